@@ -24,9 +24,11 @@ struct DragStep {
     POINT screenPoint;
     DWORD keyState;       // MK_ bits; the drag's button released drops
     BOOL escape = FALSE;  // Escape pressed at this step
-    // Where the pointer is, found as the step comes, in place of
-    // screenPoint: a place that an earlier step made (a menu it opened).
-    std::function<POINT()> place = nullptr;
+    // When set, called as the drag comes to the step: it sets the step's
+    // point then (or presses Escape when there is none), for a path through
+    // windows that the steps before bring up (a menu opened by passing its
+    // title).
+    std::function<void(DragStep&)> arrive;
 };
 
 // The drop target the system's drag loop finds under a screen point: the
@@ -57,8 +59,8 @@ inline HRESULT RunDragSteps(IDataObject* data, IDropSource* source, DWORD okEffe
     IDropTarget* current = nullptr;
     *effect = DROPEFFECT_NONE;
     for (DragStep step : steps) {
-        if (step.place)
-            step.screenPoint = step.place();
+        if (step.arrive)
+            step.arrive(step);
         if (targetAt)
             step.target = targetAt(step.screenPoint);
         const POINTL point = {step.screenPoint.x, step.screenPoint.y};

@@ -83,6 +83,12 @@ public:
     virtual BOOL BuildOriginalItems(UINT uiMenuResID);
     // The reset has loaded the default menu again (for derived bars).
     virtual void OnDefaultMenuReloaded(HMENU hMenu) { (void)hMenu; }
+    // The default menu loaded again from its resource (the bar's reset or
+    // the Menu page's) takes the old one's place as the default menu of
+    // the bar, of the frame and of the frame's implementation, and the bar
+    // owns it; the menu hash and the bar forget the old one, which the
+    // caller destroys.
+    void AdoptReloadedDefaultMenu(HMENU hOld, HMENU hNew);
     // The menu hash stores the bar's buttons under the menu and, for the
     // shared menu of a document template, under the shared menus of the
     // other templates of its resource id: they are one document type,

@@ -233,8 +233,30 @@ void CZUDPMenuBar::RefreshButtons()
 
 void (*CZUDPMenuBar::s_selectMenuOnPage)(CZUDPMenuPage* pPage, CDocTemplate* pActiveTemplate) = nullptr;
 
+void CZUDPMenuBar::AdoptReloadedDefaultMenu(HMENU hOld, HMENU hNew)
+{
+    m_hDefaultMenu = hNew;
+    if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd)) {
+        if (pFrame->m_hMenuDefault == hOld || pFrame->m_hMenuDefault == nullptr)
+            pFrame->m_hMenuDefault = hNew;
+    }
+    if (CZUDPFrameImpl* pImpl = FrameImplOf(m_pParentWnd))
+        pImpl->m_hDefaultMenu = hNew;
+    // The bar loaded this menu and destroys it with itself; the frame only
+    // points to it.
+    TakeMenuOwnership(hNew);
+    if (hOld != nullptr && hOld != hNew) {
+        g_menuHash.RemoveMenu(hOld);
+        ReleaseMenuOwnership(hOld);
+    }
+}
+
 BOOL CZUDPMenuBar::ReloadFromResource()
 {
+    // An open Menu page is told once, at the end, which menu the bar shows
+    // (the frame's menu updates meanwhile would tell it too).
+    CZUDPMenuPage* const pPage = m_pMenuPage;
+    m_pMenuPage = nullptr;
     if (m_hMenu != nullptr)
         g_menuHash.SaveMenuBar(m_hMenu, this);
     CCustomizeButton* pOverflowCopy = nullptr;
@@ -292,20 +314,9 @@ BOOL CZUDPMenuBar::ReloadFromResource()
             g_menuHash.SaveMenuBar(hNew, this);
             if (pActiveTemplate == nullptr || hTarget == hOld)
                 hTarget = hNew;
-            if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd)) {
-                if (pFrame->m_hMenuDefault == hOld || pFrame->m_hMenuDefault == nullptr)
-                    pFrame->m_hMenuDefault = hNew;
-            }
-            if (CZUDPFrameImpl* pImpl = FrameImplOf(m_pParentWnd))
-                pImpl->m_hDefaultMenu = hNew;
-            // The bar loaded this menu and destroys it with itself; the
-            // frame only points to it.
-            TakeMenuOwnership(hNew);
-            if (hOld != nullptr) {
-                g_menuHash.RemoveMenu(hOld);
-                ReleaseMenuOwnership(hOld);
+            AdoptReloadedDefaultMenu(hOld, hNew);
+            if (hOld != nullptr)
                 ::DestroyMenu(hOld);
-            }
         }
     }
 
@@ -325,6 +336,7 @@ BOOL CZUDPMenuBar::ReloadFromResource()
         pMDIFrame->OnUpdateFrameMenu(m_hMenu);
     if (bMDIButtonsShown)
         RestoreMDIChildButtons(TRUE);
+    m_pMenuPage = pPage;
     if (m_pMenuPage != nullptr && s_selectMenuOnPage != nullptr)
         s_selectMenuOnPage(m_pMenuPage, pActiveTemplate);
     if (pOverflowCopy != nullptr) {

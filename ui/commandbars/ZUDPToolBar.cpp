@@ -294,6 +294,23 @@ CZUDPToolbarButton* CZUDPToolBar::GetButtonAt(int iIndex) const
     return pos != nullptr ? static_cast<CZUDPToolbarButton*>(m_Buttons.GetAt(pos)) : nullptr;
 }
 
+std::vector<HWND> ListedToolbarWindows()
+{
+    std::vector<HWND> windows;
+    for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
+        CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, g_toolbarList.GetNext(pos));
+        if (IsMappedWindow(pBar))
+            windows.push_back(pBar->GetSafeHwnd());
+    }
+    return windows;
+}
+
+CZUDPToolBar* ListedToolbarOf(HWND hWnd)
+{
+    CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(hWnd));
+    return pBar != nullptr && g_toolbarList.Find(pBar) != nullptr ? pBar : nullptr;
+}
+
 int CZUDPToolBar::IndexOfButton(const CZUDPToolbarButton* pButton) const
 {
     int i = 0;

@@ -596,6 +596,15 @@ public:
 // created and leaves when it is destroyed or deleted); readers skip
 // entries without a permanent window.
 extern CObList g_toolbarList;
+// The windows of the toolbars of the list that have their window, for a
+// walk that calls into the bars: a call into one bar may end another (the
+// menu bar's layout or save closes the menus open from it, and their
+// bars), so the walk finds each bar again from its window when its turn
+// comes (ListedToolbarOf).
+std::vector<HWND> ListedToolbarWindows();
+// The toolbar of the window while it is still a toolbar of the list; null
+// once it went.
+CZUDPToolBar* ListedToolbarOf(HWND hWnd);
 // The toolbar that holds the button selected in customization, or null.
 extern CZUDPToolBar* g_customizeSelectedBar;
 

@@ -26,6 +26,7 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/foundation/ZUDPShowAllButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
@@ -43,6 +44,78 @@ const int kInsertMarkWidth = 6;
 const int kMaxListWalks = 16;
 // Submenus open one in another: deeper than this is no menu of a user's.
 const int kMaxMenuDepth = 32;
+
+// Where an item of an open menu lives on once its menu closes: among its
+// title's items, which the menu gives them as it closes.  The title is
+// found again through its bar's window, and used only while that bar
+// still holds it.
+struct MenuItemHome {
+    HWND hTitleBar = nullptr;
+    const CZUDPToolbarMenuButton* pTitle = nullptr;
+    int iItem = -1;   // among the title's items
+    UINT uiCommand = 0;
+    CString text;
+};
+
+// The home of a button of a menu's bar; none for another bar's button.
+MenuItemHome MenuItemHomeOf(const CZUDPToolBar& bar, const CZUDPToolbarButton* pButton)
+{
+    MenuItemHome home;
+    const auto* pPopup = DYNAMIC_DOWNCAST(CZUDPPopupMenu, bar.GetParent());
+    const CZUDPToolbarMenuButton* pTitle = pPopup != nullptr ? pPopup->m_pParentBtn : nullptr;
+    if (pTitle == nullptr || !IsLiveWindow(pTitle->parentWnd) || DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pButton) == nullptr)
+        return home;
+    // The title takes the menu's separators and menu items, in order
+    // (CZUDPPopupMenuBar::BuildMenuFromItems).
+    int iItem = 0;
+    for (POSITION pos = bar.GetAllButtons().GetHeadPosition(); pos != nullptr;) {
+        const auto* pItem = static_cast<const CZUDPToolbarButton*>(bar.GetAllButtons().GetNext(pos));
+        if (pItem == pButton) {
+            home.hTitleBar = pTitle->parentWnd->GetSafeHwnd();
+            home.pTitle = pTitle;
+            home.iItem = iItem;
+            home.uiCommand = pButton->commandId;
+            home.text = pButton->text;
+            return home;
+        }
+        if (pItem->IsSeparator() ||
+            (DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pItem) != nullptr && !pItem->IsKindOf(RUNTIME_CLASS(CZUDPShowAllButton))))
+            ++iItem;
+    }
+    return home;
+}
+
+// The item moved out of a menu that closed during the drag leaves what
+// the menu gave its title, or the title's menu when it is open again.
+void RemoveMovedMenuItem(const MenuItemHome& home)
+{
+    auto* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(home.hTitleBar));
+    if (pBar == nullptr || home.pTitle == nullptr || pBar->IndexOfButton(home.pTitle) < 0)
+        return;
+    auto* pTitle = const_cast<CZUDPToolbarMenuButton*>(home.pTitle);
+    auto isTheItem = [&home](const CZUDPToolbarButton* pItem) {
+        return pItem != nullptr && pItem->commandId == home.uiCommand && pItem->text == home.text;
+    };
+    if (IsLiveWindow(pTitle->openPopup)) {
+        // Opened again from the title's items (a drop into it may have
+        // put a copy before the item).
+        CZUDPPopupMenu* pMenu = pTitle->openPopup;
+        for (int i : {home.iItem, home.iItem + 1}) {
+            if (isTheItem(pMenu->ItemAt(i))) {
+                pMenu->RemoveItemAt(i);
+                pMenu->RecalcLayoutAndRedraw();
+                return;
+            }
+        }
+        return;
+    }
+    POSITION pos = home.iItem >= 0 ? pTitle->subItems.FindIndex(home.iItem) : nullptr;
+    auto* pItem = pos != nullptr ? static_cast<CZUDPToolbarButton*>(pTitle->subItems.GetAt(pos)) : nullptr;
+    if (!isTheItem(pItem))
+        return;
+    pTitle->subItems.RemoveAt(pos);
+    delete pItem;
+}
 
 HCURSOR ResizeCursor()
 {
@@ -96,26 +169,24 @@ BOOL CZUDPToolBar::SetCustomizeMode(BOOL bSet)
     }
     g_customizeMode = bSet;
 
-    std::vector<CZUDPToolBar*> bars;
-    for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
-        CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (IsMappedWindow(pBar))
-            bars.push_back(pBar);
-    }
-    for (CZUDPToolBar* pBar : bars) {
-        if (!pBar->m_bLocked)
+    // A bar's layout may end another bar (a menu's): each is found again.
+    const std::vector<HWND> bars = ListedToolbarWindows();
+    for (HWND hBar : bars) {
+        CZUDPToolBar* pBar = ListedToolbarOf(hBar);
+        if (pBar != nullptr && !pBar->m_bLocked)
             pBar->UpdateLayout();
     }
-    for (CZUDPToolBar* pBar : bars) {
-        if (!(pBar->GetStyle() & WS_VISIBLE))
+    for (HWND hBar : bars) {
+        CZUDPToolBar* pBar = ListedToolbarOf(hBar);
+        if (pBar == nullptr || !(pBar->GetStyle() & WS_VISIBLE))
             continue;
         if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pBar->GetDockSiteFrame())) {
             pFrame->RecalcLayout();
             break;
         }
     }
-    for (CZUDPToolBar* pBar : bars) {
-        if (IsMappedWindow(pBar))
+    for (HWND hBar : bars) {
+        if (CZUDPToolBar* pBar = ListedToolbarOf(hBar))
             pBar->RedrawWindow(nullptr, nullptr,
                                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }
@@ -231,8 +302,13 @@ BOOL CZUDPToolBar::HandleCustomizeLButtonDown(UINT nFlags, CPoint point)
     }
 
     const BOOL bMenuWasOpen = pButton->IsDroppedDown();
+    const HWND hWnd = m_hWnd;
     if (pButton->CanBeDragged() && pButton->ClosePopup())
         DragButton(pButton, point, bMenuWasOpen);
+    // The drag may have ended the bar (a menu's bar closes with its menu;
+    // the drag then ended a quick customization itself).
+    if (!IsLiveWindowOf(hWnd, this))
+        return TRUE;
     m_pDragButton = nullptr;
     m_ptStartDrag = CPoint(-1, -1);
     if (bQuick)
@@ -256,16 +332,28 @@ void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point, BOOL bM
         g_customizeMode = TRUE;
 
     const HWND hWnd = m_hWnd;
+    // A bar whose drop target could not be registered (OLE not initialised
+    // through the framework) cannot tell a drop on another bar from a drop
+    // over none: the button stays rather than being lost.
+    const BOOL bTargetMissing = !m_bNoDropTarget && !m_DropTarget.IsRegistered();
+    // The drag may close the menu the item is dragged from (passing another
+    // title opens that title's menu), its items going to its title.
+    const MenuItemHome home = MenuItemHomeOf(*this, pButton);
     CRect rectStart = pButton->rect;
     ClientToScreen(&rectStart);
     const DROPEFFECT dropEffect =
         data.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStart, &g_toolbarDropSource);
+    const BOOL bGone = g_toolbarDropSource.m_bDragBegan && !g_toolbarDropSource.m_bEscapePressed && !bTargetMissing &&
+                       ((dropEffect & DROPEFFECT_MOVE) != 0 ||
+                        (dropEffect == DROPEFFECT_NONE && g_toolbarDropSource.m_bDeleteOnDrop));
     if (!IsLiveWindowOf(hWnd, this)) {
         if (bQuick) {
             g_customizeMode = FALSE;
             g_quickCustomize = FALSE;
             g_customizeSelectedBar = nullptr;
         }
+        if (bGone)
+            RemoveMovedMenuItem(home);
         return;
     }
 
@@ -290,14 +378,7 @@ void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point, BOOL bM
     }
     // Moved to another bar, or released over none; a bar that refused the
     // drop leaves the button where it was.
-    // A bar whose drop target could not be registered (OLE not initialised
-    // through the framework) cannot tell a drop on another bar from a drop
-    // over none: the button stays rather than being lost.
-    const BOOL bTargetMissing = !m_bNoDropTarget && !m_DropTarget.IsRegistered();
-    const BOOL bGone = !bTargetMissing && ((dropEffect & DROPEFFECT_MOVE) != 0 ||
-                                           (dropEffect == DROPEFFECT_NONE && g_toolbarDropSource.m_bDeleteOnDrop));
-    if (iDragged >= 0 && bGone && !g_toolbarDropSource.m_bEscapePressed &&
-        AllowRemoveDraggedButton(pDragged, dropEffect)) {
+    if (iDragged >= 0 && bGone && AllowRemoveDraggedButton(pDragged, dropEffect)) {
         // Moved to another bar, or dropped over none: it leaves this bar.
         m_pDragButton = nullptr;
         RemoveButton(iDragged);
@@ -490,7 +571,12 @@ DROPEFFECT CZUDPToolBar::TrackDragOver(COleDataObject* pDataObject, DWORD dwKeyS
     }
 
     const int iHot = HitTest(point);
-    if (iHot != m_iHot) {
+    // A title over which an earlier drag ended stays the hot button after
+    // its menu closed (a drop into the menu closes it): passing it again
+    // opens the menu again.
+    const BOOL bMenuClosedMeanwhile = iHot >= 0 && iHot == m_iHot && FindOpenMenuButton() == nullptr &&
+                                      DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, GetButtonAt(iHot)) != nullptr;
+    if (iHot != m_iHot || bMenuClosedMeanwhile) {
         const int iOldHot = m_iHot;
         m_iHot = iHot;
         InvalidateButton(iOldHot);
@@ -616,6 +702,19 @@ int CZUDPToolBar::FindDropIndex(CPoint point, CRect& rectDrag) const
     if (nCount == 0 || (nCount == 1 && m_pCustomizeBtn != nullptr)) {
         rectDrag = rectClient;
         return 0;
+    }
+    // A bar that shows none of its buttons (a group's separator left alone
+    // lays out empty) takes the drop after them, as an empty bar does: the
+    // user sees nothing there to drop before or after.
+    BOOL bShowsButtons = FALSE;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr && !bShowsButtons;) {
+        const CZUDPToolbarButton* pButton = static_cast<const CZUDPToolbarButton*>(m_Buttons.GetNext(pos));
+        bShowsButtons = pButton != m_pCustomizeBtn && pButton->visible && !pButton->overflowHidden &&
+                        !pButton->rect.IsRectEmpty();
+    }
+    if (!bShowsButtons) {
+        rectDrag = rectClient;
+        return m_pCustomizeBtn != nullptr ? nCount - 1 : nCount;
     }
 
     const BOOL bHorz = IsHorizontal();

@@ -297,11 +297,11 @@ void CZUDPToolbarButton::AssignImage(int iImage)
         } else {
             imageIndex = GetCommandManager()->LookupCommandImage(commandId, FALSE);
             userImageIndex = GetCommandManager()->LookupCommandImage(commandId, TRUE);
-            // Without a standard image the command's user image is the
-            // one to show, when it has one.  (The flag follows that, so a
-            // button loaded again, which comes here, saves it as before.)
-            if (imageIndex == -1)
-                usesUserImage = userImageIndex >= 0;
+            // A command without a standard image shows its user image when
+            // it has one.  (Inverting the flag instead made a button without
+            // any image change it at every load, and so at every save.)
+            if (imageIndex == -1 && userImageIndex >= 0)
+                usesUserImage = TRUE;
         }
     }
     if (GetActiveImage() < 0) {

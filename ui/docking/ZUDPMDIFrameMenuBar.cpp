@@ -2,6 +2,8 @@
 // to the bar, and the bar follows the active child's maximized state.
 #include "ui/docking/ZUDPFrameWnd.h"
 
+#include "framework/win/DocTemplate.h"
+#include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarSystemMenuButton.h"
@@ -34,6 +36,21 @@ BOOL CZUDPMDIFrameWnd::ApplyMenuToMenuBar(HMENU hMenu)
     if (hMenu == nullptr)
         hMenu = m_Impl.m_hDefaultMenu;
     pMenuBar->CreateFromMenu(hMenu, hMenu == m_Impl.m_hDefaultMenu, FALSE);
+    // An open Menu page names the menu the frame put on the bar (a document
+    // opened or closed meanwhile): it named the menu it showed before while
+    // the bar showed another, whose buttons the user then edited.
+    if (pMenuBar->GetMenuPage() != nullptr && CZUDPMenuBar::s_selectMenuOnPage != nullptr) {
+        CDocTemplate* pShown = nullptr;
+        CWinApp* pApp = AfxGetApp();
+        for (POSITION pos = pApp != nullptr && pApp->m_pDocManager != nullptr ? pApp->GetFirstDocTemplatePosition() : nullptr;
+             pos != nullptr && pShown == nullptr;) {
+            auto* pTemplate = DYNAMIC_DOWNCAST(CMultiDocTemplate, pApp->GetNextDocTemplate(pos));
+            if (pTemplate != nullptr && pTemplate->m_hMenuShared == hMenu)
+                pShown = pTemplate;
+        }
+        if (pShown != nullptr || hMenu == pMenuBar->GetDefaultMenu())
+            CZUDPMenuBar::s_selectMenuOnPage(pMenuBar->GetMenuPage(), pShown);
+    }
     return TRUE;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -44,30 +45,17 @@ bool IsOnSomeWorkArea(const CRect& rect)
     return ::IntersectRect(&overlap, &rect, &info.rcWork) != FALSE;
 }
 
-// A toolbar to visit, with its window: loading or saving one bar may end
-// another meanwhile (the menu bar's new layout closes a menu open for
-// editing, and that menu's bar goes with it), so each is visited only
-// while its window is still its own.
-struct VisitedBar {
-    HWND hWnd;
-    CZUDPToolBar* pBar;
-    CZUDPToolBar* Live() const { return IsLiveWindowOf(hWnd, pBar) ? pBar : nullptr; }
-};
-
-// The toolbars of the global list whose window still has its window
-// object; with bFrameOnly, only those whose top-level frame is the frame.
-std::vector<VisitedBar> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
+// The windows of the listed toolbars (ListedToolbarWindows); with
+// bFrameOnly, only those whose top-level frame is the frame.  A visit
+// finds each bar again from its window (ListedToolbarOf).
+std::vector<HWND> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
 {
-    std::vector<VisitedBar> bars;
+    std::vector<HWND> bars = ListedToolbarWindows();
     const HWND hFrame = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
-    for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
-        CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, g_toolbarList.GetNext(pos));
-        if (!IsMappedWindow(pBar))
-            continue;
-        if (bFrameOnly && hFrame != nullptr && ::GetAncestor(pBar->GetSafeHwnd(), GA_ROOTOWNER) != hFrame)
-            continue;
-        bars.push_back({pBar->GetSafeHwnd(), pBar});
-    }
+    if (bFrameOnly && hFrame != nullptr)
+        bars.erase(std::remove_if(bars.begin(), bars.end(),
+                                  [hFrame](HWND hBar) { return ::GetAncestor(hBar, GA_ROOTOWNER) != hFrame; }),
+                   bars.end());
     return bars;
 }
 
@@ -249,8 +237,8 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
             const BOOL bSuspended = g_suspendDockLayout;
             {
                 ScopedValue<BOOL> suspended(g_suspendDockLayout, TRUE);
-                for (const VisitedBar& bar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
-                    CZUDPToolBar* pBar = bar.Live();
+                for (HWND hBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
+                    CZUDPToolBar* pBar = ListedToolbarOf(hBar);
                     if (pBar == nullptr || pBar->IsFloating())
                         continue;
                     pBar->LoadBarState(path, -1, UINT(-1));
@@ -291,10 +279,9 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
             g_registerCommandImages = TRUE;
     }
     if (m_bForceImageReset || (m_bResourceSmartUpdate && bResourceChanged)) {
-        for (const VisitedBar& bar : ToolbarsToVisit(nullptr, FALSE)) {
-            if (CZUDPToolBar* pBar = bar.Live())
+        for (HWND hBar : ToolbarsToVisit(nullptr, FALSE))
+            if (CZUDPToolBar* pBar = ListedToolbarOf(hBar))
                 pBar->RefreshButtons();
-        }
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->RecalcLayout(TRUE);
     }
@@ -364,10 +351,9 @@ BOOL CZUDPWorkspace::SaveState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
         dockState.SaveState(m_strRegSection + kWorkspaceControlBarsSuffix);
         pFrameImpl->SaveDockState(path);
         // Floating toolbars save their state too.
-        for (const VisitedBar& bar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
-            if (CZUDPToolBar* pBar = bar.Live())
+        for (HWND hBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly))
+            if (CZUDPToolBar* pBar = ListedToolbarOf(hBar))
                 pBar->SaveBarState(path, -1, UINT(-1));
-        }
         pFrameImpl->SaveToolbarsState(m_bLoadSaveFrameBarsOnly);
         pFrameImpl->SaveTearOffBars(m_bLoadSaveFrameBarsOnly);
         SaveRebarStates(path, pFrame);

@@ -320,6 +320,31 @@ TEST_F(ToolBarCustomizeTest, InsertionMarkIsSixPixelsInsideTheClientArea)
     EXPECT_EQ(rectClient.Height(), rectMark.Height());
 }
 
+// A bar whose buttons were dragged away but for a group's separator shows
+// nothing: it takes a dragged button as an empty bar does, anywhere over
+// it (before its overflow button).
+TEST_F(ToolBarCustomizeTest, ABarLeftWithOnlyASeparatorTakesTheDrop)
+{
+    // Open, Save and then Print dragged from A to the end of B.
+    for (int i : {0, 0, 1}) {
+        const CRect rectLast = m_barB.GetButtonAt(m_barB.GetCount() - 1)->rect;
+        DragTo(m_barA, i, m_barB, CPoint(rectLast.right - 2, rectLast.CenterPoint().y));
+    }
+    ASSERT_EQ(2, m_barA.GetCount()) << "the separator and the overflow button are left";
+    ASSERT_TRUE(m_barA.GetButtonAt(0)->IsSeparator());
+    ASSERT_TRUE(m_barA.GetButtonAt(0)->rect.IsRectEmpty()) << "a separator alone shows nothing";
+    CRect rectClient;
+    m_barA.GetClientRect(&rectClient);
+    for (const CPoint& pt : {CPoint(3, 0), rectClient.CenterPoint()}) {
+        CRect rectMark;
+        EXPECT_EQ(1, m_barA.FindDropIndex(pt, rectMark)) << pt.x << "," << pt.y;
+        EXPECT_EQ(rectClient, rectMark);
+    }
+    DragTo(m_barB, 0, m_barA, CPoint(3, 0));
+    ASSERT_EQ(3, m_barA.GetCount());
+    EXPECT_EQ(UINT(ID_TEST_CUT), m_barA.GetButtonAt(1)->commandId) << "Cut moved onto the bar";
+}
+
 // A press within 6 pixels of the right edge of a button with a control
 // resizes it; a release less than 5 pixels from its left edge, or within 6
 // pixels of the old right edge, keeps the width.

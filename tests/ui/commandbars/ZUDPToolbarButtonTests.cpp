@@ -139,38 +139,42 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
     EXPECT_FALSE(LoadButtonArchive(truncated, {&loaded})) << "a read past the end raises the archive's error";
 }
 
-// A button saved, loaded and saved again writes what it wrote the first
-// time, at every further round, and shows the same image: for a command
-// without any image (a menu item, say), one with a user image only, and
-// one with a standard image.  (The workspace saves what the last start
-// loaded at each close.)
+// Each start of a program reads the buttons the last close stored, and
+// the next close stores them again: a button saved, loaded and saved again
+// writes what it wrote the first time, at every further round, and shows
+// the same image.  A command without a standard image (a menu item, say)
+// keeps its button's user-image flag through the load, or takes its user
+// image when it has one.
 TEST(ToolbarButtonArchiveTest, ALoadedButtonSavesTheBytesItWasLoadedFrom)
 {
     const UINT kCommand = 0x7A41;
     const struct {
         const char* what;
-        int iStandard;   // the command's images in the command manager, -1 for none
+        BOOL bUserButton;  // the button made as one of user images
+        int iStandard;     // the command's images in the command manager, -1 for none
         int iUser;
+        int iShown;        // the image the button shows, made and at every load
     } cases[] = {
-        {"a command without images", -1, -1},
-        {"a command with a user image only", -1, 3},
-        {"a command with a standard image", 4, -1},
+        {"a command without images, a button of standard images", FALSE, -1, -1, -1},
+        {"a command without images, a button of user images", TRUE, -1, -1, -1},
+        {"a command with a user image only", FALSE, -1, 3, 3},
+        {"a command with a standard image", FALSE, 4, -1, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GetCommandManager()->ClearUserCommandImage(kCommand);
+        GetCommandManager()->ResetAllImages();
         if (c.iStandard >= 0)
             GetCommandManager()->AssignCommandImage(kCommand, c.iStandard, FALSE);
         if (c.iUser >= 0)
             GetCommandManager()->AssignCommandImage(kCommand, c.iUser, TRUE);
-        CZUDPToolbarButton made(kCommand, -1, "&Clear", FALSE, FALSE);
-        const int iShown = made.GetActiveImage();
+        CZUDPToolbarButton made(kCommand, -1, "&Clear", c.bUserButton, FALSE);
+        EXPECT_EQ(c.iShown, made.GetActiveImage()) << "as made";
         const ButtonBytes first = StoreButtonArchive({&made});
         ButtonBytes saved = first;
-        for (int nStart = 2; nStart <= 3; ++nStart) {
+        for (int nStart = 2; nStart <= 4; ++nStart) {
             CZUDPToolbarButton loaded;
             ASSERT_TRUE(LoadButtonArchive(saved, {&loaded}));
-            EXPECT_EQ(iShown, loaded.GetActiveImage()) << "start " << nStart;
+            EXPECT_EQ(c.iShown, loaded.GetActiveImage()) << "start " << nStart;
             saved = StoreButtonArchive({&loaded});
             EXPECT_EQ(first, saved) << "start " << nStart << "'s save";
         }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -417,20 +418,32 @@ public:
         m_log.push_back("load " + m_name);
         m_suspendedWhileLoading = g_suspendDockLayout;
         m_imagesRegisteredWhileLoading = g_registerCommandImages;
+        Visited("load");
         return TRUE;
     }
     BOOL SaveBarState(LPCTSTR, int, UINT) override
     {
         m_log.push_back("save " + m_name);
+        Visited("save");
         return TRUE;
     }
     BOOL IsResourceChanged() const override { return m_changed; }
-    void RefreshButtons() override { m_log.push_back("refresh " + m_name); }
+    void RefreshButtons() override
+    {
+        m_log.push_back("refresh " + m_name);
+        Visited("refresh");
+    }
+    void Visited(const std::string& visit)
+    {
+        if (onVisit)
+            onVisit(visit);
+    }
     Log& m_log;
     std::string m_name;
     BOOL m_changed = FALSE;
     BOOL m_suspendedWhileLoading = FALSE;
     BOOL m_imagesRegisteredWhileLoading = TRUE;
+    std::function<void(const std::string&)> onVisit;   // what else the bar's load, save or refresh does
 };
 
 class CLogFrame : public CFrameWnd {
@@ -546,6 +559,58 @@ TEST_F(ZUDPWorkspaceOrderTest, LoadAndSaveVisitBarsAndFrameInTheirOrder)
     app.LoadState(nullptr, &m_impl);
     EXPECT_EQ(Log({"before load", "load docked", "tear-offs", "load dock", "apply dock", "after load"}),
               m_log);
+}
+
+// The load, save or refresh of one bar may end another (the menu bar's
+// save closes the menus open from it, and their bars): the workspace goes
+// on to the other bars, and the bar that went is not visited.
+TEST_F(ZUDPWorkspaceOrderTest, ABarThatAnEarlierBarsVisitEndedIsNotVisited)
+{
+    const struct {
+        const char* visit;   // the visit of the docked bar that ends the menu's bar
+        Log expected;        // what the workspace then visits (after a first load)
+    } cases[] = {
+        {"load", {"before load", "load docked", "load elsewhere", "tear-offs", "check dock", "load dock",
+                  "apply dock", "refresh docked", "refresh floating", "refresh elsewhere", "layout", "after load"}},
+        {"refresh", {"before load", "load docked", "load elsewhere", "load menu", "tear-offs", "check dock",
+                     "load dock", "apply dock", "refresh docked", "refresh floating", "refresh elsewhere", "layout",
+                     "after load"}},
+        {"save", {"before save", "save dock", "save docked", "save floating", "save user toolbars of frame",
+                  "save tear-offs of frame", "placement", "after save"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("ended at the docked bar's ") + c.visit);
+        CLogApp app(CompanyKey(), m_log, TRUE);
+        app.EnableLoadWindowPlacement(FALSE);
+        app.EnableUserToolbars(FALSE);
+        auto* pMenu = new CLogBar(m_log, "menu");
+        ASSERT_TRUE(pMenu->CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 50, 20), &m_frame, 4));
+        ASSERT_TRUE(app.LoadState(nullptr, &m_impl));
+        m_docked.m_changed = TRUE;   // the next load refreshes every bar
+        const std::string visit = c.visit;
+        m_docked.onVisit = [&pMenu, visit](const std::string& now) {
+            if (now != visit || pMenu == nullptr)
+                return;
+            pMenu->DestroyWindow();
+            delete pMenu;
+            pMenu = nullptr;
+        };
+        m_log.clear();
+        if (visit == "save") {
+            app.EnableFrameBarsOnly(TRUE);
+            ASSERT_TRUE(app.SaveState(nullptr, &m_impl));
+        } else {
+            ASSERT_TRUE(app.LoadState(nullptr, &m_impl));
+        }
+        EXPECT_EQ(c.expected, m_log);
+        EXPECT_EQ(nullptr, pMenu) << "the visit ended the menu's bar";
+        m_docked.onVisit = nullptr;
+        m_docked.m_changed = FALSE;
+        if (pMenu != nullptr) {
+            pMenu->DestroyWindow();
+            delete pMenu;
+        }
+    }
 }
 
 TEST_F(ZUDPWorkspaceOrderTest, ToolbarsWhoseResourcesChangedAreRefreshedAfterLoading)

@@ -364,10 +364,9 @@ void CZUDPMenuPage::OnResetFrameMenu()
         if (hNewMenu == nullptr)
             return;
         pBar->CreateFromMenu(hNewMenu, TRUE, TRUE);
-        if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr) {
+        if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->SendMessage(ZUDTOOLBAR_RESETMENU, uiResId);
-            pFrame->m_hMenuDefault = hNewMenu;
-        }
+        pBar->AdoptReloadedDefaultMenu(hOldMenu, hNewMenu);
         g_menuHash.SaveMenuBar(hNewMenu, pBar);
         if (m_bIsDefaultMenuActive || hOldMenu == m_hmenuCurr)
             m_hmenuCurr = hNewMenu;
@@ -378,7 +377,13 @@ void CZUDPMenuPage::OnResetFrameMenu()
         // may have opened or closed since the page opened); the bar, which
         // shows that menu too now, goes back to the menu the page reset.
         m_hmenuCurr = FrameMenu();
-        pMDIFrame->OnUpdateFrameMenu(m_hmenuCurr);
+        {
+            // (The page keeps the menu it reset: the frame's update does not
+            // choose the frame's menu on it.)
+            pBar->SetMenuPage(nullptr);
+            pMDIFrame->OnUpdateFrameMenu(m_hmenuCurr);
+            pBar->SetMenuPage(this);
+        }
         if (pBar->GetMenu() != m_hmenuSelected)
             pBar->CreateFromMenu(m_hmenuSelected, m_hmenuSelected == pBar->GetDefaultMenu(), FALSE);
     }

@@ -342,9 +342,10 @@ void CZUDPToolbarsPage::OnResetAllToolbars()
         g_defaultCommandImages.GetNextAssoc(pos, uiCmd, iImage);
         GetCommandManager()->AssignCommandImage(uiCmd, iImage, FALSE);
     }
-    for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
-        CZUDPToolBar* pToolBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (IsLiveWindow(pToolBar) && pToolBar->HasSourceResource())
+    // A bar's reset may end another bar (the menu bar's closes its menus).
+    for (HWND hBar : ListedToolbarWindows()) {
+        CZUDPToolBar* pToolBar = ListedToolbarOf(hBar);
+        if (pToolBar != nullptr && IsLiveWindow(pToolBar) && pToolBar->HasSourceResource())
             pToolBar->ReloadFromResource();
     }
 }

@@ -23,6 +23,7 @@
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/WorkspaceApp.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
+#include "tests/ui/commandbars/customize/CustomizeInTheLoop.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestResources.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -54,118 +55,18 @@
 
 namespace {
 
+using trovtest::AddComboChoice;
+using trovtest::AddUserClick;
 using trovtest::CScriptedApp;
-using EditsTable = std::vector<CScriptedApp::NamedStep>;
-
-// Where the user's mouse goes: a window and a point of its client area,
-// found when the step runs (the window may not exist before).
-using ClientPlace = std::function<CPoint(HWND&)>;
-
-// A click of the user's mouse: the mouse comes to the place first (a
-// library button the mouse rested on holds the capture until it sees the
-// mouse leave), then presses and lets go there.
-void AddUserClick(EditsTable& table, const char* what, ClientPlace where)
-{
-    table.push_back({what, [where] {
-                         HWND hWnd = nullptr;
-                         const CPoint point = where(hWnd);
-                         trovtest::PostMouseMove(hWnd, point);
-                     }});
-    table.push_back({what, [where] {
-                         HWND hWnd = nullptr;
-                         const CPoint point = where(hWnd);
-                         trovtest::PostPress(hWnd, point);
-                         trovtest::PostRelease(hWnd, point);
-                     }});
-}
-
-ClientPlace MiddleOf(const CWnd& wnd)
-{
-    return [&wnd](HWND& hWnd) {
-        hWnd = wnd.GetSafeHwnd();
-        CRect rect;
-        ::GetClientRect(hWnd, &rect);
-        return rect.CenterPoint();
-    };
-}
-
-ClientPlace MiddleOfDialogItem(const CWnd& dialog, int nID)
-{
-    return [&dialog, nID](HWND& hWnd) {
-        hWnd = ::GetDlgItem(dialog.GetSafeHwnd(), nID);
-        CRect rect;
-        ::GetClientRect(hWnd, &rect);
-        return rect.CenterPoint();
-    };
-}
-
-// The tab of a sheet's page.
-ClientPlace TabOfPage(CPropertySheet& sheet, CPropertyPage* pPage)
-{
-    return [&sheet, pPage](HWND& hWnd) {
-        hWnd = HWND(::SendMessageA(sheet.GetSafeHwnd(), PSM_GETTABCONTROL, 0, 0));
-        RECT rect = {};
-        ::SendMessageA(hWnd, TCM_GETITEMRECT, WPARAM(sheet.GetPageIndex(pPage)), LPARAM(&rect));
-        return CRect(rect).CenterPoint();
-    };
-}
-
-// A list box's item, scrolled into view as the user scrolls to it.
-ClientPlace ItemOfList(CListBox& list, std::function<int()> item)
-{
-    return [&list, item](HWND& hWnd) {
-        hWnd = list.GetSafeHwnd();
-        const int i = item();
-        CRect rect;
-        if (i >= 0) {
-            list.SetTopIndex(i);
-            list.GetItemRect(i, rect);
-        }
-        return rect.CenterPoint();
-    };
-}
-
-// An item of a drop-down list box: the user clicks the box, which drops
-// its list, then the item in the list.
-void AddComboChoice(EditsTable& table, const char* what, CComboBox& combo, std::string item)
-{
-    AddUserClick(table, what, MiddleOf(combo));
-    AddUserClick(table, what, [&combo, item](HWND& hWnd) {
-        COMBOBOXINFO info = {sizeof(info)};
-        hWnd = combo.GetComboBoxInfo(&info) ? info.hwndList : nullptr;
-        RECT rect = {};
-        const int i = combo.FindStringExact(-1, item.c_str());
-        ::SendMessageA(hWnd, LB_GETITEMRECT, WPARAM(i), LPARAM(&rect));
-        return CRect(rect).CenterPoint();
-    });
-}
-
-std::string ComboText(CComboBox& combo)
-{
-    CString text;
-    if (combo.GetCurSel() >= 0)
-        combo.GetLBText(combo.GetCurSel(), text);
-    return std::string(text);
-}
-
-std::vector<std::string> ListBoxTexts(const CListBox& list)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CString text;
-        list.GetText(i, text);
-        texts.push_back(std::string(text));
-    }
-    return texts;
-}
-
-std::string Joined(const std::vector<std::string>& texts)
-{
-    std::string all;
-    for (const std::string& text : texts)
-        all += (all.empty() ? "" : ", ") + text;
-    return "{" + all + "}";
-}
+using trovtest::ComboText;
+using trovtest::ItemOfList;
+using trovtest::Joined;
+using trovtest::ListBoxTexts;
+using trovtest::MiddleOf;
+using trovtest::MiddleOfDialogItem;
+using trovtest::TabOfPage;
+using trovtest::TitlesOf;
+using EditsTable = trovtest::StepTable;
 
 // The sheet a program opens on its frame (it deletes itself when closed),
 // to the right of the frame so that the frame's bars stay in sight.
@@ -183,21 +84,11 @@ CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame, UINT uiFlags = 0)
     return pSheet;
 }
 
-// A menu bar's titles (or a popup menu's items) as the bar shows them.
-std::vector<std::string> TitlesOf(const CZUDPToolBar& bar)
-{
-    std::vector<std::string> titles;
-    for (int i = 0; i < bar.GetCount(); ++i)
-        titles.push_back(std::string(bar.GetButtonAt(i)->text));
-    return titles;
-}
-
 // A title dragged off a menu bar in customization mode: the user presses
 // it, moves the mouse off the bar (the drag begins) and lets it go over a
-// window that takes no drop.  The system's drag loop (the framework's
-// seam) carries the drag along that path, held down at each point but the
-// last, over whatever drop target lies there.  The same for an item of a
-// popup menu open meanwhile (its bar found as the step comes).
+// window that takes no drop, or drags it along a path of the caller's.
+// The same for an item of a popup menu open meanwhile (its bar found as
+// the step comes).
 class MenuTitleDrag {
 public:
     using BarOf = std::function<CZUDPToolBar*()>;
@@ -208,14 +99,9 @@ public:
     }
     void Add(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title, CWnd& dropOver, CPoint ptDropClient)
     {
-        AddPressed(table, app, barOf, title, [&dropOver, ptDropClient] {
-            CPoint ptDrop = ptDropClient;
-            dropOver.ClientToScreen(&ptDrop);
-            return std::vector<trovtest::DragStep>{{nullptr, ptDrop, MK_LBUTTON}, {nullptr, ptDrop, 0}};
-        });
-        table.push_back({"the title let go off the bar", [this, &app, barOf, title] {
-                             m_pHeld.reset();
-                             app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag of " + title + " began");
+        const trovtest::ButtonDrag::Waypoint drop = trovtest::ClientPointOf(dropOver, ptDropClient);
+        AddAlong(table, app, barOf, title, {drop, drop});
+        table.push_back({"the title let go off the bar", [&app, barOf, title] {
                              CZUDPToolBar* pBar = barOf();
                              if (pBar == nullptr)
                                  return;
@@ -224,67 +110,30 @@ public:
                                        title + " left the bar: " + Joined(titles));
                          }});
     }
-    // The title pressed and dragged along the path (each step's place found
-    // as the step comes), let go at its last step: the caller checks where
-    // it landed.
-    using DragPath = std::function<std::vector<trovtest::DragStep>()>;
-    void AddAlong(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title, DragPath path)
+    // The title pressed and dragged along the path (each point found as
+    // the drag comes to it), let go at its last point: the caller checks
+    // where it landed.
+    void AddAlong(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title,
+                  std::vector<trovtest::ButtonDrag::Waypoint> path)
     {
-        AddPressed(table, app, barOf, title, std::move(path));
-        table.push_back({"the title let go", [this, &app, title] {
-                             m_pHeld.reset();
-                             app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag of " + title + " began");
-                         }});
+        m_drag.Add(table, app, "the drag of " + title,
+                   trovtest::GripOnBarButton([barOf, title](int& iButton, std::string& whyNot) -> CZUDPToolBar* {
+                       CZUDPToolBar* pBar = barOf();
+                       if (pBar == nullptr) {
+                           whyNot = "the bar of " + title + " is not there";
+                           return nullptr;
+                       }
+                       for (int i = 0; i < pBar->GetCount(); ++i)
+                           if (pBar->GetButtonAt(i)->text == title.c_str())
+                               iButton = i;
+                       whyNot = title + " is not on the bar";
+                       return pBar;
+                   }),
+                   std::move(path));
     }
 
 private:
-    void AddPressed(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title, DragPath path)
-    {
-        table.push_back({"a title pressed and dragged off the bar", [this, &app, barOf, title, path] {
-                             CZUDPToolBar* pBar = barOf();
-                             app.Check(pBar != nullptr, "the bar of " + title + " is there");
-                             if (pBar == nullptr)
-                                 return;
-                             CZUDPToolBar& bar = *pBar;
-                             int iTitle = -1;
-                             for (int i = 0; i < bar.GetCount(); ++i)
-                                 if (bar.GetButtonAt(i)->text == title.c_str())
-                                     iTitle = i;
-                             app.Check(iTitle >= 0, title + " is on the bar");
-                             if (iTitle < 0)
-                                 return;
-                             const CRect rectTitle = bar.GetButtonAt(iTitle)->rect;
-                             CPoint ptStart = rectTitle.CenterPoint();
-                             bar.ClientToScreen(&ptStart);
-                             m_path = path;
-                             m_ptStart = ptStart + CPoint(0, 1);
-                             m_pHeld = std::make_unique<trovtest::HeldKey>(BYTE(VK_LBUTTON));
-                             trovtest::PostPress(bar.GetSafeHwnd(), rectTitle.CenterPoint());
-                             trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, bar.GetSafeHwnd(),
-                                                 rectTitle.CenterPoint() + CPoint(0, rectTitle.Height()));
-                         }});
-    }
-
-    DragPath m_path;
-    CPoint m_ptStart;
-    std::unique_ptr<trovtest::HeldKey> m_pHeld;
-    // The pointer follows the path, the cursor with it (the dragged bar
-    // asks where it is once the drag ended).
-    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> m_loop{
-        g_frameworkSeams.dragLoop, [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
-            std::vector<trovtest::DragStep> steps = m_path ? m_path() : std::vector<trovtest::DragStep>{};
-            steps.insert(steps.begin(), trovtest::DragStep{nullptr, m_ptStart, MK_LBUTTON});
-            for (trovtest::DragStep& step : steps) {
-                std::function<POINT()> place = step.place;
-                const POINT fixed = step.screenPoint;
-                step.place = [place, fixed] {
-                    const POINT point = place ? place() : fixed;
-                    ::SetCursorPos(point.x, point.y);
-                    return point;
-                };
-            }
-            return trovtest::RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &trovtest::DropTargetUnder);
-        }};
+    trovtest::ButtonDrag m_drag;
 };
 
 // ---------------------------------------------------------------------------
@@ -1098,32 +947,6 @@ std::vector<trovtest::RegistryValue> ValuesSavedBelow(const CString& path)
     return values;
 }
 
-// The first value two saves wrote differently, or "" when they agree.
-std::string FirstSaveDifference(const std::vector<trovtest::RegistryValue>& first,
-                            const std::vector<trovtest::RegistryValue>& second)
-{
-    for (size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
-        if (i >= first.size())
-            return "the second save added " + second[i].key + "\\" + second[i].name;
-        if (i >= second.size())
-            return "the second save left out " + first[i].key + "\\" + first[i].name;
-        if (first[i].key != second[i].key || first[i].name != second[i].name || first[i].type != second[i].type)
-            return first[i].key + "\\" + first[i].name + " was saved, then " + second[i].key + "\\" + second[i].name;
-        const std::vector<BYTE>& a = first[i].bytes;
-        const std::vector<BYTE>& b = second[i].bytes;
-        if (a != b) {
-            size_t at = 0;
-            while (at < a.size() && at < b.size() && a[at] == b[at])
-                ++at;
-            char bytes[64];
-            std::snprintf(bytes, sizeof bytes, "0x%02X, then 0x%02X", at < a.size() ? a[at] : 0, at < b.size() ? b[at] : 0);
-            return first[i].key + "\\" + first[i].name + " differs from byte " + std::to_string(at) + " on (" +
-                   std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes): " + bytes;
-        }
-    }
-    return "";
-}
-
 // The titles the menu hash holds for a menu; none when it holds nothing.
 std::vector<std::string> TitlesStoredFor(HMENU hMenu, bool& bStored)
 {
@@ -1354,7 +1177,7 @@ TEST_F(MenuPageResetInTheLoopTest, TheMenuResetOnTheMenuPageIsShownAndStoredAsIt
             AddFrameClosed(table, start.frame);
             const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
             EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
-            const std::string difference = FirstSaveDifference(savedFirst, ValuesSavedBelow(Path()));
+            const std::string difference = trovtest::SavesDifference(savedFirst, ValuesSavedBelow(Path()));
             EXPECT_EQ("", difference) << "the next start's save wrote other bytes than the first start's";
         }
         ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
@@ -1468,8 +1291,7 @@ protected:
         AddUserClick(table, "the Menu tab clicked", TabOfPage(sheet, &page));
         AddComboChoice(table, "another menu animation chosen", page.m_wndMenuAnimations, animation);
         AddUserClick(table, "Menu shadows clicked", MiddleOf(page.m_wndMenuShadows));
-        m_drags.push_back(std::make_unique<MenuTitleDrag>());
-        m_drags.back()->Add(table, app, [&page] { return PreviewBar(page); }, item, start.frame, CPoint(240, 260));
+        m_drag.Add(table, app, [&page] { return PreviewBar(page); }, item, start.frame, CPoint(240, 260));
         AddUserClick(table, "the Options tab clicked", TabOfPage(sheet, sheet.GetOptionsPage()));
         AddUserClick(table, "ScreenTips clicked", MiddleOfDialogItem(*sheet.GetOptionsPage(), IDC_ZUDP_OPTIONS_TOOLTIPS));
     }
@@ -1488,7 +1310,7 @@ protected:
     ScopedValue<BOOL> m_shadows{g_menuShadows};
     ScopedValue<BOOL> m_tooltips{g_showTooltips};
     ScopedValue<CPoint> m_previewAt{CZUDPMenuPage::ContextMenuPosition(), CPoint(20, 420)};
-    std::vector<std::unique_ptr<MenuTitleDrag>> m_drags;
+    MenuTitleDrag m_drag;   // every start's drag
 };
 
 } // namespace
@@ -1551,7 +1373,7 @@ TEST_F(SheetOpenAtCloseTest, TheSheetsChoicesAreKeptWhenTheProgramClosesWithTheS
         }
         g_menuHash.RemoveMenu(hContextMenu);   // the menu went with the program
         if (s.animationChosen.empty()) {
-            const std::string difference = FirstSaveDifference(savedBefore, ValuesSavedBelow(Path()));
+            const std::string difference = trovtest::SavesDifference(savedBefore, ValuesSavedBelow(Path()));
             EXPECT_EQ("", difference) << "closed by the sheet's Close, the program saved other bytes than closed with "
                                          "the sheet open";
         }
@@ -1597,7 +1419,7 @@ protected:
     static void AddTitleClicked(EditsTable& table, CScriptedApp& app, std::function<CZUDPToolBar*()> barOf,
                                 const std::string& title, const std::string& open, std::vector<std::string> items)
     {
-        AddUserClick(table, "a menu title clicked", [barOf, title](HWND& hWnd) {
+        trovtest::AddClickOnBarButton(table, "a menu title clicked", [barOf, title](HWND& hWnd) {
             CZUDPToolBar* pBar = barOf();
             hWnd = pBar != nullptr ? pBar->GetSafeHwnd() : nullptr;
             for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i)
@@ -1676,23 +1498,21 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         AddTitleClicked(table, app, bar, "&Edit", "", {});
         // Edit dragged over File (which opens) into File's menu, let go on
         // its last item's lower half.
-        drag.AddAlong(table, app, [&bar] { return &bar; }, "&Edit", [&bar] {
-            trovtest::DragStep overFile{nullptr, {}, MK_LBUTTON};
-            overFile.place = [&bar] {
-                CPoint point = bar.GetButtonAt(0)->rect.CenterPoint();
-                bar.ClientToScreen(&point);
-                return POINT(point);
-            };
-            auto intoFile = [&bar] {
-                const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
-                return pMenu != nullptr && pMenu->GetCount() > 0
-                           ? LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect)
-                           : POINT{0, 0};
-            };
-            trovtest::DragStep over{nullptr, {}, MK_LBUTTON}, letGo{nullptr, {}, 0};
-            over.place = letGo.place = intoFile;
-            return std::vector<trovtest::DragStep>{overFile, over, letGo};
-        });
+        const trovtest::ButtonDrag::Waypoint overFile = [&bar](CPoint& pt, std::string&) {
+            pt = bar.GetButtonAt(0)->rect.CenterPoint();
+            bar.ClientToScreen(&pt);
+            return true;
+        };
+        const trovtest::ButtonDrag::Waypoint intoFile = [&bar](CPoint& pt, std::string& whyNot) {
+            const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+            if (pMenu == nullptr || pMenu->GetCount() == 0) {
+                whyNot = "passing File opened no menu";
+                return false;
+            }
+            pt = LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect);
+            return true;
+        };
+        drag.AddAlong(table, app, [&bar] { return &bar; }, "&Edit", {overFile, intoFile, intoFile});
         table.push_back({"Edit off the bar", [&app, &bar] {
                              app.Check(TitlesOf(bar) == std::vector<std::string>{"&File"},
                                        "Edit left the bar: " + Joined(TitlesOf(bar)));
@@ -1718,7 +1538,7 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         CScriptedApp& app = start.app;
         CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
         ASSERT_NE(nullptr, pSheet);
-        MenuTitleDrag dragOpen, dragEdit;
+        MenuTitleDrag drag;
         EditsTable table;
         AddBarShows(table, app, bar, {"&File"}, "", "the next start");
         AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Edit"});
@@ -1727,8 +1547,8 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
         AddTitleClicked(table, app, fileMenu, "&Edit", "", {});
         AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
-        dragOpen.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
-        dragEdit.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Edit", start.frame, CPoint(240, 260));
+        drag.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
+        drag.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Edit", start.frame, CPoint(240, 260));
         table.push_back({"File's items left", [&app, &bar] {
                              const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
                              const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
@@ -1755,8 +1575,66 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         const std::vector<std::string> failures = app.RunTable(&start.frame, table);
         EXPECT_TRUE(failures.empty()) << "the third start:\n" << CScriptedApp::Joined(failures);
     }
-    const std::string difference = FirstSaveDifference(savedSecond, ValuesSavedBelow(Path()));
+    const std::string difference = trovtest::SavesDifference(savedSecond, ValuesSavedBelow(Path()));
     EXPECT_EQ("", difference) << "the third start's save wrote other bytes than the second start's";
+}
+
+// With the sheet open, an item of File's menu dragged over Edit (whose
+// menu opens, File's closing) and let go in Edit's menu moves there; the
+// same again from Edit's menu into File's.  The menu the drag began in
+// ends during the drag, giving its items to its title: the item leaves
+// them, and nothing is written to the ended menu (the crash net fails the
+// test on a write into its freed memory).
+TEST_F(MenuTitleClickedInCustomizationTest, AnItemDraggedOverAnotherTitleMovesIntoThatTitlesMenu)
+{
+    ASSERT_TRUE(AfxOleInit());
+    KeysProgramStart start(CompanyKey());
+    ASSERT_TRUE(start.Start());
+    CZUDPMenuBar& bar = start.frame.MenuBar();
+    CScriptedApp& app = start.app;
+    CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+    ASSERT_NE(nullptr, pSheet);
+    // The title's centre on the menu bar, and the lower half of the last
+    // item of the menu open on it (found as the drag comes to them).
+    auto overTitle = [&bar](int iTitle) -> trovtest::ButtonDrag::Waypoint {
+        return [&bar, iTitle](CPoint& pt, std::string&) {
+            pt = bar.GetButtonAt(iTitle)->rect.CenterPoint();
+            bar.ClientToScreen(&pt);
+            return true;
+        };
+    };
+    const trovtest::ButtonDrag::Waypoint intoOpenMenu = [&bar](CPoint& pt, std::string& whyNot) {
+        const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+        if (pMenu == nullptr || pMenu->GetCount() == 0) {
+            whyNot = "passing the title opened no menu";
+            return false;
+        }
+        pt = LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect);
+        return true;
+    };
+    const auto openMenu = [&bar]() -> CZUDPToolBar* { return OpenMenuItemsBar(bar); };
+    MenuTitleDrag drag;
+    EditsTable table;
+    AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O"});
+    drag.AddAlong(table, app, openMenu, "&Open...\tCtrl+O", {overTitle(1), intoOpenMenu, intoOpenMenu});
+    AddBarShows(table, app, bar, {"&File", "&Edit"}, "&Edit", "Open... let go in Edit's menu");
+    table.push_back({"Edit's menu", [&app, &bar] {
+                         const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+                         const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
+                         app.Check(items == std::vector<std::string>{"Cu&t", "&Open...\tCtrl+O"}, "Edit shows " + Joined(items));
+                     }});
+    drag.AddAlong(table, app, openMenu, "Cu&t", {overTitle(0), intoOpenMenu, intoOpenMenu});
+    AddBarShows(table, app, bar, {"&File", "&Edit"}, "&File", "Cut let go in File's menu");
+    table.push_back({"File's menu", [&app, &bar] {
+                         const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+                         const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
+                         app.Check(items == std::vector<std::string>{"&New\tCtrl+N", "Cu&t"}, "File shows " + Joined(items));
+                     }});
+    AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"&Open...\tCtrl+O"});
+    AddSheetClosed(table, app, *pSheet);
+    AddFrameClosed(table, start.frame);
+    const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
 }
 
 // The program saves its state while the sheet is open and File's menu is

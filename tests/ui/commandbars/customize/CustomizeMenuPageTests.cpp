@@ -179,6 +179,30 @@ TEST_F(MenuPageTest, ResetAsksFirstThenReloadsTheDocumentMenu)
     EXPECT_EQ(WPARAM(IDR_TEST_DOC_MENU), m_frame.resets[0].second);
 }
 
+// A Reset of the default menu gives the bar, the frame and the frame's
+// implementation the reloaded menu, and destroys the old one: the frame's
+// implementation kept the destroyed menu as the frame's own, to show when
+// the frame has no other.
+TEST_F(MenuPageTest, ResetOfTheDefaultMenuGivesTheFrameTheReloadedMenu)
+{
+    Open();
+    HMENU hOld = m_bar->GetDefaultMenu();
+    ASSERT_EQ(hOld, m_frame.GetFrameImpl().m_hDefaultMenu);
+    ASSERT_EQ(Item(m_page->m_wndMenuesList, "Default Menu"), m_page->m_wndMenuesList.GetCurSel());
+    ScopedSeam box(g_frameworkSeams.messageBox, [](HWND, const char*, const char*, UINT) { return IDYES; });
+    trovtest::Click(*m_page->GetDlgItem(16624));
+
+    HMENU hNew = m_bar->GetDefaultMenu();
+    EXPECT_NE(hOld, hNew);
+    EXPECT_TRUE(::IsMenu(hNew));
+    EXPECT_FALSE(::IsMenu(hOld)) << "the old menu is destroyed";
+    EXPECT_EQ(hNew, m_frame.m_hMenuDefault);
+    EXPECT_EQ(hNew, m_frame.GetFrameImpl().m_hDefaultMenu);
+    EXPECT_EQ(hNew, m_bar->GetMenu());
+    m_sheet.DestroyWindow();
+    EXPECT_EQ(hNew, m_bar->GetMenu()) << "the frame shows its reloaded menu when the page closes";
+}
+
 TEST_F(MenuPageTest, AContextPreviewOpensAndKeepsItsPosition)
 {
     CZUDPMenuPage::ContextMenuPosition() = CPoint(100, 100);

@@ -3,6 +3,7 @@
 // and fields, and leaving the page needs a valid tool list.
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/ListCtrl.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestResources.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestSupport.h"
 #include "ui/commandbars/ZUDPUserTool.h"

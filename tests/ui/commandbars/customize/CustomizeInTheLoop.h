@@ -1,0 +1,334 @@
+#pragma once
+// What the customization tests that run in the program's own loop share:
+// the user's clicks on the sheet's controls (tabs, list items, a drop-down
+// list's item), the texts the controls and the menu bar show, and a
+// button of a bar dragged in customization mode along a path, carried by
+// the system's drag loop (the framework's seam).
+#include "framework/Seam.h"
+#include "framework/win/Controls.h"
+#include "framework/win/FrameworkSeams.h"
+#include "framework/win/PropertySheet.h"
+#include "tests/common/DragLoopWin.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarDropSource.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trovtest {
+
+using StepTable = std::vector<CScriptedApp::NamedStep>;
+
+// Where the user's mouse goes: a window and a point of its client area,
+// found when the step runs (the window may not exist before).
+using ClientPlace = std::function<CPoint(HWND&)>;
+
+// A click of the user's mouse: the mouse comes to the place first (a
+// library button the mouse rested on holds the capture until it sees the
+// mouse leave), then presses and lets go there.  A place whose window is
+// not there (null) is not clicked; with the app given, that is a finding.
+// With bButtonShownDown the system shows the button down from the press to
+// the release, as it does for a click it takes from the mouse: a bar in
+// customization mode asks at the press, and then waits for the mouse to
+// leave the button or for the release, which it takes from the queue as
+// the system's drag does (the bar never sees it).
+inline void AddUserClick(StepTable& table, const char* what, ClientPlace where, CScriptedApp* pApp = nullptr,
+                         bool bButtonShownDown = false)
+{
+    auto pHeld = std::make_shared<std::unique_ptr<HeldKey>>();
+    const std::string words = what;
+    table.push_back({what, [where, pApp, words] {
+                         HWND hWnd = nullptr;
+                         const CPoint point = where(hWnd);
+                         if (hWnd == nullptr) {
+                             if (pApp != nullptr)
+                                 pApp->Check(false, words + ": the place of the click is not there");
+                             return;
+                         }
+                         PostMouseMove(hWnd, point);
+                     }});
+    table.push_back({what, [where, pHeld, bButtonShownDown] {
+                         HWND hWnd = nullptr;
+                         const CPoint point = where(hWnd);
+                         if (hWnd == nullptr)
+                             return;
+                         if (bButtonShownDown)
+                             *pHeld = std::make_unique<HeldKey>(BYTE(VK_LBUTTON));
+                         PostPress(hWnd, point);
+                         PostRelease(hWnd, point);
+                     }});
+    if (bButtonShownDown)
+        table.push_back({what, [pHeld] { pHeld->reset(); }});
+}
+
+// A click on a button of a bar in customization mode (a menu title, an
+// item of an open menu): the press that may begin a drag.
+inline void AddClickOnBarButton(StepTable& table, const char* what, ClientPlace where, CScriptedApp* pApp = nullptr)
+{
+    AddUserClick(table, what, std::move(where), pApp, true);
+}
+
+inline ClientPlace MiddleOf(const CWnd& wnd)
+{
+    return [&wnd](HWND& hWnd) {
+        hWnd = wnd.GetSafeHwnd();
+        CRect rect;
+        ::GetClientRect(hWnd, &rect);
+        return rect.CenterPoint();
+    };
+}
+
+inline ClientPlace MiddleOfDialogItem(const CWnd& dialog, int nID)
+{
+    return [&dialog, nID](HWND& hWnd) {
+        hWnd = ::GetDlgItem(dialog.GetSafeHwnd(), nID);
+        CRect rect;
+        ::GetClientRect(hWnd, &rect);
+        return rect.CenterPoint();
+    };
+}
+
+// The tab of a sheet's page.
+inline ClientPlace TabOfPage(CPropertySheet& sheet, CPropertyPage* pPage)
+{
+    return [&sheet, pPage](HWND& hWnd) {
+        hWnd = HWND(::SendMessageA(sheet.GetSafeHwnd(), PSM_GETTABCONTROL, 0, 0));
+        RECT rect = {};
+        ::SendMessageA(hWnd, TCM_GETITEMRECT, WPARAM(sheet.GetPageIndex(pPage)), LPARAM(&rect));
+        return CRect(rect).CenterPoint();
+    };
+}
+
+// A list box's item, scrolled into view as the user scrolls to it.
+inline ClientPlace ItemOfList(CListBox& list, std::function<int()> item)
+{
+    return [&list, item](HWND& hWnd) {
+        hWnd = list.GetSafeHwnd();
+        const int i = item();
+        CRect rect;
+        if (i >= 0) {
+            list.SetTopIndex(i);
+            list.GetItemRect(i, rect);
+        }
+        return rect.CenterPoint();
+    };
+}
+
+// An item of a drop-down list box: the user clicks the box, which drops
+// its list, then the item in the list.  The box is found when the step
+// runs (null: not there).
+inline void AddComboChoice(StepTable& table, const char* what, std::function<CComboBox*()> combo, std::string item,
+                           CScriptedApp* pApp = nullptr)
+{
+    AddUserClick(
+        table, what,
+        [combo](HWND& hWnd) {
+            CComboBox* pCombo = combo();
+            hWnd = pCombo != nullptr ? pCombo->GetSafeHwnd() : nullptr;
+            CRect rect;
+            if (hWnd != nullptr)
+                ::GetClientRect(hWnd, &rect);
+            return rect.CenterPoint();
+        },
+        pApp);
+    AddUserClick(
+        table, what,
+        [combo, item](HWND& hWnd) {
+            CComboBox* pCombo = combo();
+            COMBOBOXINFO info = {sizeof(info)};
+            hWnd = pCombo != nullptr && pCombo->GetComboBoxInfo(&info) ? info.hwndList : nullptr;
+            RECT rect = {};
+            const int i = pCombo != nullptr ? pCombo->FindStringExact(-1, item.c_str()) : -1;
+            if (i < 0)
+                hWnd = nullptr;
+            else
+                ::SendMessageA(hWnd, LB_GETITEMRECT, WPARAM(i), LPARAM(&rect));
+            return CRect(rect).CenterPoint();
+        },
+        pApp);
+}
+inline void AddComboChoice(StepTable& table, const char* what, CComboBox& combo, std::string item)
+{
+    AddComboChoice(table, what, [&combo] { return &combo; }, std::move(item));
+}
+
+inline std::string ComboText(CComboBox& combo)
+{
+    CString text;
+    if (combo.GetCurSel() >= 0)
+        combo.GetLBText(combo.GetCurSel(), text);
+    return std::string(text);
+}
+
+inline std::vector<std::string> ListBoxTexts(const CListBox& list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetText(i, text);
+        texts.push_back(std::string(text));
+    }
+    return texts;
+}
+
+// "{a, b, c}".
+inline std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string all;
+    for (const std::string& text : texts)
+        all += (all.empty() ? "" : ", ") + text;
+    return "{" + all + "}";
+}
+
+// A menu bar's titles (or a popup menu's items, a toolbar's buttons'
+// texts) as the bar shows them.
+inline std::vector<std::string> TitlesOf(const CZUDPToolBar& bar)
+{
+    std::vector<std::string> titles;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        titles.push_back(std::string(bar.GetButtonAt(i)->text));
+    return titles;
+}
+
+// A button dragged in customization mode (a bar's, or a command of the
+// Commands page's list): the user presses it, moves the mouse off it (the
+// drag begins) and the system's drag loop (the framework's seam, held for
+// the object's life) carries it along the path, the button held down at
+// each point but the last, where it is let go over whatever drop target
+// lies there.  Each point is found as the drag comes to it, after what the
+// steps before posted was handled (the system's drag loop goes on
+// dispatching the thread's messages): a menu opened by passing its title
+// lies somewhere only then.  A point that cannot be found presses Escape
+// there, and says why.
+class ButtonDrag {
+public:
+    // The window and the rectangle of its client area that the user
+    // presses, found as the drag starts; false when there is none: with
+    // words why (a finding), or without (nothing to drag: the step does
+    // nothing).
+    using Grip = std::function<bool(HWND& hWnd, CRect& rectPressed, std::string& whyNot)>;
+    // The screen point the mouse goes to next; false (and why) when there
+    // is none.
+    using Waypoint = std::function<bool(CPoint& ptScreen, std::string& whyNot)>;
+
+    // Two steps: the press and the move off the button (with Ctrl held for
+    // a copy), then the release and whether the drag began.
+    void Add(StepTable& table, CScriptedApp& app, std::string what, Grip grip, std::vector<Waypoint> path,
+             bool bCopy = false)
+    {
+        table.push_back({"a button pressed and dragged", [this, &app, what, grip, path, bCopy] {
+                             // The seam is the last drag's made: another
+                             // alive would carry this drag along its path.
+                             app.Check(LiveDrags() == 1, what + ": " + std::to_string(LiveDrags()) +
+                                                             " drags hold the drag loop; one drag carries every "
+                                                             "drag of a run");
+                             m_app = &app;
+                             m_what = what;
+                             m_path.clear();
+                             m_bCopy = bCopy;
+                             HWND hWnd = nullptr;
+                             CRect rectPressed;
+                             std::string whyNot;
+                             if (!grip(hWnd, rectPressed, whyNot)) {
+                                 app.Check(whyNot.empty(), what + ": nothing to press: " + whyNot);
+                                 return;
+                             }
+                             m_path = path;
+                             m_pHeld = std::make_unique<HeldKey>(BYTE(VK_LBUTTON));
+                             if (bCopy)
+                                 m_pCtrl = std::make_unique<HeldKey>(BYTE(VK_CONTROL));
+                             g_toolbarDropSource.m_bDragBegan = FALSE;
+                             PostPress(hWnd, rectPressed.CenterPoint());
+                             PostMouse(WM_MOUSEMOVE, MK_LBUTTON | (bCopy ? MK_CONTROL : 0), hWnd,
+                                       rectPressed.CenterPoint() + CPoint(0, rectPressed.Height()));
+                         }});
+        table.push_back({"the button let go", [this, &app, what] {
+                             m_pHeld.reset();
+                             m_pCtrl.reset();
+                             if (m_path.empty())
+                                 return;
+                             app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, what + ": the drag did not begin");
+                             m_path.clear();
+                         }});
+    }
+
+    ButtonDrag() { ++LiveDrags(); }
+    ~ButtonDrag() { --LiveDrags(); }
+    ButtonDrag(const ButtonDrag&) = delete;
+    ButtonDrag& operator=(const ButtonDrag&) = delete;
+
+private:
+    static int& LiveDrags()
+    {
+        static int nLive = 0;
+        return nLive;
+    }
+    CScriptedApp* m_app = nullptr;
+    std::string m_what;
+    std::vector<Waypoint> m_path;
+    bool m_bCopy = false;
+    std::unique_ptr<HeldKey> m_pHeld;
+    std::unique_ptr<HeldKey> m_pCtrl;
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> m_loop{
+        g_frameworkSeams.dragLoop, [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            const DWORD dwHeld = MK_LBUTTON | (m_bCopy ? MK_CONTROL : 0);
+            const DWORD dwLast = m_bCopy ? MK_CONTROL : 0;
+            std::vector<DragStep> steps;
+            for (size_t i = 0; i < m_path.size(); ++i) {
+                DragStep step{nullptr, POINT{0, 0}, i + 1 < m_path.size() ? dwHeld : dwLast};
+                Waypoint waypoint = m_path[i];
+                step.arrive = [this, waypoint, i](DragStep& at) {
+                    PumpPending();
+                    CPoint pt;
+                    std::string whyNot;
+                    if (!waypoint(pt, whyNot)) {
+                        if (m_app != nullptr)
+                            m_app->Check(false, m_what + ": point " + std::to_string(i + 1) + " of the drag: " + whyNot);
+                        at.escape = TRUE;
+                        at.keyState = MK_LBUTTON;
+                        return;
+                    }
+                    at.screenPoint = pt;
+                    ::SetCursorPos(pt.x, pt.y);
+                };
+                steps.push_back(std::move(step));
+            }
+            return RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &DropTargetUnder);
+        }};
+};
+
+// The grip on the button of a bar: the bar and the button's index, found
+// as the drag starts (null or -1: nothing to drag, and why).
+inline ButtonDrag::Grip GripOnBarButton(std::function<CZUDPToolBar*(int& iButton, std::string& whyNot)> find)
+{
+    return [find](HWND& hWnd, CRect& rectPressed, std::string& whyNot) {
+        int iButton = -1;
+        CZUDPToolBar* pBar = find(iButton, whyNot);
+        const CZUDPToolbarButton* pButton = pBar != nullptr ? pBar->GetButtonAt(iButton) : nullptr;
+        if (pButton == nullptr)
+            return false;
+        hWnd = pBar->GetSafeHwnd();
+        rectPressed = pButton->rect;
+        return true;
+    };
+}
+
+// A point of a window's client area on the screen, as a point of a drag.
+inline ButtonDrag::Waypoint ClientPointOf(const CWnd& wnd, CPoint ptClient)
+{
+    return [&wnd, ptClient](CPoint& pt, std::string&) {
+        pt = ptClient;
+        wnd.ClientToScreen(&pt);
+        return true;
+    };
+}
+
+} // namespace trovtest

@@ -1,0 +1,718 @@
+// The customization round trip's program, what a start of it shows and
+// what its close saves.
+#include "tests/ui/commandbars/customize/CustomizeRoundTripProgram.h"
+
+#include "framework/win/CommandIds.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/TempDir.h"
+#include "tests/ui/commandbars/ToolBarTestResources.h"
+#include "tests/ui/commandbars/MenuBarTestResources.h"
+#include "tests/ui/commandbars/customize/CustomizeRoundTripResources.h"
+#include "tests/ui/foundation/ImageStripFixtures.h"
+#include "ui/commandbars/CmdUsageCount.h"
+#include "ui/commandbars/ZUDPCommandManager.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/commandbars/customize/ZUDPMenuPage.h"
+#include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
+#include "ui/commandbars/customize/ZUDPToolbarsPage.h"
+#include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/foundation/ZUDPMenuHash.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace customize_round_trip {
+
+// ---------------------------------------------------------------------------
+// The program
+
+bool CEventLogChild::Open(CMultiDocTemplate& docTemplate, CZUDPMDIFrameWnd& frame)
+{
+    SetHandles(docTemplate.m_hMenuShared, docTemplate.m_hAccelTable);
+    if (!Create(nullptr, "Events", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, CFrameWnd::rectDefault, &frame) ||
+        !m_view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 60), this,
+                         AFX_IDW_PANE_FIRST))
+        return false;
+    docTemplate.AddDocument(&m_doc);
+    m_doc.AddView(&m_view);
+    SetActiveView(&m_view, FALSE);
+    return true;
+}
+
+void CEventLogChild::PostNcDestroy()
+{
+    m_doc.RemoveView(&m_view);
+    if (CDocTemplate* pTemplate = m_doc.GetDocTemplate())
+        pTemplate->RemoveDocument(&m_doc);
+    CZUDPMDIChildWnd::PostNcDestroy();
+}
+
+BEGIN_MESSAGE_MAP(CRoundTripFrame, CZUDPMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_TEST_MENU_NEW, &CRoundTripFrame::OnNewDocument)
+    ON_COMMAND(ID_ROUND_TRIP_CUSTOMIZE, &CRoundTripFrame::OnCustomize)
+END_MESSAGE_MAP()
+
+CRoundTripFrame::CRoundTripFrame()
+{
+    GetFrameImpl().m_uiUserToolbarFirst = kFirstUserBarId;
+    GetFrameImpl().m_uiUserToolbarLast = kLastUserBarId;
+}
+
+BOOL CRoundTripFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.x = 0;
+    cs.y = 0;
+    cs.cx = 720;
+    cs.cy = 480;
+    return CZUDPMDIFrameWnd::PreCreateWindow(cs);
+}
+
+int CRoundTripFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    // A menu handle of an earlier start of the program in this process may
+    // have come back for this frame's menu: that start's snapshot of the
+    // menu is not this one's.  (A process of its own starts without any.)
+    if (HMENU hMenu = ::GetMenu(m_hWnd))
+        g_menuHash.RemoveMenu(hMenu);
+    if (CZUDPMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CZUDPDockManager& dock = *GetDockManager();
+    dock.EnableDocking(CBRS_ALIGN_ANY);
+    for (DWORD dwSide : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
+        auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
+        if (!pDockBar->Create(dwSide, CRect(), this, 0)) {
+            delete pDockBar;
+            return -1;
+        }
+        RegisterBar(pDockBar);
+    }
+    m_pMenuBar = std::make_unique<CZUDPMenuBar>();
+    if (!m_pMenuBar->CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kMenuBarId))
+        return -1;
+    m_pMenuBar->SetDockableSides(CBRS_ALIGN_ANY);
+    DockBarAtSite(m_pMenuBar.get(), AFX_IDW_DOCKBAR_TOP, nullptr);
+
+    const struct {
+        std::unique_ptr<CZUDPToolBar>& bar;
+        UINT id;
+        UINT resource;
+        const char* name;
+    } toolbars[] = {{m_pStandard, kStandardBarId, IDR_TEST_TOOLBAR, "Standard"},
+                    {m_pEdit, kEditBarId, IDR_TEST_TOOLBAR_SECOND, "Edit"}};
+    for (const auto& made : toolbars) {
+        made.bar = std::make_unique<CZUDPToolBar>();
+        CZUDPToolBar& bar = *made.bar;
+        if (!bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
+                            CRect(0, 0, 10, 10), this, made.id, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) ||
+            !bar.LoadButtonsResource(made.resource))
+            return -1;
+        bar.SetWindowText(made.name);
+        bar.SetDockableSides(CBRS_ALIGN_ANY);
+        bar.RecalcLayoutNow();
+        DockBarAtSite(&bar, AFX_IDW_DOCKBAR_TOP, nullptr);
+    }
+    return 0;
+}
+
+void CRoundTripFrame::OnNewDocument()
+{
+    if (m_pDocTemplate == nullptr)
+        return;
+    m_documents.push_back(std::make_unique<CEventLogChild>());
+    if (!m_documents.back()->Open(*m_pDocTemplate, *this)) {
+        if (m_documents.back()->GetSafeHwnd() != nullptr)
+            m_documents.back()->DestroyWindow();
+        return;
+    }
+    MDIActivate(m_documents.back().get());
+}
+
+void CRoundTripFrame::OnCustomize()
+{
+    if (g_customizeSheet != nullptr)
+        return;
+    // The sheet offers the shadows, the text labels and the animations,
+    // and the user's own toolbars; it deletes itself when it closes.
+    auto* pSheet = new CZUDPToolbarCustomize(this, TRUE, 0x001 | 0x002 | 0x008);
+    pSheet->GetToolbarsPage()->m_bUserDefinedToolbars = TRUE;
+    if (!pSheet->Create()) {
+        delete pSheet;
+        return;
+    }
+    // At the screen's right edge, beside the frame.
+    CRect rectSheet;
+    pSheet->GetWindowRect(rectSheet);
+    pSheet->SetWindowPos(nullptr, ::GetSystemMetrics(SM_CXSCREEN) - rectSheet.Width(), 0, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+}
+
+std::vector<CZUDPToolBar*> CRoundTripFrame::ToolBars()
+{
+    std::vector<CZUDPToolBar*> bars = {m_pStandard.get(), m_pEdit.get()};
+    std::vector<CZUDPToolBar*> users;
+    const CObList& list = GetFrameImpl().m_listUserDefinedToolbars;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = static_cast<CZUDPToolBar*>(list.GetNext(pos));
+        if (::IsWindow(pBar->GetSafeHwnd()))
+            users.push_back(pBar);
+    }
+    std::sort(users.begin(), users.end(),
+              [](CZUDPToolBar* a, CZUDPToolBar* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
+    bars.insert(bars.end(), users.begin(), users.end());
+    return bars;
+}
+
+std::vector<CEventLogChild*> CRoundTripFrame::Documents()
+{
+    std::vector<CEventLogChild*> open;
+    const HWND hActive = MDIGetActiveHwnd();
+    CEventLogChild* pActive = nullptr;
+    for (auto& document : m_documents) {
+        if (!::IsWindow(document->GetSafeHwnd()))
+            continue;
+        if (document->GetSafeHwnd() == hActive)
+            pActive = document.get();
+        else
+            open.push_back(document.get());
+    }
+    if (pActive != nullptr)
+        open.push_back(pActive);
+    return open;
+}
+
+CZUDPToolbarCustomize* CRoundTripFrame::Sheet() const
+{
+    return g_customizeSheet != nullptr && ::IsWindow(g_customizeSheet->GetSafeHwnd()) ? g_customizeSheet : nullptr;
+}
+
+std::vector<HMENU> CRoundTripFrame::MenusHeld()
+{
+    std::vector<HMENU> menus = {m_hMenuDefault};
+    if (m_pMenuBar != nullptr && ::IsWindow(m_pMenuBar->GetSafeHwnd())) {
+        menus.push_back(m_pMenuBar->GetMenu());
+        menus.push_back(m_pMenuBar->GetDefaultMenu());
+    }
+    if (m_pDocTemplate != nullptr)
+        menus.push_back(m_pDocTemplate->m_hMenuShared);
+    return menus;
+}
+
+// ---------------------------------------------------------------------------
+// A start
+
+LibraryAtProcessStart::LibraryAtProcessStart()
+    : m_animation(g_menuAnimation), m_shadows(g_menuShadows), m_tooltips(g_showTooltips),
+      m_shortcutKeys(g_showShortcutKeys), m_largeIcons(g_largeIcons), m_personalized(g_personalizedMenus),
+      m_showAllAfterDelay(g_showAllMenusAfterDelay), m_customize(g_customizeMode), m_userImages(g_sharedUserImages)
+{
+    Apply();
+}
+
+LibraryAtProcessStart::~LibraryAtProcessStart()
+{
+    g_commandUsage.ClearCounts();
+    if (g_largeIcons)
+        CZUDPToolBar::SetLargeIcons(FALSE);
+}
+
+void LibraryAtProcessStart::Apply()
+{
+    g_menuAnimation = 0;
+    g_menuShadows = TRUE;
+    g_showTooltips = TRUE;
+    g_showShortcutKeys = TRUE;
+    if (g_largeIcons)
+        CZUDPToolBar::SetLargeIcons(FALSE);
+    g_personalizedMenus = TRUE;
+    g_showAllMenusAfterDelay = TRUE;
+    g_customizeMode = FALSE;
+    g_sharedUserImages = nullptr;
+    g_commandUsage.ClearCounts();
+    GetCommandManager()->ResetAllImages();
+}
+
+ProgramStart::ProgramStart(const CString& company, const std::string& userImagesPath)
+    : app(company), m_userImagesPath(userImagesPath)
+{
+}
+
+ProgramStart::~ProgramStart()
+{
+    app.m_pMainWnd = nullptr;  // destroying the main window would end the thread's loop
+    if (m_menusHeld.empty())
+        NoteMenusHeld();
+    if (frame.GetSafeHwnd() != nullptr)
+        frame.DestroyWindow();
+    trovtest::PumpPending();
+    if (g_sharedUserImages == &userImages)
+        g_sharedUserImages = nullptr;
+    // A later menu given one of these handles is not this one.
+    for (HMENU hMenu : m_menusHeld)
+        if (hMenu != nullptr)
+            g_menuHash.RemoveMenu(hMenu);
+}
+
+bool ProgramStart::Start(std::string& whyNot)
+{
+    if (!app.CreateKeyboardManager()) {
+        whyNot = "no keyboard manager";
+        return false;
+    }
+    auto* pTemplate = new CMultiDocTemplate(IDR_ROUND_TRIP_DOC);  // owned by the application
+    app.AddDocTemplate(pTemplate);
+    if (pTemplate->m_hMenuShared == nullptr || pTemplate->m_hAccelTable == nullptr) {
+        whyNot = "the document type has no menu or keys";
+        return false;
+    }
+    g_menuHash.RemoveMenu(pTemplate->m_hMenuShared);
+    frame.m_pDocTemplate = pTemplate;
+    if (!userImages.LoadFromFile(trovtest::Backslashed(m_userImagesPath).c_str())) {
+        whyNot = "the user images did not load from " + m_userImagesPath;
+        return false;
+    }
+    g_sharedUserImages = &userImages;
+    if (!frame.LoadFrame(IDR_ROUND_TRIP_FRAME)) {
+        whyNot = "the frame was not made";
+        return false;
+    }
+    app.m_pMainWnd = &frame;
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+namespace {
+
+std::string Hex(unsigned long long value, int digits = 8)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*llX", digits, value);
+    return text;
+}
+
+// The pixels of each image of a strip, as one 32-bit word per pixel, a
+// digest per image.
+std::vector<std::string> ImageDigests(const CZUDPToolBarImages& strip)
+{
+    std::vector<std::string> digests;
+    const HBITMAP hBitmap = strip.GetImageBitmap();
+    const CSize size = strip.GetImageSize();
+    BITMAP bm = {};
+    if (hBitmap == nullptr || size.cx <= 0 || size.cy <= 0 || !::GetObjectA(hBitmap, sizeof(bm), &bm))
+        return digests;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+    HDC hDC = ::GetDC(nullptr);
+    const int nRows = ::GetDIBits(hDC, hBitmap, 0, UINT(bm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, hDC);
+    if (nRows != bm.bmHeight)
+        return digests;
+    for (int i = 0; i < strip.GetCount() && (i + 1) * size.cx <= bm.bmWidth; ++i) {
+        unsigned long long digest = 1469598103934665603ull;
+        for (int y = 0; y < size.cy && y < bm.bmHeight; ++y)
+            for (int x = 0; x < size.cx; ++x) {
+                digest ^= pixels[size_t(y) * size_t(bm.bmWidth) + size_t(i * size.cx + x)];
+                digest *= 1099511628211ull;
+            }
+        digests.push_back(Hex(digest, 16));
+    }
+    return digests;
+}
+
+std::string ImageOf(const CZUDPToolbarButton& button, const std::vector<std::string>& standard,
+                    const std::vector<std::string>& user)
+{
+    if (!button.showImage)
+        return "no image";
+    const int iImage = button.GetActiveImage();
+    if (iImage < 0)
+        return "no image of its own";
+    const std::vector<std::string>& digests = button.usesUserImage ? user : standard;
+    const std::string kind = button.usesUserImage ? "user image " : "image ";
+    if (size_t(iImage) >= digests.size())
+        return kind + std::to_string(iImage) + " (not in the images)";
+    return kind + digests[size_t(iImage)];
+}
+
+// A row of a menu as its popup shows it: the popup makes its rows from
+// the menu's command, text and submenu (an item of command 0, as a
+// menu's separator becomes among a title's items, is a separator there),
+// and takes each row's image from the command's images.
+void RecordMenuRow(Record& record, const std::string& where, const CZUDPToolbarButton& item,
+                   const std::vector<std::string>& standard, const std::vector<std::string>& user)
+{
+    if (item.IsSeparator() || item.commandId == 0) {
+        record.push_back(where + ": separator");
+        return;
+    }
+    const CZUDPToolbarMenuButton row(item.commandId, nullptr, -1, item.text);
+    const std::vector<std::string>& digests = row.usesUserImage ? user : standard;
+    const int iImage = row.GetActiveImage();
+    std::string image = "no image";
+    if (iImage >= 0 && !GetCommandManager()->IsMenuItemWithoutImage(item.commandId))
+        image = size_t(iImage) < digests.size() ? (row.usesUserImage ? "user image " : "image ") + digests[size_t(iImage)]
+                                                : "image " + std::to_string(iImage) + " (not in the images)";
+    const auto* pMenuItem = dynamic_cast<const CZUDPToolbarMenuButton*>(&item);
+    const int nItems = pMenuItem != nullptr ? int(pMenuItem->subItems.GetCount()) : 0;
+    record.push_back(where + ": command " + std::to_string(int(item.commandId)) + " \"" + std::string(item.text) +
+                     "\", " + image + (nItems > 0 ? ", a submenu of " + std::to_string(nItems) : ""));
+    int i = 0;
+    for (POSITION pos = nItems > 0 ? pMenuItem->subItems.GetHeadPosition() : nullptr; pos != nullptr; ++i)
+        RecordMenuRow(record, where + " > " + std::to_string(i + 1),
+                      *static_cast<const CZUDPToolbarButton*>(pMenuItem->subItems.GetNext(pos)), standard, user);
+}
+
+// A button of a bar, and the rows of its menu when it has one: the rows
+// of its open popup (the user's edits there reach the button when the
+// popup closes), else its items.
+void RecordButton(Record& record, const std::string& where, const CZUDPToolbarButton& button,
+                  const std::vector<std::string>& standard, const std::vector<std::string>& user)
+{
+    if (button.IsSeparator()) {
+        record.push_back(where + ": separator");
+        return;
+    }
+    std::string line = where + ": command " + std::to_string(int(button.commandId)) + " \"" + std::string(button.text) +
+                       "\", " + (button.showText ? "text" : "no text") + ", " + ImageOf(button, standard, user);
+    const auto* pMenuButton = dynamic_cast<const CZUDPToolbarMenuButton*>(&button);
+    if (pMenuButton == nullptr) {
+        record.push_back(line);
+        return;
+    }
+    std::vector<const CZUDPToolbarButton*> rows;
+    CZUDPPopupMenu* pPopup = pMenuButton->openPopup;
+    if (pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd())) {
+        const CZUDPToolBar* pItems = pPopup->GetMenuBar();
+        for (int i = 0; i < pItems->GetCount(); ++i)
+            rows.push_back(pItems->GetButtonAt(i));
+    } else {
+        for (POSITION pos = pMenuButton->subItems.GetHeadPosition(); pos != nullptr;)
+            rows.push_back(static_cast<const CZUDPToolbarButton*>(pMenuButton->subItems.GetNext(pos)));
+    }
+    record.push_back(line + ", a menu of " + std::to_string(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        RecordMenuRow(record, where + " > " + std::to_string(i + 1), *rows[i], standard, user);
+}
+
+void RecordBarButtons(Record& record, const std::string& name, const CZUDPToolBar& bar,
+                      const std::vector<std::string>& standard, const std::vector<std::string>& user)
+{
+    for (int i = 0; i < bar.GetCount(); ++i)
+        if (const CZUDPToolbarButton* pButton = bar.GetButtonAt(i))
+            RecordButton(record, name + " " + std::to_string(i + 1), *pButton, standard, user);
+}
+
+std::vector<std::string> StandardDigests() { return ImageDigests(g_sharedToolbarImages); }
+std::vector<std::string> UserDigests()
+{
+    return g_sharedUserImages != nullptr ? ImageDigests(*g_sharedUserImages) : std::vector<std::string>();
+}
+
+std::string OnOff(BOOL bOn) { return bOn ? "on" : "off"; }
+
+void RecordOptions(Record& record, int nAnimation, BOOL bShadows)
+{
+    record.push_back("ScreenTips " + OnOff(g_showTooltips) + ", shortcut keys in them " + OnOff(g_showShortcutKeys) +
+                     ", large icons " + OnOff(g_largeIcons) + ", recently used commands first " +
+                     OnOff(g_personalizedMenus) + ", full menus after a delay " + OnOff(g_showAllMenusAfterDelay));
+    record.push_back("menu animation " + std::to_string(nAnimation) + ", menu shadows " + OnOff(bShadows));
+}
+
+void RecordToolBars(ProgramStart& program, Record& record)
+{
+    const std::vector<std::string> standard = StandardDigests();
+    const std::vector<std::string> user = UserDigests();
+    for (CZUDPToolBar* pBar : program.frame.ToolBars()) {
+        CString name;
+        pBar->GetWindowText(name);
+        const std::string title = "toolbar \"" + std::string(name) + "\"";
+        record.push_back(title + " (id " + Hex(UINT(pBar->GetDlgCtrlID()), 4) + "): " +
+                         (pBar->IsWindowVisible() ? "shown" : "hidden") + ", " +
+                         std::to_string(pBar->GetCount()) + " buttons");
+        RecordBarButtons(record, title, *pBar, standard, user);
+    }
+}
+
+std::string KeyText(const ACCEL& accel)
+{
+    std::string text;
+    if (accel.fVirt & FCONTROL)
+        text += "Ctrl+";
+    if (accel.fVirt & FSHIFT)
+        text += "Shift+";
+    if (accel.fVirt & FALT)
+        text += "Alt+";
+    const WORD key = accel.key;
+    if (!(accel.fVirt & FVIRTKEY))
+        text += "char " + std::to_string(key);
+    else if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        text += char(key);
+    else if (key >= VK_F1 && key <= VK_F24)
+        text += "F" + std::to_string(key - VK_F1 + 1);
+    else
+        text += "key " + Hex(key, 2);
+    return text;
+}
+
+void RecordKeys(Record& record, const std::string& whose, HACCEL hAccel)
+{
+    std::string line = "keys of " + whose + ":";
+    const int nCount = hAccel != nullptr ? ::CopyAcceleratorTableA(hAccel, nullptr, 0) : 0;
+    std::vector<ACCEL> entries(size_t(nCount > 0 ? nCount : 0));
+    if (nCount > 0)
+        ::CopyAcceleratorTableA(hAccel, entries.data(), nCount);
+    for (const ACCEL& entry : entries)
+        line += " " + KeyText(entry) + " " + std::to_string(entry.cmd) + ",";
+    if (entries.empty())
+        line += " none";
+    record.push_back(line);
+}
+
+void RecordKeysAndImages(ProgramStart& program, Record& record)
+{
+    RecordKeys(record, "the frame", program.frame.GetDefaultAccelerator());
+    RecordKeys(record, "the document type",
+               program.frame.m_pDocTemplate != nullptr ? program.frame.m_pDocTemplate->m_hAccelTable : nullptr);
+    std::string line = "user images:";
+    for (const std::string& digest : UserDigests())
+        line += " " + digest;
+    record.push_back(line);
+}
+
+// The bar's titles and their items, under a name for the menu.
+void RecordMenu(Record& record, const std::string& which, const CZUDPToolBar& bar)
+{
+    std::string titles;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        titles += std::string(i > 0 ? " | " : "") + std::string(bar.GetButtonAt(i)->text);
+    record.push_back("menu bar, " + which + ": " + titles);
+    RecordBarButtons(record, which, bar, StandardDigests(), UserDigests());
+}
+
+// The menu as the menu bar shows it when it changes to the menu: the
+// snapshot of the user's edits of it, or else the menu itself.
+void RecordMenuAsTheBarWouldShowIt(Record& record, const std::string& which, HMENU hMenu)
+{
+    CZUDPToolBar scratch;
+    if (hMenu != nullptr && !g_menuHash.LoadMenuBar(hMenu, &scratch)) {
+        const int nCount = ::GetMenuItemCount(hMenu);
+        for (int i = 0; i < nCount; ++i) {
+            char szText[kMenuItemTextSize] = "";
+            MENUITEMINFOA info = {};
+            if (!QueryMenuItem(hMenu, i, info, szText))
+                continue;
+            CZUDPToolbarButton* pButton = nullptr;
+            if (info.hSubMenu != nullptr) {
+                auto* pMenuButton = new CZUDPToolbarMenuButton(0, info.hSubMenu, -1, szText, FALSE);
+                pMenuButton->showText = TRUE;
+                pMenuButton->showImage = FALSE;
+                pButton = pMenuButton;
+            } else if ((info.fType & MFT_SEPARATOR) == 0) {
+                pButton = new CZUDPToolbarButton(info.wID, -1, szText, FALSE, FALSE);
+                pButton->showText = TRUE;
+            }
+            if (pButton != nullptr && scratch.InsertButton(pButton) < 0)
+                delete pButton;
+        }
+    }
+    RecordMenu(record, which, scratch);
+}
+
+const char kNoDocument[] = "no document";
+const char kDocumentOpen[] = "a document open";
+
+} // namespace
+
+void RecordWithoutDocuments(ProgramStart& program, Record& record)
+{
+    RecordOptions(record, g_menuAnimation, g_menuShadows);
+    RecordToolBars(program, record);
+    RecordKeysAndImages(program, record);
+    RecordMenu(record, kNoDocument, program.frame.MenuBar());
+}
+
+void RecordDocumentMenu(ProgramStart& program, Record& record)
+{
+    RecordMenu(record, kDocumentOpen, program.frame.MenuBar());
+}
+
+void RecordWithTheSheetOpen(ProgramStart& program, Record& record)
+{
+    CZUDPToolbarCustomize* pSheet = program.frame.Sheet();
+    auto* pMenuPage = pSheet != nullptr ? dynamic_cast<CZUDPMenuPage*>(pSheet->GetMenuPage()) : nullptr;
+    const bool bMenuPage = pMenuPage != nullptr && ::IsWindow(pMenuPage->GetSafeHwnd());
+    int nAnimation = g_menuAnimation;
+    BOOL bShadows = g_menuShadows;
+    HMENU hShown = program.frame.MenuBar().GetMenu();
+    if (bMenuPage) {
+        // The page's controls show the user's choices; they apply when the
+        // page closes.
+        const int iAnimation = pMenuPage->m_wndMenuAnimations.GetCurSel();
+        nAnimation = iAnimation == pMenuPage->m_wndMenuAnimations.GetCount() - 1 ? 999 : iAnimation;
+        bShadows = pMenuPage->m_wndMenuShadows.GetCheck() == BST_CHECKED;
+        if (pMenuPage->GetSelectedMenu() != nullptr)
+            hShown = pMenuPage->GetSelectedMenu();
+    }
+    RecordOptions(record, nAnimation, bShadows);
+    RecordToolBars(program, record);
+    RecordKeysAndImages(program, record);
+    const struct {
+        const char* which;
+        HMENU hMenu;
+    } menus[] = {{kNoDocument, program.frame.MenuBar().GetDefaultMenu()},
+                 {kDocumentOpen, program.frame.m_pDocTemplate->m_hMenuShared}};
+    for (const auto& menu : menus) {
+        if (menu.hMenu == hShown)
+            RecordMenu(record, menu.which, program.frame.MenuBar());
+        else
+            RecordMenuAsTheBarWouldShowIt(record, menu.which, menu.hMenu);
+    }
+}
+
+std::vector<std::string> Differences(const Record& first, const Record& second, const std::string& firstName,
+                                     const std::string& secondName)
+{
+    // The lines of each that the other lacks, in order (the longest common
+    // run of lines stays out).
+    const size_t n = first.size(), m = second.size();
+    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            common[i][j] = first[i] == second[j] ? common[i + 1][j + 1] + 1
+                                                 : std::max(common[i + 1][j], common[i][j + 1]);
+    std::vector<std::string> found;
+    const size_t kShown = 12;
+    size_t i = 0, j = 0;
+    while ((i < n || j < m) && found.size() < kShown) {
+        if (i < n && j < m && first[i] == second[j]) {
+            ++i;
+            ++j;
+        } else if (j == m || (i < n && common[i + 1][j] >= common[i][j + 1])) {
+            found.push_back(firstName + " only: " + first[i++]);
+        } else {
+            found.push_back(secondName + " only: " + second[j++]);
+        }
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// The saved state
+
+namespace {
+
+void AddValuesBelow(HKEY hParent, const std::string& path, const std::string& shown, Record& lines)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(hParent, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return;
+    std::map<std::string, std::string> values;
+    for (DWORD i = 0;; ++i) {
+        char name[512];
+        DWORD nName = sizeof name, type = 0, nData = 0;
+        if (::RegEnumValueA(hKey, i, name, &nName, nullptr, &type, nullptr, &nData) != ERROR_SUCCESS)
+            break;
+        std::vector<BYTE> data(nData);
+        nName = sizeof name;
+        if (::RegEnumValueA(hKey, i, name, &nName, nullptr, &type, data.data(), &nData) != ERROR_SUCCESS)
+            break;
+        std::string bytes;
+        for (DWORD j = 0; j < nData; ++j)
+            bytes += Hex(data[j], 2);
+        values[name] = "(type " + std::to_string(type) + ") bytes: " + bytes;
+    }
+    for (const auto& [name, value] : values)
+        lines.push_back(shown + " \"" + name + "\" " + value);
+    std::vector<std::string> subkeys;
+    for (DWORD i = 0;; ++i) {
+        char name[512];
+        DWORD nName = sizeof name;
+        if (::RegEnumKeyExA(hKey, i, name, &nName, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        subkeys.push_back(name);
+    }
+    ::RegCloseKey(hKey);
+    std::sort(subkeys.begin(), subkeys.end());
+    for (const std::string& subkey : subkeys)
+        AddValuesBelow(hParent, path + "\\" + subkey, shown + "\\" + subkey, lines);
+}
+
+} // namespace
+
+SavedBytes SavedState(const CString& keyPath, const std::string& userImagesPath)
+{
+    SavedBytes saved;
+    Record lines;
+    AddValuesBelow(HKEY_CURRENT_USER, std::string(keyPath), "", lines);
+    for (const std::string& line : lines) {
+        const size_t iBytes = line.find(" bytes: ");
+        saved[line.substr(0, iBytes)] = line.substr(iBytes + 8);
+    }
+    const std::string file = trovtest::TempDir::Read(userImagesPath);
+    std::string bytes;
+    for (char c : file)
+        bytes += Hex(BYTE(c), 2);
+    saved["the user-image file"] = bytes;
+    return saved;
+}
+
+std::vector<std::string> SavedDifferences(const SavedBytes& first, const SavedBytes& second,
+                                          const std::string& firstName, const std::string& secondName)
+{
+    std::vector<std::string> found;
+    auto hexAround = [](const std::string& hex, size_t iByte) {
+        const size_t iFrom = iByte >= 8 ? iByte - 8 : 0;
+        return "at byte " + std::to_string(iFrom) + ": " + hex.substr(2 * iFrom, 48) + "...";
+    };
+    SavedBytes all = first;
+    all.insert(second.begin(), second.end());
+    for (const auto& entry : all) {
+        const auto itFirst = first.find(entry.first);
+        const auto itSecond = second.find(entry.first);
+        if (itFirst == first.end() || itSecond == second.end()) {
+            found.push_back(entry.first + ": " + (itFirst == first.end() ? "not " : "") + firstName + ", " +
+                            (itSecond == second.end() ? "not " : "") + secondName);
+            continue;
+        }
+        const std::string& a = itFirst->second;
+        const std::string& b = itSecond->second;
+        if (a == b)
+            continue;
+        size_t iByte = 0;
+        while (2 * iByte + 1 < a.size() && 2 * iByte + 1 < b.size() && a.compare(2 * iByte, 2, b, 2 * iByte, 2) == 0)
+            ++iByte;
+        found.push_back(entry.first + ": " + std::to_string(a.size() / 2) + " bytes " + firstName + ", " +
+                        std::to_string(b.size() / 2) + " " + secondName + "; the first difference is byte " +
+                        std::to_string(iByte) + "\n      " + firstName + " " + hexAround(a, iByte) + "\n      " +
+                        secondName + " " + hexAround(b, iByte));
+    }
+    return found;
+}
+
+std::string ShippedUserImages()
+{
+    // Two images of 16 x 15: a blue one with a white diagonal, a green one.
+    return striptest::BmpFile(32, 15, 24, [](int x, int y) {
+        if (x < 16)
+            return x == y ? striptest::Argb(0xFF, 0xFF, 0xFF, 0xFF) : striptest::Argb(0xFF, 0, 0, 0xC0);
+        return striptest::Argb(0xFF, 0, 0xA0, 0);
+    });
+}
+
+} // namespace customize_round_trip

@@ -1,0 +1,323 @@
+// What the user arranged with the customization sheet comes back exactly:
+// a sequence of the user's own actions, planned from a seed, is played in
+// the program's own loop with the user's mouse and keys; then what the
+// program shows is recorded, the program is closed as a user closes it
+// and started again in the same registry key, and that is done once more.
+// The three records must agree line for line, and the state the second
+// and the third close saved (the values below the key and the user-image
+// file) must be the same bytes.
+//
+// A fixed list of seeds runs here; scripts/round-trip plays a longer range
+// (TROV_ROUND_TRIP_SEEDS).  A failing seed is printed with its sequence;
+// with TROV_ROUND_TRIP_SHRINK set it is also shrunk to the shortest
+// sequence that still fails, which becomes a named row of the table below.
+#include "tests/common/SeededSequence.h"
+#include "tests/common/TempDir.h"
+#include "tests/common/ui/MenuGlobals.h"
+#include "tests/ui/commandbars/MenuBarTestResources.h"
+#include "tests/ui/commandbars/customize/CustomizeRoundTripActions.h"
+#include "tests/ui/commandbars/customize/CustomizeRoundTripProgram.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
+#include "framework/win/Ole.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The seeds .ci/run plays: some that reach faults found before (a close
+// with the sheet open after choices on the Menu page, a Reset there of a
+// menu the frame does not show, a click on a menu title), and enough more
+// that every action that opens, drags or edits is done twice in one of
+// them; about two minutes on a busy two-core machine.
+const std::vector<std::uint64_t>& FixedSeeds()
+{
+    static const std::vector<std::uint64_t> seeds = {39,  44,  49,  94,  85,  512, 638, 1080, 1109, 82,  171,
+                                                     321, 476, 653, 666, 814, 927, 1198, 294, 865, 146};
+    return seeds;
+}
+
+const char* const kRunNames[] = {"as the first run left it", "at the second start", "at the third start"};
+
+class CustomizeRoundTripTest : public trovtest::RegistryTestKey {
+protected:
+    using Action = customize_round_trip::Action;
+    using CEventLogChild = customize_round_trip::CEventLogChild;
+    using CScriptedApp = trovtest::CScriptedApp;
+    using ProgramStart = customize_round_trip::ProgramStart;
+    using ProgramUser = customize_round_trip::ProgramUser;
+    using Record = customize_round_trip::Record;
+
+    void SetUp() override
+    {
+        RegistryTestKey::SetUp();
+        trovtest::InitFrameworkForTests();
+        ASSERT_TRUE(AfxOleInit());
+    }
+
+    // Plays the actions in a first run of the program, then records,
+    // closes and starts it twice more; what differs, or what went wrong on
+    // the way (empty: everything came back exactly).  What the actions
+    // did, in the program's words, goes to pDone.
+    std::vector<std::string> PlayRoundTrip(const std::vector<Action>& actions, std::vector<std::string>* pDone = nullptr)
+    {
+        std::vector<std::string> findings;
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+        trovtest::TempDir folder;
+        const std::string imagesPath = folder.Write("user-images.bmp", customize_round_trip::ShippedUserImages());
+        customize_round_trip::LibraryAtProcessStart library;
+        Record records[3];
+        customize_round_trip::SavedBytes saved[3];
+        for (int run = 0; run < 3 && findings.empty(); ++run) {
+            library.Apply();
+            {
+                ProgramStart program(CompanyKey(), imagesPath);
+                std::string whyNot;
+                if (!program.Start(whyNot)) {
+                    findings.push_back(std::string("the start ") + kRunNames[run] + " failed: " + whyNot);
+                    break;
+                }
+                ProgramUser user(program);
+                trovtest::StepTable table;
+                if (run == 0)
+                    for (const Action& action : actions)
+                        user.AddSteps(table, action);
+                AddRecordAndClose(table, program, records[run]);
+                for (const std::string& failure : program.app.RunTable(&program.frame, table))
+                    findings.push_back(std::string("run ") + std::to_string(run + 1) + ": " + failure);
+                if (run == 0 && pDone != nullptr)
+                    *pDone = user.Done();
+            }
+            saved[run] = customize_round_trip::SavedState(Path(), imagesPath);
+        }
+        if (findings.empty()) {
+            for (int run = 1; run < 3; ++run) {
+                const std::vector<std::string> lines =
+                    customize_round_trip::Differences(records[run - 1], records[run], kRunNames[run - 1], kRunNames[run]);
+                if (!lines.empty())
+                    findings.push_back("what shows " + std::string(kRunNames[run - 1]) + " and " + kRunNames[run] +
+                                       " differs:" + JoinedDone(lines));
+            }
+            for (const std::string& line : customize_round_trip::SavedDifferences(
+                     saved[1], saved[2], "saved by the second close", "saved by the third close"))
+                findings.push_back("the saved state differs: " + line);
+        }
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+        return findings;
+    }
+
+    // What shows is recorded (with the customization sheet open as the
+    // user sees it; else with no document open, then the document type's
+    // menu with one open), then the program is closed as a user closes it.
+    static void AddRecordAndClose(trovtest::StepTable& table, ProgramStart& program, Record& record)
+    {
+        auto pWithSheet = std::make_shared<bool>(false);
+        table.push_back({"what shows with the sheet open, or the documents closed", [&program, &record, pWithSheet] {
+                             if (program.frame.Sheet() != nullptr) {
+                                 customize_round_trip::RecordWithTheSheetOpen(program, record);
+                                 *pWithSheet = true;
+                                 return;
+                             }
+                             for (CEventLogChild* pDocument : program.frame.Documents())
+                                 ::PostMessageA(pDocument->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                         }});
+        table.push_back({"what shows with no document open", [&program, &record, pWithSheet] {
+                             if (*pWithSheet)
+                                 return;
+                             program.app.Check(program.frame.Documents().empty(), "the documents closed");
+                             customize_round_trip::RecordWithoutDocuments(program, record);
+                         }});
+        table.push_back({"File > New", [&program, pWithSheet] {
+                             if (!*pWithSheet)
+                                 ::PostMessageA(program.frame.GetSafeHwnd(), WM_COMMAND, ID_TEST_MENU_NEW, 0);
+                         }});
+        table.push_back({"the document type's menu", [&program, &record, pWithSheet] {
+                             if (*pWithSheet)
+                                 return;
+                             program.app.Check(program.frame.Documents().size() == 1, "a document opened");
+                             customize_round_trip::RecordDocumentMenu(program, record);
+                         }});
+        table.push_back({"the program closed", [&program] {
+                             program.NoteMenusHeld();
+                             ::PostMessageA(program.frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
+                         }});
+    }
+
+    // What the first finding is about, without the numbers that change
+    // with the sequence (its steps, a count): what differs first between
+    // the records, up to its first number or colon, or the finding.
+    static std::string FailureKind(const std::vector<std::string>& findings)
+    {
+        if (findings.empty())
+            return "";
+        std::string text = findings[0];
+        const size_t iOnly = text.find("only: ");
+        if (text.compare(0, 10, "what shows") == 0 && iOnly != std::string::npos)
+            text = "what shows: " + text.substr(iOnly + 6);
+        else if (const size_t iStep = text.find("): "); iStep != std::string::npos)
+            text = text.substr(iStep + 3);
+        std::string kind;
+        for (char c : text) {
+            if (c == ':' && kind.compare(0, 10, "what shows") == 0 && kind.size() > 10)
+                break;
+            if ((c >= '0' && c <= '9') || c == '\n')
+                break;
+            kind += c;
+        }
+        return kind;
+    }
+
+    static std::string JoinedDone(const std::vector<std::string>& done)
+    {
+        std::string all;
+        for (size_t i = 0; i < done.size(); ++i)
+            all += "\n    " + done[i];
+        return all;
+    }
+
+    trovtest::MenuGlobalsScope m_menus;
+};
+
+// The sequence as a row of the table of named sequences below, to paste.
+std::string RowOf(const std::vector<customize_round_trip::Action>& actions)
+{
+    // The kinds' names in the code, in the order of the kinds.
+    static const char* const kKindNames[] = {
+        "OpenDocument",   "CloseDocument",   "OpenSheet",      "CloseSheet",       "DragBetweenToolbars",
+        "DragOntoMenuBar", "DragOffMenuBar", "DragIntoMenu",   "DragOffToolbar",   "DragOutOfMenu",
+        "DragFromCommands", "ButtonLook",    "ButtonAppearance", "DrawUserImage",  "NewToolbar",
+        "RenameToolbar",  "DeleteToolbar",   "ShowHideToolbar", "ResetToolbar",    "ResetAllToolbars",
+        "AssignKey",      "RemoveKey",       "ResetKeys",      "ChooseMenu",       "ResetMenu",
+        "MenuAnimation",  "MenuShadows",     "ToggleOption"};
+    static_assert(sizeof kKindNames / sizeof kKindNames[0] == size_t(customize_round_trip::Act::ToggleOption) + 1,
+                  "a name for every kind");
+    std::string row = "{";
+    for (const customize_round_trip::Action& action : actions) {
+        row += std::string(row.size() > 1 ? ", " : "") + "{A::" + kKindNames[size_t(action.act)] + ", " +
+               std::to_string(action.a) + ", " + std::to_string(action.b) + ", " + std::to_string(action.c) + ", " +
+               std::to_string(action.d) + "}";
+    }
+    return row + "}";
+}
+
+} // namespace
+
+// The fixed list of seeds, or the range scripts/round-trip names: every
+// failing seed is printed with its sequence, and with
+// TROV_ROUND_TRIP_SHRINK set, shrunk.
+TEST_F(CustomizeRoundTripTest, SeedsOfTheUsersActionsComeBackExactlyOverTwoRestarts)
+{
+    const bool bShrink = std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr;
+    for (std::uint64_t seed : trovtest::RoundTripSeeds(FixedSeeds())) {
+        const std::vector<Action> actions = customize_round_trip::PlanActions(seed);
+        // Named before it plays: a crash ends the program with the test's
+        // name alone.
+        std::printf("round-trip seed: CustomizeRoundTripTest %llu\n", static_cast<unsigned long long>(seed));
+        std::fflush(stdout);
+        std::vector<std::string> done;
+        const std::vector<std::string> findings = PlayRoundTrip(actions, &done);
+        if (findings.empty())
+            continue;
+        trovtest::ReportFailingSeed("CustomizeRoundTripTest", seed, customize_round_trip::Describe(actions));
+        ADD_FAILURE() << "seed " << seed << ": " << customize_round_trip::Describe(actions) << "\n  what it did:" << JoinedDone(done) << "\n"
+                      << CScriptedApp::Joined(findings);
+        if (!bShrink)
+            continue;
+        // Shorter sequences count while they fail the same way.
+        const std::string kind = FailureKind(findings);
+        const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
+            actions, [this, &kind](const std::vector<Action>& tried) {
+                const std::vector<std::string> triedFindings = PlayRoundTrip(tried);
+                return !triedFindings.empty() && FailureKind(triedFindings) == kind;
+            });
+        std::vector<std::string> shortestDone;
+        const std::vector<std::string> shortestFindings = PlayRoundTrip(shortest, &shortestDone);
+        std::printf("round-trip shrunk seed: CustomizeRoundTripTest %llu: %s\n  row: %s\n  what it did:%s\n%s",
+                    static_cast<unsigned long long>(seed), customize_round_trip::Describe(shortest).c_str(),
+                    RowOf(shortest).c_str(), JoinedDone(shortestDone).c_str(), CScriptedApp::Joined(shortestFindings).c_str());
+        std::fflush(stdout);
+    }
+}
+
+// Sequences of the user's actions that failed, each shrunk to the shortest
+// that still failed the same way, named for what the user did.
+TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
+{
+    using A = customize_round_trip::Act;
+    const struct Row {
+        const char* name;
+        std::vector<Action> actions;
+    } rows[] = {
+        {"any sequence: a button of a command without an image is saved with the same bytes at every close",
+         {{A::OpenDocument}}},
+        {"the document type's menu chosen on the Menu page and reset there while the frame shows its own, then the "
+         "program closed with the sheet open",
+         {{A::OpenSheet}, {A::ChooseMenu, 1}, {A::ResetMenu}}},
+        {"a menu animation chosen on the Menu page, then the program closed with the sheet open",
+         {{A::OpenSheet}, {A::MenuAnimation, 3}}},
+        {"Menu shadows switched off on the Menu page, then the program closed with the sheet open",
+         {{A::OpenSheet}, {A::MenuShadows}}},
+        {"a menu title of the menu bar clicked in customization mode to drag an item out of its menu",
+         {{A::OpenSheet}, {A::DragOutOfMenu, 0, 4, 2, 1}}},
+        {"a menu of the menu bar clicked open, an item dragged out of it, then the program closed with the menu and the "
+         "sheet open",
+         {{A::OpenSheet}, {A::DragOutOfMenu, 0, 0, 0, 1}}},
+        {"with a document open, the frame's menu chosen on the Menu page, the document closed, then the sheet closed",
+         {{A::OpenDocument}, {A::OpenSheet}, {A::ChooseMenu, 0}, {A::CloseDocument}, {A::CloseSheet}}},
+        {"every button but a separator dragged from Standard to Edit, then a button dragged back onto Standard",
+         {{A::OpenSheet},
+          {A::DragBetweenToolbars, 0, 0, 0, 0},
+          {A::DragBetweenToolbars, 0, 0, 0, 0},
+          {A::DragBetweenToolbars, 0, 0, 0, 0},
+          {A::DragBetweenToolbars, 1, 0, 0, 0}}},
+        {"two buttons of Standard dragged into the same menu of the menu bar, one after the other",
+         {{A::OpenSheet}, {A::DragIntoMenu, 0, 0, 1, 0}, {A::DragIntoMenu, 0, 0, 1, 0}}},
+        {"with a document open, the document type's menu chosen on the Menu page, then the document closed",
+         {{A::OpenDocument, 0, 0, 7, 0}, {A::ChooseMenu, 1, 5, 6, 5}, {A::CloseDocument, 0, 5, 0, 5}}},
+        {"an item dragged off the Help menu, which stays open over the end of Standard, then a command of the "
+         "Commands page dragged to Standard's end",
+         {{A::DragOutOfMenu, 1, 2, 5, 4}, {A::DragFromCommands, 0, 0, 2, 4}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> done;
+        const std::vector<std::string> findings = PlayRoundTrip(row.actions, &done);
+        EXPECT_TRUE(findings.empty()) << row.name << "\n  what it did:" << JoinedDone(done) << "\n"
+                                      << CScriptedApp::Joined(findings);
+    }
+}
+
+// The second use: every kind of action that opens, drags or edits
+// something is done twice in one run by some seed of the fixed list, so
+// that what works the first time is tried a second time.  (A check of the
+// list, not of the program: a failure names a seed that would do it.)
+TEST(CustomizeRoundTripPlanTest, TheFixedListDoesEveryActionThatOpensDragsOrEditsTwiceInOneRun)
+{
+    using customize_round_trip::Act;
+    auto kindsOf = [](std::uint64_t seed) {
+        std::vector<Act> kinds;
+        for (const customize_round_trip::Action& action : customize_round_trip::PlanActions(seed))
+            kinds.push_back(action.act);
+        return kinds;
+    };
+    std::vector<Act> opensDragsOrEdits;
+    for (Act act : customize_round_trip::AllKinds())
+        if (customize_round_trip::OpensDragsOrEdits(act))
+            opensDragsOrEdits.push_back(act);
+    std::vector<std::vector<Act>> fixed;
+    for (std::uint64_t seed : FixedSeeds())
+        fixed.push_back(kindsOf(seed));
+    for (Act act : trovtest::KindsNeverDoneTwice(fixed, opensDragsOrEdits)) {
+        std::uint64_t suggested = 0;
+        for (std::uint64_t seed = 1; seed < 10000 && suggested == 0; ++seed)
+            if (trovtest::KindsNeverDoneTwice(std::vector<std::vector<Act>>{kindsOf(seed)}, {act}).empty())
+                suggested = seed;
+        ADD_FAILURE() << "no seed of the fixed list does \"" << customize_round_trip::KindName(act)
+                      << "\" twice in one run; seed " << suggested << " does";
+    }
+}
