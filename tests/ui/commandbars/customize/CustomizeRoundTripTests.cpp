@@ -34,11 +34,12 @@ namespace {
 // with the sheet open after choices on the Menu page, a Reset there of a
 // menu the frame does not show, a click on a menu title), and enough more
 // that every action that opens, drags or edits is done twice in one of
-// them; about two minutes on a busy two-core machine.
+// them (keys given and taken, and menus chosen, for the frame and for the
+// document type each); about two minutes on a busy two-core machine.
 const std::vector<std::uint64_t>& FixedSeeds()
 {
-    static const std::vector<std::uint64_t> seeds = {39,  44,  49,  94,  85,  512, 638, 1080, 1109, 82,  171,
-                                                     321, 476, 653, 666, 814, 927, 1198, 294, 865, 146};
+    static const std::vector<std::uint64_t> seeds = {39,  44,  49,  94,  85,  512, 638, 1080, 1109, 82, 171, 321, 476,
+                                                     653, 666, 814, 927, 1198, 294, 865, 146, 54,   42,   67, 14};
     return seeds;
 }
 
@@ -294,30 +295,43 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
 
 // The second use: every kind of action that opens, drags or edits
 // something is done twice in one run by some seed of the fixed list, so
-// that what works the first time is tried a second time.  (A check of the
-// list, not of the program: a failure names a seed that would do it.)
+// that what works the first time is tried a second time; a key given or
+// taken and a menu chosen, for the frame and for the document type each.
+// (A check of the list, not of the program: a failure names a seed that
+// would do it.)
 TEST(CustomizeRoundTripPlanTest, TheFixedListDoesEveryActionThatOpensDragsOrEditsTwiceInOneRun)
 {
     using customize_round_trip::Act;
-    auto kindsOf = [](std::uint64_t seed) {
-        std::vector<Act> kinds;
-        for (const customize_round_trip::Action& action : customize_round_trip::PlanActions(seed))
-            kinds.push_back(action.act);
-        return kinds;
+    // What the user does, with whose keys or menu where the page offers
+    // the frame's and the document type's.
+    auto useOf = [](Act act, int iWhose) {
+        std::string use = customize_round_trip::KindName(act);
+        if (act == Act::AssignKey || act == Act::RemoveKey || act == Act::ChooseMenu)
+            use += iWhose == 0 ? " for the frame" : " for the document type";
+        return use;
     };
-    std::vector<Act> opensDragsOrEdits;
+    auto usesOf = [&useOf](std::uint64_t seed) {
+        std::vector<std::string> uses;
+        for (const customize_round_trip::Action& action : customize_round_trip::PlanActions(seed))
+            uses.push_back(useOf(action.act, action.a));
+        return uses;
+    };
+    std::vector<std::string> opensDragsOrEdits;
     for (Act act : customize_round_trip::AllKinds())
         if (customize_round_trip::OpensDragsOrEdits(act))
-            opensDragsOrEdits.push_back(act);
-    std::vector<std::vector<Act>> fixed;
+            for (int iWhose : {0, 1})
+                if (std::find(opensDragsOrEdits.begin(), opensDragsOrEdits.end(), useOf(act, iWhose)) ==
+                    opensDragsOrEdits.end())
+                    opensDragsOrEdits.push_back(useOf(act, iWhose));
+    std::vector<std::vector<std::string>> fixed;
     for (std::uint64_t seed : FixedSeeds())
-        fixed.push_back(kindsOf(seed));
-    for (Act act : trovtest::KindsNeverDoneTwice(fixed, opensDragsOrEdits)) {
+        fixed.push_back(usesOf(seed));
+    for (const std::string& use : trovtest::KindsNeverDoneTwice(fixed, opensDragsOrEdits)) {
         std::uint64_t suggested = 0;
         for (std::uint64_t seed = 1; seed < 10000 && suggested == 0; ++seed)
-            if (trovtest::KindsNeverDoneTwice(std::vector<std::vector<Act>>{kindsOf(seed)}, {act}).empty())
+            if (trovtest::KindsNeverDoneTwice(std::vector<std::vector<std::string>>{usesOf(seed)}, {use}).empty())
                 suggested = seed;
-        ADD_FAILURE() << "no seed of the fixed list does \"" << customize_round_trip::KindName(act)
-                      << "\" twice in one run; seed " << suggested << " does";
+        ADD_FAILURE() << "no seed of the fixed list does \"" << use << "\" twice in one run; seed " << suggested
+                      << " does";
     }
 }
