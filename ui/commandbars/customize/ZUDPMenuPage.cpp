@@ -351,6 +351,13 @@ void CZUDPMenuPage::OnResetFrameMenu()
         CZUDPMenuBar::UpdateMDIChildrenMenus(pTemplate);
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->SendMessage(ZUDTOOLBAR_RESETMENU, pTemplate->GetResourceId());
+        // The program may end its menu bar when told (to make it again):
+        // the type's old menu, which nothing shows now, goes all the same.
+        if (GetMenuBar() == nullptr) {
+            g_menuHash.RemoveMenu(hOldMenu);
+            ::DestroyMenu(hOldMenu);
+            return;
+        }
         pBar->SaveToMenuHash(hNewMenu);
         if (hOldMenu == m_hmenuCurr)
             m_hmenuCurr = hNewMenu;
@@ -366,6 +373,9 @@ void CZUDPMenuPage::OnResetFrameMenu()
         pBar->CreateFromMenu(hNewMenu, TRUE, TRUE);
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->SendMessage(ZUDTOOLBAR_RESETMENU, uiResId);
+        // A bar the program ended when told is touched no more.
+        if (GetMenuBar() == nullptr)
+            return;
         pBar->AdoptReloadedDefaultMenu(hOldMenu, hNewMenu);
         g_menuHash.SaveMenuBar(hNewMenu, pBar);
         if (m_bIsDefaultMenuActive || hOldMenu == m_hmenuCurr)
@@ -382,6 +392,8 @@ void CZUDPMenuPage::OnResetFrameMenu()
             // choose the frame's menu on it.)
             pBar->SetMenuPage(nullptr);
             pMDIFrame->OnUpdateFrameMenu(m_hmenuCurr);
+            if (GetMenuBar() == nullptr)
+                return;
             pBar->SetMenuPage(this);
         }
         if (pBar->GetMenu() != m_hmenuSelected)

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -27,12 +28,15 @@ namespace {
 class CMenuResetFrame : public CZUDPMDIFrameWnd {
 public:
     std::vector<std::pair<UINT, WPARAM>> resets;
+    std::function<void()> onReset;  // what the program does on a reset
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == ZUDTOOLBAR_RESETMENU || message == ZUDTOOLBAR_RESETCONTEXTMENU) {
             resets.push_back({message, wParam});
+            if (onReset)
+                onReset();
             return 0;
         }
         return CZUDPMDIFrameWnd::WindowProc(message, wParam, lParam);
@@ -177,6 +181,36 @@ TEST_F(MenuPageTest, ResetAsksFirstThenReloadsTheDocumentMenu)
     ASSERT_EQ(1u, m_frame.resets.size());
     EXPECT_EQ(UINT(ZUDTOOLBAR_RESETMENU), m_frame.resets[0].first);
     EXPECT_EQ(WPARAM(IDR_TEST_DOC_MENU), m_frame.resets[0].second);
+}
+
+// A program that ends its menu bar when told of a Reset (to make it again
+// from the reloaded menu): the page goes on without the bar, touching
+// nothing of it, for either menu.
+TEST_F(MenuPageTest, AResetWhoseProgramEndsTheMenuBarLeavesTheBarAlone)
+{
+    for (const char* item : {"Machine list", "Default Menu"}) {
+        SCOPED_TRACE(item);
+        if (!m_bar) {
+            m_bar = std::make_unique<CZUDPMenuBar>();
+            ASSERT_TRUE(m_bar->CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+            m_bar->SetWindowPos(nullptr, 0, 0, 640, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        CZUDPMenuPage page(&m_frame, TRUE);
+        page.SetCustomizeHost(&m_host);
+        trovtest::TestSheet sheet;
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Open());
+        trovtest::SelectComboItem(page.m_wndMenuesList, Item(page.m_wndMenuesList, item));
+        m_frame.onReset = [this] {
+            m_bar->DestroyWindow();
+            m_bar.reset();
+        };
+        ScopedSeam box(g_frameworkSeams.messageBox, [](HWND, const char*, const char*, UINT) { return IDYES; });
+        trovtest::Click(*page.GetDlgItem(16624));
+        m_frame.onReset = nullptr;
+        EXPECT_EQ(nullptr, page.GetMenuBar());
+        sheet.DestroyWindow();
+    }
 }
 
 // A Reset of the default menu gives the bar, the frame and the frame's
