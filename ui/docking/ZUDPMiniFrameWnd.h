@@ -48,6 +48,37 @@ class CToolTipCtrl;
 // caption when the cursor leaves it.
 #define ZUDP_CBRS_AUTO_ROLLUP 0x0010
 
+// A floating frame's hold on the bar it hosts.  A bar's object may end
+// before its window (a bar that is a member or a local of something that
+// ends): the window then goes after the object has left it, without the
+// bar's handlers telling the frame, and the frame may still paint, size or
+// be asked about its bar meanwhile.  The hold so keeps the bar's window
+// and finds the bar again from it at each use: once the window is no
+// longer the bar's (its object went) or is gone, the frame hosts nothing
+// and never calls into the object.  A bar taken before it had a window is
+// reached as it was taken.
+class CZUDPHostedBarRef {
+public:
+    CZUDPHostedBarRef& operator=(CWnd* pBar)
+    {
+        m_pBar = pBar;
+        m_hWnd = pBar != nullptr ? pBar->GetSafeHwnd() : nullptr;
+        return *this;
+    }
+    CWnd* Get() const
+    {
+        if (m_pBar == nullptr || m_hWnd == nullptr)
+            return m_pBar;
+        return CWnd::FromHandlePermanent(m_hWnd) == m_pBar ? m_pBar : nullptr;
+    }
+    operator CWnd*() const { return Get(); }
+    CWnd* operator->() const { return Get(); }
+
+private:
+    CWnd* m_pBar = nullptr;
+    HWND m_hWnd = nullptr;
+};
+
 class CZUDPMiniFrameWnd : public CMiniFrameWnd {
     DECLARE_SERIAL(CZUDPMiniFrameWnd)
 public:
@@ -102,8 +133,8 @@ public:
     virtual int HasHostedBar() const;
     virtual int GetVisibleBarCount() const;
     // The bar floating in this frame, or null.
-    virtual CWnd* GetHostedBar() const { return m_pHostedBar; }
-    virtual CWnd* GetSingleVisibleBar() const { return GetVisibleBarCount() == 1 ? m_pHostedBar : nullptr; }
+    virtual CWnd* GetHostedBar() const { return m_pHostedBar.Get(); }
+    virtual CWnd* GetSingleVisibleBar() const { return GetVisibleBarCount() == 1 ? m_pHostedBar.Get() : nullptr; }
     // The docking mode of the hosted bar (ZUDP_DOCK_* bits), the global
     // mode without one.
     virtual DWORD GetDockingMode() const;
@@ -334,7 +365,7 @@ protected:
     void RedrawCaptionButton(CZUDPCaptionButton* pButton);
 
     HWND m_recordedOwner = nullptr;
-    CWnd* m_pHostedBar = nullptr;
+    CZUDPHostedBarRef m_pHostedBar;
     int m_nDockingHintState = 0;
     BOOL m_bKeptForDrag = FALSE;
     BOOL m_bActive = FALSE;

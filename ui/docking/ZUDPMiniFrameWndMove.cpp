@@ -641,7 +641,7 @@ CWnd* CZUDPMiniFrameWnd::BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOn
     CRect rect;
     m_pHostedBar->GetWindowRect(&rect);
     rect.InflateRect(nSensitivity, nSensitivity);
-    return rect.PtInRect(pt) ? m_pHostedBar : nullptr;
+    return rect.PtInRect(pt) ? m_pHostedBar.Get() : nullptr;
 }
 
 void CZUDPMiniFrameWnd::OnCancelMode()

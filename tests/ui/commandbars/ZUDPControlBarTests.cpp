@@ -230,6 +230,41 @@ TEST(ControlBarGeometryTest, HitTestDockSiteOfAnEmptyFloatingBar)
 }
 
 // ---------------------------------------------------------------------------
+// The floating frame
+
+// A bar whose object ends before its window (a member or a local of
+// something that ends) leaves its floating frame hosting nothing: the
+// frame, painted, sized and asked about its bar afterwards, never reaches
+// into the object that is gone.
+TEST(FloatingFrameTest, ABarWhoseObjectEndsFirstLeavesItsFrameHostingNothing)
+{
+    DockingStateGuard guard;
+    DockingFrame dock;
+    ASSERT_TRUE(dock.IsCreated());
+    auto* pPane = new CTestPane;
+    ASSERT_TRUE(dock.DockNewPane(*pPane, 1));
+    ASSERT_TRUE(pPane->FloatBar(CRect(300, 300, 420, 330), ZUDP_DM_MENU, TRUE));
+    CZUDPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame();
+    ASSERT_NE(nullptr, pFrame);
+    ASSERT_EQ(pPane, pFrame->GetHostedBar());
+    const HWND hWndPane = pPane->m_hWnd;
+    delete pPane;
+    ASSERT_FALSE(::IsWindow(hWndPane)) << "the window went with its object";
+
+    EXPECT_EQ(nullptr, pFrame->GetHostedBar());
+    EXPECT_EQ(nullptr, pFrame->GetSingleVisibleBar());
+    EXPECT_EQ(0, pFrame->HasHostedBar());
+    EXPECT_EQ(0, pFrame->GetVisibleBarCount());
+    pFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    pFrame->SetWindowPos(nullptr, 0, 0, 150, 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pFrame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const CRect rectFrame = WindowRect(*pFrame);
+    pFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rectFrame.left + 10, rectFrame.top + 5));
+    EXPECT_EQ(nullptr, pFrame->BarAtPoint(rectFrame.CenterPoint(), 0, FALSE));
+}
+
+// ---------------------------------------------------------------------------
 // The pane menu
 
 namespace {
