@@ -22,6 +22,39 @@ IMPLEMENT_DYNCREATE(CZUDPBarContainer, CObject)
 
 namespace {
 
+// The whole of a node's parts: their union, and the places of the shown
+// parts that their splitters pressed to nothing along the split.  Such a
+// part is a line that still has its place (its slider lies before it);
+// UnionRect takes it for empty and leaves it and its slider out, so the
+// node, measured short, would lay its panes out again past its own edge.
+// Other empty rectangles (of a pane hidden, or away on a strip or as a
+// document) count as the union counts them.
+class CWholeOfParts {
+public:
+    void Add(const CRect& part, BOOL bShown)
+    {
+        if (part.IsRectNull())
+            return;
+        if (m_whole.IsRectNull())
+            m_whole = part;
+        else
+            m_whole.UnionRect(&m_whole, &part);
+        const BOOL bLine = part.Width() >= 0 && part.Height() >= 0 && (part.Width() > 0 || part.Height() > 0);
+        if (bShown && bLine && part.IsRectEmpty())
+            m_lines = m_lines.IsRectNull() ? part : Bounds(m_lines, part);
+    }
+    CRect Whole() const { return m_lines.IsRectNull() || m_whole.IsRectEmpty() ? m_whole : Bounds(m_whole, m_lines); }
+
+private:
+    static CRect Bounds(const CRect& a, const CRect& b)
+    {
+        return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                     std::max(a.bottom, b.bottom));
+    }
+    CRect m_whole;
+    CRect m_lines;
+};
+
 // Nodes that left their trees; deleted at shut-down.
 struct ReleasedNodes {
     std::vector<CZUDPBarContainer*> nodes;
@@ -100,6 +133,16 @@ void CZUDPBarContainer::MarkReleased()
 // Queries
 
 CWnd* CZUDPBarContainer::GetDockSite() const { return m_pManager != nullptr ? m_pManager->GetDockSite() : nullptr; }
+
+BOOL CZUDPBarContainer::IsPaneShown(const CZUDPDockingControlBar* pPane) const
+{
+    // Shown in the group itself: its window is, and the group is docked
+    // (a group pinned whole counts its panes in, but shows none of them).
+    if (pPane == nullptr || !IsMappedWindow(pPane) || (pPane->GetStyle() & WS_VISIBLE) == 0)
+        return FALSE;
+    return m_pManager == nullptr || m_pManager->GetDefaultSlider() == nullptr ||
+           !m_pManager->GetDefaultSlider()->IsAutoHideMode();
+}
 
 BOOL CZUDPBarContainer::IsPaneVisible(const CZUDPDockingControlBar* pPane) const
 {
@@ -193,8 +236,10 @@ CZUDPBarContainer::SideRects CZUDPBarContainer::MeasureSide(CZUDPDockingControlB
 {
     SideRects side;
     side.bPaneVisible = pPane != nullptr && IsPaneVisible(pPane);
-    if (side.bPaneVisible)
+    if (side.bPaneVisible) {
         side.pane = PaneSiteRect(pPane);
+        side.bPaneShown = IsPaneShown(pPane);
+    }
     if (pNode != nullptr && pNode->HasVisiblePane())
         pNode->CalcSiteRect(side.node);
     return side;
@@ -202,42 +247,31 @@ CZUDPBarContainer::SideRects CZUDPBarContainer::MeasureSide(CZUDPDockingControlB
 
 CRect CZUDPBarContainer::WholeOfSides(const SideRects& first, const SideRects& second)
 {
-    CRect rectWhole;
-    for (const CRect* pPart : {&first.pane, &second.pane, &first.node, &second.node}) {
-        if (pPart->IsRectNull())
-            continue;
-        if (rectWhole.IsRectNull())
-            rectWhole = *pPart;
-        else
-            rectWhole.UnionRect(&rectWhole, pPart);
-    }
-    return rectWhole;
+    CWholeOfParts whole;
+    whole.Add(first.pane, first.bPaneShown);
+    whole.Add(second.pane, second.bPaneShown);
+    whole.Add(first.node, FALSE);
+    whole.Add(second.node, FALSE);
+    return whole.Whole();
 }
 
 void CZUDPBarContainer::CalcSiteRect(CRect& rect, BOOL bIncludeHidden)
 {
-    rect.SetRectEmpty();
-    auto add = [&rect](const CRect& part) {
-        if (part.IsRectNull())
-            return;
-        if (rect.IsRectNull())
-            rect = part;
-        else
-            rect.UnionRect(&rect, &part);
-    };
+    CWholeOfParts whole;
     if (m_pFirst != nullptr && (bIncludeHidden || IsPaneVisible(m_pFirst)))
-        add(PaneSiteRect(m_pFirst));
+        whole.Add(PaneSiteRect(m_pFirst), IsPaneShown(m_pFirst));
     if (m_pSecond != nullptr && (bIncludeHidden || IsPaneVisible(m_pSecond)))
-        add(PaneSiteRect(m_pSecond));
+        whole.Add(PaneSiteRect(m_pSecond), IsPaneShown(m_pSecond));
     CRect rectNode;
     if (m_pFirstNode != nullptr && (bIncludeHidden || m_pFirstNode->HasVisiblePane())) {
         m_pFirstNode->CalcSiteRect(rectNode, bIncludeHidden);
-        add(rectNode);
+        whole.Add(rectNode, FALSE);
     }
     if (m_pSecondNode != nullptr && (bIncludeHidden || m_pSecondNode->HasVisiblePane())) {
         m_pSecondNode->CalcSiteRect(rectNode, bIncludeHidden);
-        add(rectNode);
+        whole.Add(rectNode, FALSE);
     }
+    rect = whole.Whole();
 }
 
 void CZUDPBarContainer::CalcRect(CRect& rect, BOOL bIncludeHidden)

@@ -166,6 +166,9 @@ protected:
     // Visibility of a pane as the tree sees it (every pane counts in
     // auto-hide mode).
     BOOL IsPaneVisible(const CZUDPDockingControlBar* pPane) const;
+    // Its window shown in the docked group (IsPaneVisible also counts in
+    // the panes of a group pinned whole).
+    BOOL IsPaneShown(const CZUDPDockingControlBar* pPane) const;
     BOOL IsPartEmpty(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, BOOL bCheckVisibility) const;
     void GetMinSizeOfPart(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, CSize& size);
     // The part's rectangle (dock-site client coordinates; empty when the
@@ -179,6 +182,7 @@ protected:
     struct SideRects {
         CRect pane, node;
         BOOL bPaneVisible = FALSE;
+        BOOL bPaneShown = FALSE;
         CRect Part() const { return bPaneVisible ? pane : node; }
     };
     SideRects MeasureSide(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode);

@@ -1652,6 +1652,12 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         {"splitters and the group's slider dragged until Hide has no height left", mdi,
          {{Act::kDragSplitter, 0, 2, 61, false}, {Act::kDragGroupSlider, kTabCId, 0, -90, false},
           {Act::kDragSplitter, 0, 4, 34, false}}},
+        // A splitter dragged down in a group that reaches the frame's
+        // bottom, after a pane left the group below it.
+        {"splitter 2 dragged, Bottom docked onto the top arrow over Right, then splitter 4 dragged", mdi,
+         {{Act::kDragSplitter, 0, 2, 61, false},
+          {Act::kDragToArrow, kBottomId, kRightId, 2, false},
+          {Act::kDragSplitter, 0, 4, 34, false}}},
         // Buttons without an image are saved alike at every close.
         {"nothing done, the toolbar's buttons showing texts only (their commands have no image)",
          Program{Kind::kSingle, true}, {}},
