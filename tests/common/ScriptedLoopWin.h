@@ -23,6 +23,7 @@
 #include "tests/common/WaitFor.h"
 
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -252,6 +253,22 @@ private:
     std::string m_nextWhat;
     std::function<bool()> m_nextReady;  // null: the next step waits for an idle pass
     std::vector<std::string> m_failures;
+};
+
+// A table of steps written as the test goes: `step("what", run)` adds a
+// row; its words, often made on the fly, live as long as the table.
+class CStepTable {
+public:
+    void operator()(std::string what, CScriptedApp::Step run)
+    {
+        m_words.push_back(std::move(what));
+        m_rows.push_back({m_words.back().c_str(), std::move(run)});
+    }
+    const std::vector<CScriptedApp::NamedStep>& Rows() const { return m_rows; }
+
+private:
+    std::deque<std::string> m_words;
+    std::vector<CScriptedApp::NamedStep> m_rows;
 };
 
 // The commands a test saw run, for its failure messages: " 0x8B01 0x8B02",

@@ -45,7 +45,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -482,12 +481,10 @@ std::vector<PopupRow> PopupRows()
 // The steps of one row: open the popup, read its items after idle passes,
 // click a greyed one (nothing runs, the popup stays), click an enabled
 // one (the view runs it once, the popup closes).
-void AddRowSteps(const PopupRow& row, CTargetFrame& f, trovtest::CScriptedApp& app, std::deque<std::string>& names,
-                 std::vector<trovtest::CScriptedApp::NamedStep>& table)
+void AddRowSteps(const PopupRow& row, CTargetFrame& f, trovtest::CScriptedApp& app, trovtest::CStepTable& table)
 {
-    auto step = [&names, &table, &row](const std::string& what, trovtest::CScriptedApp::Step run) {
-        names.push_back(row.name + ": " + what);
-        table.push_back({names.back().c_str(), std::move(run)});
+    auto step = [&table, &row](const std::string& what, trovtest::CScriptedApp::Step run) {
+        table(row.name + ": " + what, std::move(run));
     };
     auto expectStates = [&row, &f, &app](const std::string& when) {
         CZUDPToolBar* pBar = row.bar(f);
@@ -595,11 +592,10 @@ TEST(CommandTargetPopupLoopTest, APopupWhoseCommandsGoToTheViewGreysWhatTheViewD
     pFrame->SetFocus();
 
     const std::vector<PopupRow> rows = PopupRows();
-    std::deque<std::string> names;
-    std::vector<trovtest::CScriptedApp::NamedStep> table;
+    trovtest::CStepTable table;
     for (const PopupRow& row : rows)
-        AddRowSteps(row, *pFrame, app, names, table);
-    const std::vector<std::string> found = app.RunTable(pFrame, table);
+        AddRowSteps(row, *pFrame, app, table);
+    const std::vector<std::string> found = app.RunTable(pFrame, table.Rows());
     failures.insert(failures.end(), found.begin(), found.end());
     pFrame->DestroyWindow();
     delete pFrame;

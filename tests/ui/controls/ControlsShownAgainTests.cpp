@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,12 +130,7 @@ TEST_F(ControlsShownAgainTest, AButtonHotWhenItsDialogEndedStartsUnlitWhenTheDia
         trovtest::UserInput mouse(trovtest::UserInput::Delivery::Queued);
         INT_PTR results[2] = {0, 0};
         bool bReturned = false;
-        std::deque<std::string> names;
-        std::vector<trovtest::CScriptedApp::NamedStep> table;
-        auto step = [&names, &table](std::string what, trovtest::CScriptedApp::Step run) {
-            names.push_back(std::move(what));
-            table.push_back({names.back().c_str(), std::move(run)});
-        };
+        trovtest::CStepTable step;
         // Repainted now: whether the control draws its button hot.
         auto drawnHot = [&](COptionsDialogShownAgain& d) {
             m_manager->Clear();
@@ -186,7 +180,7 @@ TEST_F(ControlsShownAgainTest, AButtonHotWhenItsDialogEndedStartsUnlitWhenTheDia
                 app.Check(results[showing] == IDOK, "the dialog ended with " + std::to_string(results[showing]));
             });
         }
-        const std::vector<std::string> failures = app.RunTable(&m_program, table);
+        const std::vector<std::string> failures = app.RunTable(&m_program, step.Rows());
         EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     }
 }

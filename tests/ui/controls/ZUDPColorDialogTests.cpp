@@ -31,7 +31,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -51,6 +50,22 @@ public:
 private:
     int m_saved;
 };
+
+// The user's click on a tab of the dialog's sheet, as its navigation shows
+// it (the sheet's own tab control, or the library's tabs in that look).
+void PostClickOnSheetTab(CPropertySheetCtrl* sheet, int index)
+{
+    CWnd* tab = sheet->GetTabControl();
+    CRect item;
+    if (sheet->GetNavigationControl() == &sheet->GetNavigationTab()) {
+        tab = &sheet->GetNavigationTab();
+        sheet->GetNavigationTab().GetTabRectAt(index, item);
+    } else {
+        sheet->GetTabControl()->GetItemRect(index, &item);
+    }
+    trovtest::PostPress(tab->m_hWnd, item.CenterPoint());
+    trovtest::PostRelease(tab->m_hWnd, item.CenterPoint());
+}
 
 class ZUDPColorDialogTest : public ::testing::Test {
 protected:
@@ -734,16 +749,7 @@ TEST_F(ZUDPColorDialogTest, AGreyClickedTheCustomTabClickedAndEnterThroughTheLoo
         },
         [&] {
             app.Check(dialog.GetColor() == RGB(120, 120, 120), "the click did not pick the grey");
-            CWnd* tab = sheet->GetTabControl();
-            CRect item;
-            if (sheet->GetNavigationControl() == &sheet->GetNavigationTab()) {
-                tab = &sheet->GetNavigationTab();
-                sheet->GetNavigationTab().GetTabRectAt(1, item);
-            } else {
-                sheet->GetTabControl()->GetItemRect(1, &item);
-            }
-            trovtest::PostPress(tab->m_hWnd, item.CenterPoint());
-            trovtest::PostRelease(tab->m_hWnd, item.CenterPoint());
+            PostClickOnSheetTab(sheet, 1);
         },
         [&] {
             app.Check(sheet->GetActiveIndex() == 1, "the custom page is not shown");
@@ -885,12 +891,7 @@ TEST_F(ZUDPColorDialogTest, ADialogRunThreeTimesWorksEachTimeAndKeepsOnlyItsCurr
     INT_PTR results[3] = {};
     bool bReturned = false;
     trovtest::CScriptedApp app;
-    std::deque<std::string> names;
-    std::vector<trovtest::CScriptedApp::NamedStep> table;
-    auto step = [&names, &table](std::string what, trovtest::CScriptedApp::Step run) {
-        names.push_back(std::move(what));
-        table.push_back({names.back().c_str(), std::move(run)});
-    };
+    trovtest::CStepTable step;
     for (int run = 0; run < 3; ++run) {
         const std::string when = "run " + std::to_string(run + 1) + ": ";
         step(when + "the dialog runs modally", [&, run] {
@@ -911,17 +912,7 @@ TEST_F(ZUDPColorDialogTest, ADialogRunThreeTimesWorksEachTimeAndKeepsOnlyItsCurr
         });
         step(when + "the custom page's tab clicked", [&, run] {
             app.Check(dialog.GetColor() == greys[run], "the click did not pick the grey");
-            CPropertySheetCtrl* sheet = dialog.GetPropertySheet();
-            CWnd* tab = sheet->GetTabControl();
-            CRect item;
-            if (sheet->GetNavigationControl() == &sheet->GetNavigationTab()) {
-                tab = &sheet->GetNavigationTab();
-                sheet->GetNavigationTab().GetTabRectAt(1, item);
-            } else {
-                sheet->GetTabControl()->GetItemRect(1, &item);
-            }
-            trovtest::PostPress(tab->m_hWnd, item.CenterPoint());
-            trovtest::PostRelease(tab->m_hWnd, item.CenterPoint());
+            PostClickOnSheetTab(dialog.GetPropertySheet(), 1);
         });
         step(when + "Enter on the custom page", [&, run] {
             app.Check(dialog.GetPropertySheet()->GetActiveIndex() == 1, "the custom page is not shown");
@@ -941,7 +932,7 @@ TEST_F(ZUDPColorDialogTest, ADialogRunThreeTimesWorksEachTimeAndKeepsOnlyItsCurr
             blocksAfterRun[run] = trovtest::LiveBlocks().blocks;
         });
     }
-    const std::vector<std::string> failures = app.RunTable(&program, table);
+    const std::vector<std::string> failures = app.RunTable(&program, step.Rows());
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     EXPECT_EQ(blocksAfterRun[0], blocksAfterRun[1]) << "the second run left blocks the first did not";
     EXPECT_EQ(blocksAfterRun[0], blocksAfterRun[2]) << "the third run left blocks the first did not";

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -844,12 +843,7 @@ TEST(ColorPickerInDialogsTest, APickerAttachedToAWindowOfAnotherSizeLaysItsCells
 
     std::unique_ptr<CPickerDialog> dialog;
     trovtest::CScriptedApp app;
-    std::deque<std::string> names;
-    std::vector<trovtest::CScriptedApp::NamedStep> table;
-    auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
-        names.push_back(what);
-        table.push_back({names.back().c_str(), std::move(run)});
-    };
+    trovtest::CStepTable step;
     bool bModalReturned = false;
     for (const Opening& opening : openings) {
         const std::string when = opening.what;
@@ -890,7 +884,7 @@ TEST(ColorPickerInDialogsTest, APickerAttachedToAWindowOfAnotherSizeLaysItsCells
             app.NextWhen("the end of the dialog's loop", [&] { return bModalReturned; });
         });
     }
-    const std::vector<std::string> failures = app.RunTable(&program, table);
+    const std::vector<std::string> failures = app.RunTable(&program, step.Rows());
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     dialog.reset();
     program.DestroyWindow();

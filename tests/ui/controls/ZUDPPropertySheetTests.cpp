@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -891,12 +890,7 @@ TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShows
         SCOPED_TRACE(NameOf(l));
         SheetFixture f(l.look, l.visualManagerLook);
         trovtest::CScriptedApp app;
-        std::deque<std::string> names;
-        std::vector<trovtest::CScriptedApp::NamedStep> table;
-        auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
-            names.push_back(what);
-            table.push_back({names.back().c_str(), std::move(run)});
-        };
+        trovtest::CStepTable step;
         // The mouse brought to a client point of a window and clicked there.
         auto clickAt = [&cursor](HWND hWnd, CPoint point) {
             cursor.point = point;
@@ -954,7 +948,7 @@ TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShows
                 step(when + ": the sheet is destroyed", [&] { f.sheet.DestroyWindow(); });
             }
         }
-        const std::vector<std::string> failures = app.RunTable(&program, table);
+        const std::vector<std::string> failures = app.RunTable(&program, step.Rows());
         EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     }
     program.DestroyWindow();
@@ -1006,12 +1000,7 @@ TEST_F(PropertySheetLookTest, AnOutlookSheetOpenedAgainShowsItsIconsWithoutAddin
     std::vector<int> firstImages;
 
     trovtest::CScriptedApp app;
-    std::deque<std::string> names;
-    std::vector<trovtest::CScriptedApp::NamedStep> table;
-    auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
-        names.push_back(what);
-        table.push_back({names.back().c_str(), std::move(run)});
-    };
+    trovtest::CStepTable step;
     bool bModalReturned = false;
     for (size_t i = 0; i < std::size(openings); ++i) {
         const std::string when = openings[i].what;
@@ -1058,7 +1047,7 @@ TEST_F(PropertySheetLookTest, AnOutlookSheetOpenedAgainShowsItsIconsWithoutAddin
             app.NextWhen("the end of the sheet's loop", [&] { return bModalReturned; });
         });
     }
-    const std::vector<std::string> failures = app.RunTable(&program, table);
+    const std::vector<std::string> failures = app.RunTable(&program, step.Rows());
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     ImageList_Destroy(hFirstIcons);
     ImageList_Destroy(hOtherIcons);

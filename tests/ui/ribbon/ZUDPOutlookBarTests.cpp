@@ -567,15 +567,9 @@ public:
     explicit COutlookProgram(const CString& company) { SetRegistryKey(company); }
 };
 
-// The program's main frame: an Outlook bar in the navigation-pane look,
-// docked at the left (the user may float it), with four pages of its own.
-class COutlookNavigationFrame : public CZUDPFrameWnd {
-public:
-    CZUDPOutlookBar m_wndBar;
-    CWnd m_pages[4];
-
-    CZUDPOutlookWnd& Wnd() { return *m_wndBar.GetOutlookWnd(); }
-
+// A main frame of the program's, at a fixed place, whose Outlook bar docks
+// at the left (the user may float it) and holds pages of the frame's own.
+class COutlookBarFrame : public CZUDPFrameWnd {
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override
     {
@@ -585,28 +579,48 @@ protected:
         cs.cy = 600;
         return CZUDPFrameWnd::PreCreateWindow(cs);
     }
+    bool CreateLeftOutlookBar(CZUDPOutlookBar& bar)
+    {
+        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        return bar.CreateOutlookBar("Shortcuts", this, CRect(0, 0, 200, 500), kOutlookBarId,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK) != FALSE;
+    }
+    static bool AddPage(CZUDPOutlookBar& bar, CWnd& page, const CString& strLabel, UINT nId)
+    {
+        return page.CreateEx(0, AfxRegisterWndClass(0), strLabel, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &bar,
+                             nId) &&
+               bar.GetOutlookWnd()->AppendTab(&page, strLabel, -1, FALSE) >= 0;
+    }
+};
+
+// The program's main frame: an Outlook bar in the navigation-pane look,
+// docked at the left (the user may float it), with four pages of its own.
+class COutlookNavigationFrame : public COutlookBarFrame {
+public:
+    CZUDPOutlookBar m_wndBar;
+    CWnd m_pages[4];
+
+    CZUDPOutlookWnd& Wnd() { return *m_wndBar.GetOutlookWnd(); }
+
+protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct)
     {
         if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
             return -1;
-        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
         m_wndBar.SetNavigationPaneMode(TRUE);
-        if (!m_wndBar.CreateOutlookBar("Shortcuts", this, CRect(0, 0, 200, 500), kOutlookBarId,
-                                       WS_CHILD | WS_VISIBLE | CBRS_LEFT, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK))
+        if (!CreateLeftOutlookBar(m_wndBar))
             return -1;
         for (int i = 0; i < 4; ++i) {
             CString strLabel;
             strLabel.Format("Page %d", i + 1);
-            if (!m_pages[i].CreateEx(0, AfxRegisterWndClass(0), strLabel, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
-                                     &m_wndBar, kOutlookFirstPageId + UINT(i)) ||
-                Wnd().AppendTab(&m_pages[i], strLabel, -1, FALSE) < 0)
+            if (!AddPage(m_wndBar, m_pages[i], strLabel, kOutlookFirstPageId + UINT(i)))
                 return -1;
         }
         return 0;
     }
     DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(COutlookNavigationFrame, CZUDPFrameWnd)
+BEGIN_MESSAGE_MAP(COutlookNavigationFrame, COutlookBarFrame)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
@@ -729,38 +743,24 @@ public:
 // keeps from one frame to the next (a navigation it shows again in each
 // new main window): each frame makes the bar's window again, with one page
 // of its own, and the workspace loads the bar's state at the frame's start.
-class CFrameOfAKeptOutlookBar : public CZUDPFrameWnd {
+class CFrameOfAKeptOutlookBar : public COutlookBarFrame {
 public:
     explicit CFrameOfAKeptOutlookBar(CZUDPOutlookBar& bar) : m_wndBar(bar) {}
     CZUDPOutlookBar& m_wndBar;
     CWnd m_page;
 
 protected:
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override
-    {
-        cs.x = 40;
-        cs.y = 40;
-        cs.cx = 700;
-        cs.cy = 600;
-        return CZUDPFrameWnd::PreCreateWindow(cs);
-    }
     int OnCreate(LPCREATESTRUCT lpCreateStruct)
     {
         if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
             return -1;
-        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
-        if (!m_wndBar.CreateOutlookBar("Shortcuts", this, CRect(0, 0, 200, 500), kOutlookBarId,
-                                       WS_CHILD | WS_VISIBLE | CBRS_LEFT, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK))
-            return -1;
-        if (!m_page.CreateEx(0, AfxRegisterWndClass(0), "Mail", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
-                             &m_wndBar, kOutlookFirstPageId) ||
-            m_wndBar.GetOutlookWnd()->AppendTab(&m_page, "Mail", -1, FALSE) < 0)
+        if (!CreateLeftOutlookBar(m_wndBar) || !AddPage(m_wndBar, m_page, "Mail", kOutlookFirstPageId))
             return -1;
         return 0;
     }
     DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(CFrameOfAKeptOutlookBar, CZUDPFrameWnd)
+BEGIN_MESSAGE_MAP(CFrameOfAKeptOutlookBar, COutlookBarFrame)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -154,12 +153,7 @@ TEST(MousePageOpenedAgainTest, EachOpeningShowsEachViewOnceWithItsIcon)
     ASSERT_TRUE(program.CreateEx(0, AfxRegisterWndClass(0), "program", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
 
     trovtest::CScriptedApp app;
-    std::deque<std::string> names;
-    std::vector<trovtest::CScriptedApp::NamedStep> table;
-    auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
-        names.push_back(what);
-        table.push_back({names.back().c_str(), std::move(run)});
-    };
+    trovtest::CStepTable step;
     bool bModalReturned = false;
     for (int opening = 1; opening <= 3; ++opening) {
         const std::string when = "opening " + std::to_string(opening);
@@ -196,7 +190,7 @@ TEST(MousePageOpenedAgainTest, EachOpeningShowsEachViewOnceWithItsIcon)
             app.NextWhen("the end of the sheet's loop", [&] { return bModalReturned; });
         });
     }
-    const std::vector<std::string> failures = app.RunTable(&program, table);
+    const std::vector<std::string> failures = app.RunTable(&program, step.Rows());
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     program.DestroyWindow();
     trovtest::PumpPending();
