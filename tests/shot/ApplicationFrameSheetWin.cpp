@@ -1,10 +1,13 @@
 // The gallery's application frame (the frame of the library's whole-frame
 // tests): as made, after it was made very small and large again, and after
-// its state was saved, the frame made again and the state loaded.  The
-// state goes below a gallery key of the test company, removed afterwards.
+// its state was saved, the frame made again and the state loaded; then as
+// a user arranged it (a pane pinned to its side, one docked as a tab,
+// another tab chosen) and as it comes back at the next start.  The state goes below a
+// gallery key of the test company, removed afterwards.
 #include "tests/shot/GallerySheets.h"
 
 #include "tests/common/ui/ApplicationFrame.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 
 #include <commctrl.h>
@@ -67,6 +70,23 @@ bool MakeApplication(trovtest::ApplicationFrame& app, const CRect& rect)
            FillPane(app.Output(), {"Connected to 192.168.1.20", "Firmware 4.2 read"});
 }
 
+// The user pins Output to the bottom, docks Machines as a third tab beside
+// Properties and Events and chooses the Events tab; false when one of them
+// did not happen.
+bool ArrangeAsAUser(trovtest::ApplicationFrame& app)
+{
+    if (app.Output().SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM, nullptr, FALSE) == nullptr ||
+        app.Machines().DockIntoTabs(&app.Properties(), ZUDP_DOCK_BY_TARGET, FALSE) != &app.Machines())
+        return false;
+    auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, app.Events().GetParent());
+    if (pTabs == nullptr || !pTabs->ActivateTab(pTabs->FindTabByWindow(app.Events().m_hWnd)))
+        return false;
+    // Docked by the program, not by a drag: the frame lays itself out anew
+    // as it does at the end of the user's drag.
+    app.Frame().RecalcLayout();
+    return true;
+}
+
 } // namespace
 
 bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -91,7 +111,18 @@ bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const st
                 if (MakeApplication(app, rect) && app.LoadState()) {
                     PaintWhatIsPending(app, pump);
                     photograph("application-frame-reloaded", app.Frame().m_hWnd);
-                    ok = true;
+                    if (ArrangeAsAUser(app)) {
+                        RedrawApplication(app, pump);
+                        photograph("application-frame-arranged", app.Frame().m_hWnd);
+                        if (app.SaveState()) {
+                            app.Destroy();
+                            if (MakeApplication(app, rect) && app.LoadState()) {
+                                RedrawApplication(app, pump);
+                                photograph("application-frame-arranged-after-restart", app.Frame().m_hWnd);
+                                ok = true;
+                            }
+                        }
+                    }
                 }
             }
         }
