@@ -11,6 +11,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/Menu.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPFrameImpl.h"
@@ -257,6 +258,10 @@ BOOL CZUDPMenuBar::ReloadFromResource()
     // (the frame's menu updates meanwhile would tell it too).
     CZUDPMenuPage* const pPage = m_pMenuPage;
     m_pMenuPage = nullptr;
+    // The program told of a reset may end the bar (to make it again from
+    // the reloaded menu): from then on nothing of it is touched.
+    const HWND hWndBar = m_hWnd;
+    auto barEnded = [this, hWndBar] { return hWndBar != nullptr && !IsLiveWindowOf(hWndBar, this); };
     if (m_hMenu != nullptr)
         g_menuHash.SaveMenuBar(m_hMenu, this);
     CCustomizeButton* pOverflowCopy = nullptr;
@@ -286,10 +291,23 @@ BOOL CZUDPMenuBar::ReloadFromResource()
         if (hNew == nullptr)
             continue;
         HMENU hOld = pTemplate->m_hMenuShared;
+        // A menu the bar owns goes with the bar.
+        const BOOL bBarOwnsOld = hOld != nullptr && m_ownedMenus.Find(hOld) != nullptr;
         pTemplate->m_hMenuShared = hNew;
         CreateFromMenu(hNew, FALSE, FALSE);
         if (CWnd* pNotice = NoticeWindow())
             pNotice->SendMessage(ZUDTOOLBAR_RESETMENU, pTemplate->GetResourceId(), 0);
+        if (barEnded()) {
+            // The type's documents take the reloaded menu; the old one,
+            // which nothing shows now, goes all the same.
+            UpdateMDIChildrenMenus(pTemplate);
+            if (hOld != nullptr && !bBarOwnsOld) {
+                g_menuHash.RemoveMenu(hOld);
+                ::DestroyMenu(hOld);
+            }
+            delete pOverflowCopy;
+            return TRUE;
+        }
         g_menuHash.SaveMenuBar(hNew, this);
         if (pTemplate == pActiveTemplate || hTarget == hOld)
             hTarget = hNew;
@@ -311,6 +329,10 @@ BOOL CZUDPMenuBar::ReloadFromResource()
             CreateFromMenu(hNew, TRUE, FALSE);
             if (CWnd* pNotice = NoticeWindow())
                 pNotice->SendMessage(ZUDTOOLBAR_RESETMENU, m_uiDefMenuResId, 0);
+            if (barEnded()) {
+                delete pOverflowCopy;
+                return TRUE;
+            }
             g_menuHash.SaveMenuBar(hNew, this);
             if (pActiveTemplate == nullptr || hTarget == hOld)
                 hTarget = hNew;
@@ -332,8 +354,13 @@ BOOL CZUDPMenuBar::ReloadFromResource()
             UpdateWindow();
         }
     }
-    if (CZUDPMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, m_pParentWnd))
+    if (CZUDPMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, m_pParentWnd)) {
         pMDIFrame->OnUpdateFrameMenu(m_hMenu);
+        if (barEnded()) {
+            delete pOverflowCopy;
+            return TRUE;
+        }
+    }
     if (bMDIButtonsShown)
         RestoreMDIChildButtons(TRUE);
     m_pMenuPage = pPage;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -193,8 +194,13 @@ BOOL CZUDPToolBar::ReplaceButtons(const UINT* lpIDArray, int nIDCount, BOOL bFro
     CWnd* pTarget = GetDockSiteFrame();
     if (pTarget == nullptr)
         pTarget = GetParent();
+    const HWND hWnd = m_hWnd;
     if (pTarget != nullptr)
         pTarget->SendMessage(ZUDTOOLBAR_RESETTOOLBAR, m_uiOriginalResID, 0);
+    // The program told may end the bar (to make it again): nothing of it
+    // is touched then.
+    if (!IsLiveWindowOf(hWnd, this))
+        return TRUE;
     while (!m_OrigResetButtons.IsEmpty())
         delete m_OrigResetButtons.RemoveHead();
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {

@@ -27,6 +27,7 @@
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/CmdUsageCount.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
@@ -459,7 +460,11 @@ BOOL CZUDPToolBar::ReloadFromResource()
 {
     if (!HasSourceResource())
         return FALSE;
+    const HWND hWnd = m_hWnd;
     const BOOL bLoaded = LoadButtonsResource(m_uiOriginalResID, 0, 0, m_bLocked);
+    // The program told of the reset may have ended the bar.
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+        return bLoaded;
     UpdateLayout();
     if (IsFloating())
         RefreshPlacement();

@@ -65,6 +65,8 @@ public:
     std::vector<Message> received;
     // Runs when a command arrives (a handler that changes the bar).
     std::function<void(UINT)> onCommand;
+    // Runs when a bar's reset notice arrives (with its resource id).
+    std::function<void(WPARAM)> onReset;
 
     BOOL Make(CRect rect = CRect(0, 0, 400, 120))
     {
@@ -101,6 +103,8 @@ protected:
             received.push_back({message, wParam, lParam});
             if (message == WM_COMMAND && onCommand)
                 onCommand(UINT(LOWORD(wParam)));
+            if (message == ZUDTOOLBAR_RESETTOOLBAR && onReset)
+                onReset(wParam);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);

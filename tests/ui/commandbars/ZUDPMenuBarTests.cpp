@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ class CRecordingFrame : public TFrame {
 public:
     std::vector<UINT> commands;
     std::vector<WPARAM> resetMenus;
+    std::function<void(WPARAM)> onResetMenu;  // what the program does when told
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -47,6 +49,8 @@ protected:
         }
         if (message == ZUDTOOLBAR_RESETMENU) {
             resetMenus.push_back(wParam);
+            if (onResetMenu)
+                onResetMenu(wParam);
             return 0;
         }
         return TFrame::WindowProc(message, wParam, lParam);
@@ -816,6 +820,42 @@ TEST_F(MenuBarDocumentsTest, AResetGivesEveryChildTheReloadedMenuAndDestroysTheO
     m_view.DestroyWindow();
     m_child.DestroyWindow();
     EXPECT_EQ(hNewDefault, m_bar.GetMenu());
+}
+
+// A program may end its menu bar when told that a menu was reset (to make
+// it again from the reloaded menu), on either menu's notice: the reset
+// goes on without the bar, touching nothing of it, and the document
+// type's old menu, which nothing shows any more, is destroyed all the same.
+TEST_F(MenuBarDocumentsTest, AResetWhoseProgramEndsTheBarWhenToldTouchesTheBarNoMore)
+{
+    for (const WPARAM uiEndsAt : {WPARAM(IDR_TEST_DOC_MENU), WPARAM(IDR_TEST_MAIN_MENU)}) {
+        SCOPED_TRACE(uiEndsAt == IDR_TEST_DOC_MENU ? "ended on the document type's notice"
+                                                   : "ended on the default menu's notice");
+        CTestMDIFrame frame;
+        auto* pBar = new CZUDPMenuBar;
+        MakeFrame(frame, *pBar);
+        const HMENU hOldShared = m_template->m_hMenuShared;
+        frame.onResetMenu = [&pBar, uiEndsAt](WPARAM uiReset) {
+            if (uiReset != uiEndsAt || pBar == nullptr)
+                return;
+            pBar->DestroyWindow();
+            delete pBar;
+            pBar = nullptr;
+        };
+        if (pBar != nullptr)
+            pBar->ReloadFromResource();
+        frame.onResetMenu = nullptr;
+        EXPECT_EQ(nullptr, pBar) << "the program did not end the bar";
+        EXPECT_NE(hOldShared, m_template->m_hMenuShared);
+        EXPECT_TRUE(::IsMenu(m_template->m_hMenuShared));
+        EXPECT_FALSE(::IsMenu(hOldShared)) << "the document type's old menu is destroyed";
+        EXPECT_EQ(m_template->m_hMenuShared, m_child.m_hMenuShared) << "the document's child takes the new menu";
+        if (pBar != nullptr) {
+            pBar->DestroyWindow();
+            delete pBar;
+        }
+        frame.DestroyWindow();
+    }
 }
 
 // Every menu the bar can show keeps its edits between runs under a key of

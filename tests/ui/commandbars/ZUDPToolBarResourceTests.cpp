@@ -86,6 +86,38 @@ TEST_F(ToolBarResourceTest, ResourcesSetSizesImagesAndButtons)
     EXPECT_TRUE(first.HasSourceResource());
 }
 
+// A program may end a toolbar when told that its buttons were reset (to
+// make it again): the reset goes on without the bar, touching nothing of
+// it, at the first load and at a later reset alike.
+TEST_F(ToolBarResourceTest, AResetWhoseProgramEndsTheBarWhenToldTouchesTheBarNoMore)
+{
+    for (const bool bLater : {false, true}) {
+        SCOPED_TRACE(bLater ? "the bar's reset" : "the bar's first load");
+        auto* pBar = new CZUDPToolBar;
+        ASSERT_TRUE(MakeToolbar(*pBar, m_host));
+        if (bLater) {
+            ASSERT_TRUE(pBar->LoadButtonsResource(IDR_TEST_TOOLBAR));
+        }
+        m_host.onReset = [&pBar](WPARAM) {
+            if (pBar == nullptr)
+                return;
+            pBar->DestroyWindow();
+            delete pBar;
+            pBar = nullptr;
+        };
+        if (bLater)
+            pBar->ReloadFromResource();
+        else
+            pBar->LoadButtonsResource(IDR_TEST_TOOLBAR);
+        m_host.onReset = nullptr;
+        EXPECT_EQ(nullptr, pBar) << "the program did not end the bar";
+        if (pBar != nullptr) {
+            pBar->DestroyWindow();
+            delete pBar;
+        }
+    }
+}
+
 // Buttons made from ids outside a resource: only commands that a loaded
 // resource gave an image get a button; the reset items are copies of
 // exactly the buttons then on the bar; the overflow button stays last.
