@@ -89,6 +89,11 @@ public:
     // owns it; the menu hash and the bar forget the old one, which the
     // caller destroys.
     void AdoptReloadedDefaultMenu(HMENU hOld, HMENU hNew);
+    // The same when the bar is gone (its program ended it on the reset's
+    // notice): the frame of the window, if still there, takes the reloaded
+    // menu, and the old one, unless the bar owned it (gone with it), is
+    // destroyed; a frame that shows another menu leaves it to be destroyed.
+    static void GiveReloadedDefaultMenuToFrame(HWND hWndFrame, HMENU hOld, BOOL bBarOwnedOld, HMENU hNew);
     // The menu hash stores the bar's buttons under the menu and, for the
     // shared menu of a document template, under the shared menus of the
     // other templates of its resource id: they are one document type,

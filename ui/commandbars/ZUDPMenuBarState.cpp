@@ -123,31 +123,43 @@ BOOL CZUDPMenuBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
     BOOL bAllRead = TRUE;
     const BOOL bMDIButtonsShown = m_bMDIButtonsShown;
     UpdateMDIChildButtons(FALSE, nullptr, FALSE);
+    // The program told that a menu was rebuilt may end the bar (to make it
+    // again): the load stops there, touching nothing of it.
+    const HWND hWndBar = m_hWnd;
+    auto barEnded = [this, hWndBar] { return hWndBar != nullptr && !IsLiveWindowOf(hWndBar, this); };
 
     // One menu: its stored buttons, or (unreadable, or its resource
-    // changed since) the menu again with the owner told.
+    // changed since) the menu again with the owner told.  False when the
+    // bar is gone.
     auto loadMenu = [&](HMENU hMenu, UINT uiResId, UINT uiIndex, BOOL bDefault) {
         BuildOriginalItems(uiResId);
         const BOOL bRead = CZUDPToolBar::LoadBarState(strPath, nIndex, uiIndex);
+        if (barEnded())
+            return false;
         if (!bRead)
             bAllRead = FALSE;
         if (bRead && !m_bResourceChanged) {
             g_menuHash.SaveMenuBar(hMenu, this);
-            return;
+            return true;
         }
         CWnd* pNotice = NoticeWindow();
         if (pNotice == nullptr)
-            return;
+            return true;
         m_hMenu = nullptr;
         CreateFromMenu(hMenu, bDefault, FALSE);
         pNotice->SendMessage(ZUDTOOLBAR_RESETMENU, uiResId, 0);
+        if (barEnded())
+            return false;
         g_menuHash.SaveMenuBar(hMenu, this);
         m_hMenu = hMenu;
+        return true;
     };
-    for (CMultiDocTemplate* pTemplate : MenuTemplates())
-        loadMenu(pTemplate->m_hMenuShared, pTemplate->GetResourceId(), pTemplate->GetResourceId(), FALSE);
-    if (m_hDefaultMenu != nullptr)
-        loadMenu(m_hDefaultMenu, m_uiDefMenuResId, 0, TRUE);
+    for (CMultiDocTemplate* pTemplate : MenuTemplates()) {
+        if (!loadMenu(pTemplate->m_hMenuShared, pTemplate->GetResourceId(), pTemplate->GetResourceId(), FALSE))
+            return FALSE;
+    }
+    if (m_hDefaultMenu != nullptr && !loadMenu(m_hDefaultMenu, m_uiDefMenuResId, 0, TRUE))
+        return FALSE;
 
     const BOOL bBack = m_hMenu != nullptr && g_menuHash.LoadMenuBar(m_hMenu, this);
     if (bMDIButtonsShown)
@@ -252,6 +264,27 @@ void CZUDPMenuBar::AdoptReloadedDefaultMenu(HMENU hOld, HMENU hNew)
     }
 }
 
+void CZUDPMenuBar::GiveReloadedDefaultMenuToFrame(HWND hWndFrame, HMENU hOld, BOOL bBarOwnedOld, HMENU hNew)
+{
+    auto* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(hWndFrame));
+    if (pFrame == nullptr || !IsLiveWindow(hWndFrame) ||
+        (pFrame->m_hMenuDefault != hOld && pFrame->m_hMenuDefault != nullptr)) {
+        g_menuHash.RemoveMenu(hNew);
+        ::DestroyMenu(hNew);
+        return;
+    }
+    pFrame->m_hMenuDefault = hNew;
+    if (CZUDPFrameImpl* pImpl = FrameImplOf(pFrame)) {
+        if (pImpl->m_hDefaultMenu == hOld || pImpl->m_hDefaultMenu == nullptr)
+            pImpl->m_hDefaultMenu = hNew;
+    }
+    if (hOld != nullptr && hOld != hNew) {
+        g_menuHash.RemoveMenu(hOld);
+        if (!bBarOwnedOld && ::IsMenu(hOld))
+            ::DestroyMenu(hOld);
+    }
+}
+
 BOOL CZUDPMenuBar::ReloadFromResource()
 {
     // An open Menu page is told once, at the end, which menu the bar shows
@@ -325,11 +358,14 @@ BOOL CZUDPMenuBar::ReloadFromResource()
         HMENU hNew = LoadMenuResource(m_uiDefMenuResId);
         if (hNew != nullptr) {
             HMENU hOld = m_hDefaultMenu;
+            const BOOL bBarOwnsOld = hOld != nullptr && m_ownedMenus.Find(hOld) != nullptr;
+            const HWND hWndFrame = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : nullptr;
             OnDefaultMenuReloaded(hNew);
             CreateFromMenu(hNew, TRUE, FALSE);
             if (CWnd* pNotice = NoticeWindow())
                 pNotice->SendMessage(ZUDTOOLBAR_RESETMENU, m_uiDefMenuResId, 0);
             if (barEnded()) {
+                GiveReloadedDefaultMenuToFrame(hWndFrame, hOld, bBarOwnsOld, hNew);
                 delete pOverflowCopy;
                 return TRUE;
             }

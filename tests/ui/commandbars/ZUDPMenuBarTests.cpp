@@ -835,6 +835,8 @@ TEST_F(MenuBarDocumentsTest, AResetWhoseProgramEndsTheBarWhenToldTouchesTheBarNo
         auto* pBar = new CZUDPMenuBar;
         MakeFrame(frame, *pBar);
         const HMENU hOldShared = m_template->m_hMenuShared;
+        const HMENU hOldDefault = frame.m_hMenuDefault;
+        ASSERT_TRUE(::IsMenu(hOldDefault));
         frame.onResetMenu = [&pBar, uiEndsAt](WPARAM uiReset) {
             if (uiReset != uiEndsAt || pBar == nullptr)
                 return;
@@ -850,6 +852,15 @@ TEST_F(MenuBarDocumentsTest, AResetWhoseProgramEndsTheBarWhenToldTouchesTheBarNo
         EXPECT_TRUE(::IsMenu(m_template->m_hMenuShared));
         EXPECT_FALSE(::IsMenu(hOldShared)) << "the document type's old menu is destroyed";
         EXPECT_EQ(m_template->m_hMenuShared, m_child.m_hMenuShared) << "the document's child takes the new menu";
+        // The frame shows a live default menu: the reloaded one when the
+        // default menu was reset, the one it had otherwise.
+        EXPECT_TRUE(::IsMenu(frame.m_hMenuDefault));
+        if (uiEndsAt == IDR_TEST_MAIN_MENU) {
+            EXPECT_NE(hOldDefault, frame.m_hMenuDefault) << "the frame keeps the old default menu, not the reloaded one";
+            EXPECT_FALSE(::IsMenu(hOldDefault)) << "the old default menu is destroyed";
+        } else {
+            EXPECT_EQ(hOldDefault, frame.m_hMenuDefault);
+        }
         if (pBar != nullptr) {
             pBar->DestroyWindow();
             delete pBar;
@@ -1014,6 +1025,41 @@ TEST_F(MenuBarDocumentsTest, AnEmptyEntryInOneStoredMenuResetsOnlyThatMenu)
     EXPECT_TRUE(g_menuHash.GetSnapshot(hShared, bytes)) << "filed under the live handle";
     m_bar.CreateFromMenu(hDefault);
     EXPECT_EQ(defaultEdited, Summary(m_bar)) << "the default menu keeps its edits";
+}
+
+// A program may end its menu bar at a load too: a stored menu whose list
+// has an empty entry is built again from its menu, the program told, and
+// the program may end the bar then; the load stops, touching nothing of
+// it, and says it did not read everything.
+TEST_F(MenuBarDocumentsTest, ALoadWhoseProgramEndsTheBarWhenToldTouchesTheBarNoMore)
+{
+    MenuStateKeys keys;
+    CTestMDIFrame frame;
+    auto* pBar = new CZUDPMenuBar;
+    MakeFrame(frame, *pBar);
+    pBar->CreateFromMenu(m_template->m_hMenuShared);  // shown once, so stored
+    ASSERT_TRUE(pBar->SaveBarState(MenuStateKeys::kProfile));
+    // Side, visibility, one entry, and that entry empty.
+    const std::vector<BYTE> emptyEntry = {CBRS_ALIGN_TOP & 0xFF, (CBRS_ALIGN_TOP >> 8) & 0xFF, 0, 0, 1, 0, 0, 0,
+                                          1, 0, 0, 0};
+    ASSERT_TRUE(MenuStateKeys::Write(keys.docKey, "Buttons", &emptyEntry));
+    frame.onResetMenu = [&pBar](WPARAM) {
+        if (pBar == nullptr)
+            return;
+        pBar->DestroyWindow();
+        delete pBar;
+        pBar = nullptr;
+    };
+    EXPECT_FALSE(pBar->LoadBarState(MenuStateKeys::kProfile));
+    frame.onResetMenu = nullptr;
+    EXPECT_EQ(nullptr, pBar) << "the program did not end the bar";
+    EXPECT_TRUE(::IsMenu(m_template->m_hMenuShared));
+    EXPECT_TRUE(::IsMenu(frame.m_hMenuDefault));
+    if (pBar != nullptr) {
+        pBar->DestroyWindow();
+        delete pBar;
+    }
+    frame.DestroyWindow();
 }
 
 // A stored menu that is read only in part changes no command's image: its
