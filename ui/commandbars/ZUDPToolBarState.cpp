@@ -170,8 +170,12 @@ void CZUDPToolBar::Serialize(CArchive& ar)
     if (bEmptyEntry) {
         // A list with an empty entry stands for the resource's buttons.
         DeleteButtonList(loaded);
+        const HWND hWnd = m_hWnd;
         if (HasSourceResource())
             ReloadFromResource();
+        // The program told of the reset may have ended the bar.
+        if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+            return;
         PositionButtons();
         return;
     }
@@ -268,6 +272,7 @@ BOOL CZUDPToolBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
     CString strKey = StateKeyPath(lpszProfileName, nIndex, uiID);
     if (strKey.IsEmpty())
         return FALSE;
+    const HWND hWnd = m_hWnd;
     BOOL bComplete = FALSE;
     {
         CZUDPRegistryHolder holder;
@@ -298,6 +303,10 @@ BOOL CZUDPToolBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         }
         --s_toolbarRegistryLoads;
     }
+    // A stored list that stands for the resource's buttons resets the bar,
+    // and the program told of it may end the bar: nothing more of it then.
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+        return FALSE;
     LoadResetItems(strKey);
     const CZUDPWorkspace* pWorkspace = GetWorkspaceInstance();
     if (bComplete && pWorkspace != nullptr && pWorkspace->IsResourceSmartUpdate())

@@ -242,7 +242,10 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
                     if (pBar == nullptr || pBar->IsFloating())
                         continue;
                     pBar->LoadBarState(path, -1, UINT(-1));
-                    if (pBar->IsResourceChanged())
+                    // Its program, told of a reset during the load, may
+                    // have ended the bar.
+                    pBar = ListedToolbarOf(hBar);
+                    if (pBar != nullptr && pBar->IsResourceChanged())
                         bResourceChanged = TRUE;
                 }
                 if (m_bLoadUserToolbars)

@@ -297,6 +297,35 @@ TEST_F(ToolBarStateTest, BlockedCommandIsDroppedOnLoad)
     EXPECT_EQ((std::vector<UINT>{ID_TEST_OPEN, 0, ID_TEST_PRINT}), StoredCommandsOf(m_bar));
 }
 
+// A stored list with an empty entry stands for the resource's buttons: the
+// load resets the bar from its resource, telling the program, which may
+// end the bar then (to make it again); the load touches nothing of it
+// after that.
+TEST_F(ToolBarStateTest, AStoredListOfTheResourcesButtonsLetsItsProgramEndTheBarOnTheReset)
+{
+    // Side, visibility, one entry, and that entry empty.
+    const StateBytes emptyEntry = {BYTE(CBRS_ALIGN_TOP & 0xFF), BYTE((CBRS_ALIGN_TOP >> 8) & 0xFF), 0, 0, 1, 0, 0, 0,
+                                   1, 0, 0, 0};
+    WriteValue(KeyOf("ZUDToolBar-100"), "Buttons", REG_BINARY, emptyEntry);
+    auto* pBar = new CZUDPToolBar;
+    ASSERT_TRUE(MakeToolbar(*pBar, m_host));
+    ASSERT_TRUE(pBar->LoadButtonsResource(IDR_TEST_TOOLBAR));
+    m_host.onReset = [&pBar](WPARAM) {
+        if (pBar == nullptr)
+            return;
+        pBar->DestroyWindow();
+        delete pBar;
+        pBar = nullptr;
+    };
+    EXPECT_FALSE(pBar->LoadBarState(kProfile));
+    m_host.onReset = nullptr;
+    EXPECT_EQ(nullptr, pBar) << "the load did not reset the bar, or the program did not end it";
+    if (pBar != nullptr) {
+        pBar->DestroyWindow();
+        delete pBar;
+    }
+}
+
 // A missing key or "Buttons" value, or a damaged archive, loads nothing:
 // the bar keeps its buttons and its overflow button.
 TEST_F(ToolBarStateTest, DamagedOrMissingStateKeepsTheButtons)
