@@ -394,8 +394,11 @@ BOOL CZUDPWorkspace::OnViewDoubleClick(CWnd* pWnd, int iViewId)
     }
     if (g_userToolsManager != nullptr && g_userToolsManager->RunTool(uiCmd))
         return TRUE;
+    // A server active in place takes the command in its container's stead.
     HWND hTarget = nullptr;
-    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(g_activeInPlaceFrame)) {
+        hTarget = g_activeInPlaceFrame->GetSafeHwnd();
+    } else if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) {
         hTarget = ::GetAncestor(pWnd->GetSafeHwnd(), GA_ROOT);
     } else if (CWnd* pMain = AfxGetMainWnd()) {
         hTarget = pMain->GetSafeHwnd();

@@ -344,7 +344,24 @@ TEST_F(ZUDPWorkspaceStateTest, ViewDoubleClickRunsTheAssignedCommandOrBeeps)
     EXPECT_FALSE(app.OnViewDoubleClick(&view, 6));
     EXPECT_EQ(1, beeps);
 
+    // While a server is active in place, its frame takes the command, not
+    // the view's top-level window.
+    ::RemovePropA(hTop, "LastCommand");
+    HWND hInPlace = ::CreateWindowExA(0, wc.lpszClassName, "in place", WS_CHILD, 0, 0, 50, 50, hTop, nullptr,
+                                      nullptr, nullptr);
+    CFrameWnd inPlace;
+    inPlace.Attach(hInPlace);
+    g_activeInPlaceFrame = &inPlace;
+    EXPECT_TRUE(app.OnViewDoubleClick(&view, 5));
+    g_activeInPlaceFrame = nullptr;
+    EXPECT_EQ(32771, reinterpret_cast<INT_PTR>(::GetPropA(hInPlace, "LastCommand")))
+        << "the double click's command went elsewhere than the frame active in place";
+    EXPECT_EQ(0, reinterpret_cast<INT_PTR>(::GetPropA(hTop, "LastCommand")))
+        << "the view's top-level window ran the command while a frame was active in place";
+    inPlace.Detach();
+
     view.Detach();
+    ::RemovePropA(hInPlace, "LastCommand");
     ::RemovePropA(hTop, "LastCommand");
     ::DestroyWindow(hTop);
 }
