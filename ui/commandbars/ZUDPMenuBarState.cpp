@@ -11,6 +11,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/Menu.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPFrameImpl.h"
@@ -259,6 +260,10 @@ BOOL CZUDPMenuBar::ReloadFromResource()
     m_pMenuPage = nullptr;
     if (m_hMenu != nullptr)
         g_menuHash.SaveMenuBar(m_hMenu, this);
+    // The program may end the bar when told of a reset (to make it again):
+    // from then on nothing of the bar is touched, and what the reload made
+    // for it goes.
+    const HWND hWndBar = m_hWnd;
     CCustomizeButton* pOverflowCopy = nullptr;
     if (m_pCustomizeBtn != nullptr) {
         pOverflowCopy = static_cast<CCustomizeButton*>(m_pCustomizeBtn->GetRuntimeClass()->CreateObject());
@@ -290,6 +295,18 @@ BOOL CZUDPMenuBar::ReloadFromResource()
         CreateFromMenu(hNew, FALSE, FALSE);
         if (CWnd* pNotice = NoticeWindow())
             pNotice->SendMessage(ZUDTOOLBAR_RESETMENU, pTemplate->GetResourceId(), 0);
+        if (hWndBar != nullptr && !IsLiveWindowOf(hWndBar, this)) {
+            // The type keeps its reloaded menu; the old one goes (the bar
+            // destroyed it already if it had loaded it).
+            UpdateMDIChildrenMenus(pTemplate);
+            if (hOld != nullptr) {
+                g_menuHash.RemoveMenu(hOld);
+                if (::IsMenu(hOld))
+                    ::DestroyMenu(hOld);
+            }
+            delete pOverflowCopy;
+            return FALSE;
+        }
         g_menuHash.SaveMenuBar(hNew, this);
         if (pTemplate == pActiveTemplate || hTarget == hOld)
             hTarget = hNew;
@@ -311,6 +328,13 @@ BOOL CZUDPMenuBar::ReloadFromResource()
             CreateFromMenu(hNew, TRUE, FALSE);
             if (CWnd* pNotice = NoticeWindow())
                 pNotice->SendMessage(ZUDTOOLBAR_RESETMENU, m_uiDefMenuResId, 0);
+            if (hWndBar != nullptr && !IsLiveWindowOf(hWndBar, this)) {
+                // Nothing took the menu loaded for the bar; the frame keeps
+                // its menu.
+                ::DestroyMenu(hNew);
+                delete pOverflowCopy;
+                return FALSE;
+            }
             g_menuHash.SaveMenuBar(hNew, this);
             if (pActiveTemplate == nullptr || hTarget == hOld)
                 hTarget = hNew;

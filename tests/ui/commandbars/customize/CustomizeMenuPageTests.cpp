@@ -6,6 +6,7 @@
 #include "framework/Seam.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
+#include "res/ui/customize.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestResources.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestSupport.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
@@ -14,6 +15,7 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/customize/ZUDPMenuPage.h"
+#include "ui/commandbars/customize/ZUDPToolbarsPage.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -248,6 +250,72 @@ TEST_F(MenuPageTest, AResetWhoseProgramEndsTheMenuBarLeavesTheBarAloneAndNoMenuT
             m_frame.onMenuUpdate = nullptr;
             ASSERT_FALSE(m_bar) << "the program did not end its bar";
             EXPECT_EQ(nullptr, page.GetMenuBar());
+            sheet.DestroyWindow();
+        }
+        ASSERT_NE(nullptr, hLoaded);
+        ASSERT_NE(hReplaced, hLoaded);
+        const struct {
+            const char* what;
+            HMENU hMenu;
+        } menus[] = {{"the menu the reset replaced", hReplaced}, {"the menu the reset loaded", hLoaded}};
+        for (const auto& m : menus) {
+            const bool kept = m.hMenu == m_frame.m_hMenuDefault || m.hMenu == m_template->m_hMenuShared;
+            EXPECT_TRUE(kept || !::IsMenu(m.hMenu)) << m.what << " is left to no one";
+        }
+    }
+}
+
+// The Toolbars page's Reset of the menu bar, whose program ends the bar
+// when told that the document type's menu, or the default one, was
+// reloaded: the reset goes on without the bar, touching nothing of it; the
+// menu it loaded and the one it replaced are each destroyed or kept by the
+// frame or the document type once the page is gone.
+TEST_F(MenuPageTest, AToolbarsPageResetWhoseProgramEndsTheMenuBarLeavesNoMenuToNoOne)
+{
+    struct Case {
+        const char* what;
+        WPARAM endOn;  // the menu whose reload notice ends the bar
+    } cases[] = {
+        {"the bar ended on the document type's menu", IDR_TEST_DOC_MENU},
+        {"the bar ended on the default menu", IDR_TEST_MAIN_MENU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!m_bar) {
+            ::SetMenu(m_frame.GetSafeHwnd(), m_frame.m_hMenuDefault);
+            m_bar = std::make_unique<CZUDPMenuBar>();
+            ASSERT_TRUE(m_bar->CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+            m_bar->SetWindowPos(nullptr, 0, 0, 640, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        const HMENU hReplaced =
+            c.endOn == IDR_TEST_DOC_MENU ? m_template->m_hMenuShared : m_bar->GetDefaultMenu();
+        ASSERT_TRUE(::IsMenu(hReplaced));
+        HMENU hLoaded = nullptr;
+        {
+            CZUDPToolbarsPage page(&m_frame);
+            trovtest::TestSheet sheet;
+            sheet.AddPage(&page);
+            ASSERT_TRUE(sheet.Open());
+            CZUDPExCheckList& list = page.GetToolbarList();
+            int iBar = -1;
+            for (int i = 0; i < list.GetCount(); ++i)
+                if (HWND(list.GetItemData(i)) == m_bar->GetSafeHwnd())
+                    iBar = i;
+            ASSERT_GE(iBar, 0) << "the menu bar is listed";
+            trovtest::SelectListItem(list, iBar);
+            ASSERT_EQ(m_bar.get(), page.GetSelectedToolbar());
+            m_frame.onReset = [&] {
+                if (m_frame.resets.back().second != c.endOn || !m_bar)
+                    return;
+                hLoaded = m_bar->GetMenu();
+                m_bar->DestroyWindow();
+                m_bar.reset();
+            };
+            ScopedSeam box(g_frameworkSeams.messageBox, [](HWND, const char*, const char*, UINT) { return IDYES; });
+            trovtest::Click(*page.GetDlgItem(IDC_ZUDP_TOOLBARS_RESET));
+            m_frame.onReset = nullptr;
+            ASSERT_FALSE(m_bar) << "the program did not end its bar";
+            EXPECT_EQ(nullptr, page.GetSelectedToolbar());
             sheet.DestroyWindow();
         }
         ASSERT_NE(nullptr, hLoaded);
