@@ -2,10 +2,12 @@
 // split button with its command part or its menu part hot, checked
 // buttons, menu-item rows with a check and a radio mark, an
 // application-menu item with its description, a collapsed panel's button
-// and a panel's launch button, each in its states (normal, hot, pressed or
+// and a panel's launch button, a large button given icons with soft edges,
+// each in its states (normal, hot, pressed or
 // open, disabled), painted by the buttons themselves into one window.
 #include "tests/shot/GalleryPaint.h"
 #include "tests/shot/GallerySheets.h"
+#include "tests/common/ui/SoftEdgedIcon.h"
 
 #include "framework/win/DC.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
@@ -35,6 +37,9 @@ struct RibbonSheet {
     CZUDPRibbonPanel panel{"Font"};
     HMENU hMenu = nullptr;
     HICON hIcon = nullptr;
+    // Icons with soft edges, as a program's 32-bit image list gives them.
+    HICON hSoftLarge = nullptr;
+    HICON hSoftSmall = nullptr;
     RibbonSheet()
     {
         FillRibbonStrip(category.m_smallImages, 16);
@@ -42,14 +47,21 @@ struct RibbonSheet {
         hMenu = ::CreatePopupMenu();
         ::AppendMenuA(hMenu, MF_STRING, 100, "Item");
         hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+        hSoftLarge = uitest::MakeSoftEdgedIcon(RGB(200, 40, 40), 32);
+        hSoftSmall = uitest::MakeSoftEdgedIcon(RGB(200, 40, 40), 16);
     }
-    ~RibbonSheet() { ::DestroyMenu(hMenu); }
+    ~RibbonSheet()
+    {
+        ::DestroyMenu(hMenu);
+        ::DestroyIcon(hSoftLarge);
+        ::DestroyIcon(hSoftSmall);
+    }
 };
 
 RibbonSheet* g_ribbonSheet = nullptr;
 
 enum class Look { Large, Intermediate, Compact, SplitCommandHot, SplitMenuHot, Checked, MenuItemCheck, MenuItemRadio,
-                  ApplicationItem, DefaultPanel, Launch };
+                  ApplicationItem, DefaultPanel, Launch, SoftEdgedIcon };
 
 struct RibbonRow {
     const char* name;
@@ -78,6 +90,11 @@ void DrawRibbonCell(CDC& dc, const CRect& cell, const RibbonRow& row, int state)
         pButton = std::move(pLaunch);
         break;
     }
+    case Look::SoftEdgedIcon:
+        // Set without the alpha flag: the soft edges show all the same.
+        pButton = std::make_unique<CZUDPRibbonButton>(208, "Soft");
+        pButton->SetIcons(sheet.hSoftLarge, sheet.hSoftSmall, FALSE, FALSE);
+        break;
     case Look::Large: pButton = std::make_unique<CZUDPRibbonButton>(200, "Format Painter", 0, 0); break;
     case Look::Intermediate: pButton = std::make_unique<CZUDPRibbonButton>(201, "Copy", 1, 1); break;
     case Look::Compact: pButton = std::make_unique<CZUDPRibbonButton>(202, "Bold", 2, 2); break;
@@ -159,6 +176,7 @@ std::vector<RibbonRow> RibbonRows()
         {"application-menu item", Look::ApplicationItem, 64},
         {"collapsed panel's button", Look::DefaultPanel, 80},
         {"panel's launch button", Look::Launch, 30},
+        {"large, soft-edged icon", Look::SoftEdgedIcon, 80},
     };
 }
 

@@ -238,11 +238,15 @@ void CZUDPRibbonButton::DrawImage(CDC* pDC, int nForm, const CRect& rectImage)
         const int x = rectImage.left + (rectImage.Width() - nSide) / 2;
         const int y = rectImage.top + (rectImage.Height() - nSide) / 2;
         if (IsDisabled()) {
-            // Greyed through a strip of one image made from the icon.
+            // Greyed through a strip of one image made from the icon.  An
+            // icon with alpha of its own (soft edges) goes in by its alpha
+            // whatever the program said: drawn over the button face into an
+            // opaque image, it would show a greyed square of the face around
+            // it and its edge a blend with the face.
             const int nStripSide = bLarge ? kLargeIconSide : kSmallIconSide;
             CZUDPToolBarImages strip;
             strip.SetImageSize(CSize(nStripSide, nStripSide));
-            if (strip.AppendIcon(hIcon, m_bAlphaBlendIcon) >= 0) {
+            if (strip.AppendIcon(hIcon, m_bAlphaBlendIcon || CZUDPToolBarImages::IconCarriesAlpha(hIcon)) >= 0) {
                 CZUDPImageDrawState ds;
                 if (strip.BeginDrawing(ds, nSide, nSide)) {
                     strip.RenderImage(pDC, x, y, 0, FALSE, TRUE);

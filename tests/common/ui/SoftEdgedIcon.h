@@ -48,13 +48,16 @@ inline HICON MakeSoftEdgedIcon(COLORREF colour, int side = 32)
     return hIcon;
 }
 
+// The colour drawn with an alpha (0 to 255) over the background.
+inline COLORREF ColourOver(COLORREF colour, COLORREF background, int alpha)
+{
+    auto mix = [alpha](BYTE over, BYTE under) { return BYTE((over * alpha + under * (255 - alpha) + 127) / 255); };
+    return RGB(mix(GetRValue(colour), GetRValue(background)), mix(GetGValue(colour), GetGValue(background)),
+               mix(GetBValue(colour), GetBValue(background)));
+}
+
 // What the icon's half-transparent band shows drawn over the background:
 // 128 parts of the colour, 127 of the background.
-inline COLORREF SoftEdgeOver(COLORREF colour, COLORREF background)
-{
-    auto half = [](BYTE over, BYTE under) { return BYTE((over * 128 + under * 127 + 127) / 255); };
-    return RGB(half(GetRValue(colour), GetRValue(background)), half(GetGValue(colour), GetGValue(background)),
-               half(GetBValue(colour), GetBValue(background)));
-}
+inline COLORREF SoftEdgeOver(COLORREF colour, COLORREF background) { return ColourOver(colour, background, 128); }
 
 } // namespace uitest

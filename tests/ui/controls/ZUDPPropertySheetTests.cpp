@@ -879,6 +879,10 @@ int NavigationItems(SheetFixture& f, int look, BOOL visualManagerLook)
 // times modeless (made, then destroyed).  Each time, in every navigation
 // look, the navigation shows one item a page, and a click of the user's
 // mouse on each page's item, through the program's loop, shows that page.
+// The mouse comes to each item before it presses there, as a user's does:
+// the tooltip of the item clicked before, shown meanwhile below the mouse
+// (a loaded machine runs the steps slower than the tooltip's delay), may
+// cover the next item, and goes as the mouse moves onto it.
 TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShowsItsPage)
 {
     CWnd program;
@@ -891,10 +895,15 @@ TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShows
         SheetFixture f(l.look, l.visualManagerLook);
         trovtest::CScriptedApp app;
         trovtest::CStepTable step;
-        // The mouse brought to a client point of a window and clicked there.
-        auto clickAt = [&cursor](HWND hWnd, CPoint point) {
+        // The mouse brought to a client point of a window; then, in the
+        // step after, clicked there (each message goes to the window then
+        // under the point).
+        auto bringMouseTo = [&cursor](HWND hWnd, CPoint point) {
             cursor.point = point;
             ::ClientToScreen(hWnd, &cursor.point);
+            trovtest::PostMouseMove(hWnd, point);
+        };
+        auto clickAt = [](HWND hWnd, CPoint point) {
             trovtest::PostPress(hWnd, point);
             trovtest::PostRelease(hWnd, point);
         };
@@ -922,9 +931,14 @@ TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShows
             });
             int from = 0;
             for (int to : {1, 2, 0}) {
-                step(when + ": the item of page " + std::to_string(to) + " clicked", [&, l, from, to] {
+                step(when + ": the mouse brought over the item of page " + std::to_string(to), [&, l, from, to] {
                     const ClickTarget target = WhereToClick(f, l.look, l.visualManagerLook, from, to);
                     app.Check(target.hWnd != nullptr, "the navigation has no item of the page");
+                    if (target.hWnd != nullptr)
+                        bringMouseTo(target.hWnd, target.point);
+                });
+                step(when + ": the item of page " + std::to_string(to) + " clicked", [&, l, from, to] {
+                    const ClickTarget target = WhereToClick(f, l.look, l.visualManagerLook, from, to);
                     if (target.hWnd != nullptr)
                         clickAt(target.hWnd, target.point);
                 });
@@ -937,11 +951,16 @@ TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShows
                 from = to;
             }
             if (bModal) {
-                step(when + ": Cancel clicked", [&] {
-                    const HWND hCancel = ::GetDlgItem(f.sheet.m_hWnd, IDCANCEL);
+                auto cancelCentre = [&f] {
                     CRect rect;
-                    ::GetClientRect(hCancel, &rect);
-                    clickAt(hCancel, rect.CenterPoint());
+                    ::GetClientRect(::GetDlgItem(f.sheet.m_hWnd, IDCANCEL), &rect);
+                    return rect.CenterPoint();
+                };
+                step(when + ": the mouse brought over Cancel", [&, cancelCentre] {
+                    bringMouseTo(::GetDlgItem(f.sheet.m_hWnd, IDCANCEL), cancelCentre());
+                });
+                step(when + ": Cancel clicked", [&, cancelCentre] {
+                    clickAt(::GetDlgItem(f.sheet.m_hWnd, IDCANCEL), cancelCentre());
                     app.NextWhen("the end of the sheet's loop", [&] { return bModalReturned; });
                 });
             } else {

@@ -1,7 +1,10 @@
 // The ribbon button: display modes, its three sizes measured on a DC at two
 // DPI scales, the text under a large image, the large layout chosen after
 // a layout, and the menu handles and icons it owns.
+#include "tests/common/DrawingTest.h"
 #include "tests/common/ui/RecordingVisualManager.h"
+#include "tests/common/ui/RectText.h"
+#include "tests/common/ui/SoftEdgedIcon.h"
 #include "tests/ui/ribbon/RibbonButtonTestSupport.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
@@ -427,6 +430,69 @@ TEST_F(ButtonCategoryTest, OwnedMenusAndIconsAreDestroyedOnceAndLentOnesSurvive)
     EXPECT_FALSE(::GetIconInfo(hOwnedSmall, &info));
     ::DestroyMenu(hLent);
     ::DestroyIcon(hLentIcon);
+}
+
+// ---------------------------------------------------------------------------
+// Greyed icons
+
+// A greyed button given icons with soft edges (as a program's 32-bit image
+// list gives them) shows each icon faded by the strips' disabled alpha, its
+// soft edge blended on what is behind the button and nothing of the button
+// face around it, whether or not the program said the icons carry alpha;
+// for the large and the small icon.
+TEST_F(ButtonCategoryTest, AGreyedButtonFadesASoftEdgedIconOnWhatIsBehindIt)
+{
+    constexpr COLORREF kIcon = RGB(200, 40, 40);
+    const COLORREF background = g_uiEnvironment.m_colorWindow;
+    ASSERT_NE(background, g_uiEnvironment.m_colorButtonFace);
+    const int disabledAlpha = CZUDPToolBarImages::s_disabledAlpha;
+    struct Case {
+        const char* what;
+        int side;  // of the icon drawn
+        CRect rect;
+        BOOL alphaSaid;
+    } cases[] = {
+        {"the large icon, nothing said of alpha", 32, CRect(0, 0, 60, 70), FALSE},
+        {"the large icon, alpha said", 32, CRect(0, 0, 60, 70), TRUE},
+        {"the small icon, nothing said of alpha", 16, CRect(0, 0, 40, 24), FALSE},
+        {"the small icon, alpha said", 16, CRect(0, 0, 40, 24), TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZUDPRibbonButton button(7, "");
+        button.SetIcons(uitest::MakeSoftEdgedIcon(kIcon, 32), uitest::MakeSoftEdgedIcon(kIcon, 16), TRUE,
+                        c.alphaSaid);
+        Surface surface(c.rect.right, c.rect.bottom, background);
+        button.SetRect(c.rect);
+        button.OnAfterChangeRect(&surface.Dc());
+        ASSERT_EQ(c.side == 32, button.IsLargeForm() != FALSE);
+        button.m_bIsDisabled = TRUE;
+        button.OnDraw(&surface.Dc());
+
+        // What the button drew over the background: the icon's visible part,
+        // from an eighth to seven eighths of it, and nothing else.
+        CRect drawn;
+        for (int y = c.rect.top; y < c.rect.bottom; ++y)
+            for (int x = c.rect.left; x < c.rect.right; ++x)
+                if (surface.Pixel(x, y) != background)
+                    drawn.UnionRect(drawn, CRect(x, y, x + 1, y + 1));
+        const int band = c.side / 8;
+        ASSERT_EQ(CSize(c.side - 2 * band, c.side - 2 * band), drawn.Size())
+            << "what the greyed icon covers: " << trovtest::RectText(drawn);
+        const CRect icon(drawn.TopLeft() - CSize(band, band), CSize(c.side, c.side));
+        const int y = icon.top + c.side / 2;
+        // The soft edge: half the icon's alpha, faded.
+        const COLORREF edge = uitest::ColourOver(kIcon, background, 128 * disabledAlpha / 255);
+        for (int x : {icon.left + band, icon.right - band - 1})
+            EXPECT_TRUE(trovtest::ColorNear(edge, surface.Pixel(x, y), 6))
+                << "the icon's soft edge at " << x << "," << y << ": " << trovtest::ColorText(surface.Pixel(x, y))
+                << ", not " << trovtest::ColorText(edge);
+        // The opaque middle, faded.
+        const COLORREF middle = uitest::ColourOver(kIcon, background, disabledAlpha);
+        EXPECT_TRUE(trovtest::ColorNear(middle, surface.Pixel(icon.CenterPoint().x, y), 6))
+            << "the icon's middle: " << trovtest::ColorText(surface.Pixel(icon.CenterPoint().x, y)) << ", not "
+            << trovtest::ColorText(middle);
+    }
 }
 
 TEST_F(ButtonCategoryTest, SubItemsTakeTheCategoryAndMenuItemStyle)

@@ -373,9 +373,13 @@ void CZUDPMenuPage::OnResetFrameMenu()
         pBar->CreateFromMenu(hNewMenu, TRUE, TRUE);
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->SendMessage(ZUDTOOLBAR_RESETMENU, uiResId);
-        // A bar the program ended when told is touched no more.
-        if (GetMenuBar() == nullptr)
+        // A bar the program ended when told is touched no more; the menu
+        // loaded for it, which nothing else took, goes (the frame keeps
+        // its menu).
+        if (GetMenuBar() == nullptr) {
+            ::DestroyMenu(hNewMenu);
             return;
+        }
         pBar->AdoptReloadedDefaultMenu(hOldMenu, hNewMenu);
         g_menuHash.SaveMenuBar(hNewMenu, pBar);
         if (m_bIsDefaultMenuActive || hOldMenu == m_hmenuCurr)
@@ -392,18 +396,21 @@ void CZUDPMenuPage::OnResetFrameMenu()
             // choose the frame's menu on it.)
             pBar->SetMenuPage(nullptr);
             pMDIFrame->OnUpdateFrameMenu(m_hmenuCurr);
-            if (GetMenuBar() == nullptr)
-                return;
-            pBar->SetMenuPage(this);
+            // A bar the program ended then is touched no more; the menu
+            // the reset replaced, which the frame and the document type
+            // left, goes all the same.
+            if (GetMenuBar() != nullptr)
+                pBar->SetMenuPage(this);
         }
-        if (pBar->GetMenu() != m_hmenuSelected)
+        if (GetMenuBar() != nullptr && pBar->GetMenu() != m_hmenuSelected)
             pBar->CreateFromMenu(m_hmenuSelected, m_hmenuSelected == pBar->GetDefaultMenu(), FALSE);
     }
     if (hOldMenu != nullptr && hOldMenu != m_hmenuCurr && hOldMenu != m_hmenuSelected) {
         g_menuHash.RemoveMenu(hOldMenu);
         ::DestroyMenu(hOldMenu);
     }
-    pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (GetMenuBar() != nullptr)
+        pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CZUDPMenuPage::SaveContextMenu()

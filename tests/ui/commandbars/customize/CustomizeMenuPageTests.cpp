@@ -6,6 +6,7 @@
 #include "framework/Seam.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
+#include "res/ui/customize.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestResources.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestSupport.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
@@ -14,6 +15,7 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/customize/ZUDPMenuPage.h"
+#include "ui/commandbars/customize/ZUDPToolbarsPage.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -22,13 +24,22 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
 class CMenuResetFrame : public CZUDPMDIFrameWnd {
 public:
     std::vector<std::pair<UINT, WPARAM>> resets;
-    std::function<void()> onReset;  // what the program does on a reset
+    std::function<void()> onReset;       // what the program does on a reset
+    std::function<void()> onMenuUpdate;  // what it does on the frame's menu update
+
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override
+    {
+        CZUDPMDIFrameWnd::OnUpdateFrameMenu(hMenuAlt);
+        if (onMenuUpdate)
+            onMenuUpdate();
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -184,32 +195,139 @@ TEST_F(MenuPageTest, ResetAsksFirstThenReloadsTheDocumentMenu)
 }
 
 // A program that ends its menu bar when told of a Reset (to make it again
-// from the reloaded menu): the page goes on without the bar, touching
-// nothing of it, for either menu.
-TEST_F(MenuPageTest, AResetWhoseProgramEndsTheMenuBarLeavesTheBarAlone)
+// from the reloaded menu), or on the frame's menu update that follows: the
+// page goes on without the bar, touching nothing of it, for either menu;
+// and once the page is gone, the menu the reset loaded and the one it
+// replaced are each destroyed or kept by the frame or the document type,
+// none left to no one.
+TEST_F(MenuPageTest, AResetWhoseProgramEndsTheMenuBarLeavesTheBarAloneAndNoMenuToNoOne)
 {
-    for (const char* item : {"Machine list", "Default Menu"}) {
-        SCOPED_TRACE(item);
+    struct Case {
+        const char* item;
+        bool onMenuUpdate;  // the bar ends on the frame's menu update, not on the notice
+    } cases[] = {
+        {"Machine list", false},
+        {"Default Menu", false},
+        {"Machine list", true},
+        {"Default Menu", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.onMenuUpdate ? ", the bar ended on the frame's menu update"
+                                                           : ", the bar ended on the notice"));
         if (!m_bar) {
+            // The program makes its bar again from the frame's menu.
+            ::SetMenu(m_frame.GetSafeHwnd(), m_frame.m_hMenuDefault);
             m_bar = std::make_unique<CZUDPMenuBar>();
             ASSERT_TRUE(m_bar->CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
             m_bar->SetWindowPos(nullptr, 0, 0, 640, 24, SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        CZUDPMenuPage page(&m_frame, TRUE);
-        page.SetCustomizeHost(&m_host);
-        trovtest::TestSheet sheet;
-        sheet.AddPage(&page);
-        ASSERT_TRUE(sheet.Open());
-        trovtest::SelectComboItem(page.m_wndMenuesList, Item(page.m_wndMenuesList, item));
-        m_frame.onReset = [this] {
-            m_bar->DestroyWindow();
-            m_bar.reset();
-        };
-        ScopedSeam box(g_frameworkSeams.messageBox, [](HWND, const char*, const char*, UINT) { return IDYES; });
-        trovtest::Click(*page.GetDlgItem(16624));
-        m_frame.onReset = nullptr;
-        EXPECT_EQ(nullptr, page.GetMenuBar());
-        sheet.DestroyWindow();
+        const bool bDefault = std::string(c.item) == "Default Menu";
+        const HMENU hReplaced = bDefault ? m_bar->GetDefaultMenu() : m_template->m_hMenuShared;
+        ASSERT_TRUE(::IsMenu(hReplaced));
+        HMENU hLoaded = nullptr;
+        {
+            CZUDPMenuPage page(&m_frame, TRUE);
+            page.SetCustomizeHost(&m_host);
+            trovtest::TestSheet sheet;
+            sheet.AddPage(&page);
+            ASSERT_TRUE(sheet.Open());
+            trovtest::SelectComboItem(page.m_wndMenuesList, Item(page.m_wndMenuesList, c.item));
+            auto endBar = [this] {
+                m_frame.onMenuUpdate = nullptr;
+                m_bar->DestroyWindow();
+                m_bar.reset();
+            };
+            m_frame.onReset = [&] {
+                hLoaded = m_bar->GetMenu();
+                if (!c.onMenuUpdate)
+                    endBar();
+            };
+            if (c.onMenuUpdate)
+                m_frame.onMenuUpdate = endBar;
+            ScopedSeam box(g_frameworkSeams.messageBox, [](HWND, const char*, const char*, UINT) { return IDYES; });
+            trovtest::Click(*page.GetDlgItem(16624));
+            m_frame.onReset = nullptr;
+            m_frame.onMenuUpdate = nullptr;
+            ASSERT_FALSE(m_bar) << "the program did not end its bar";
+            EXPECT_EQ(nullptr, page.GetMenuBar());
+            sheet.DestroyWindow();
+        }
+        ASSERT_NE(nullptr, hLoaded);
+        ASSERT_NE(hReplaced, hLoaded);
+        const struct {
+            const char* what;
+            HMENU hMenu;
+        } menus[] = {{"the menu the reset replaced", hReplaced}, {"the menu the reset loaded", hLoaded}};
+        for (const auto& m : menus) {
+            const bool kept = m.hMenu == m_frame.m_hMenuDefault || m.hMenu == m_template->m_hMenuShared;
+            EXPECT_TRUE(kept || !::IsMenu(m.hMenu)) << m.what << " is left to no one";
+        }
+    }
+}
+
+// The Toolbars page's Reset of the menu bar, whose program ends the bar
+// when told that the document type's menu, or the default one, was
+// reloaded: the reset goes on without the bar, touching nothing of it; the
+// menu it loaded and the one it replaced are each destroyed or kept by the
+// frame or the document type once the page is gone.
+TEST_F(MenuPageTest, AToolbarsPageResetWhoseProgramEndsTheMenuBarLeavesNoMenuToNoOne)
+{
+    struct Case {
+        const char* what;
+        WPARAM endOn;  // the menu whose reload notice ends the bar
+    } cases[] = {
+        {"the bar ended on the document type's menu", IDR_TEST_DOC_MENU},
+        {"the bar ended on the default menu", IDR_TEST_MAIN_MENU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!m_bar) {
+            ::SetMenu(m_frame.GetSafeHwnd(), m_frame.m_hMenuDefault);
+            m_bar = std::make_unique<CZUDPMenuBar>();
+            ASSERT_TRUE(m_bar->CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+            m_bar->SetWindowPos(nullptr, 0, 0, 640, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        const HMENU hReplaced =
+            c.endOn == IDR_TEST_DOC_MENU ? m_template->m_hMenuShared : m_bar->GetDefaultMenu();
+        ASSERT_TRUE(::IsMenu(hReplaced));
+        HMENU hLoaded = nullptr;
+        {
+            CZUDPToolbarsPage page(&m_frame);
+            trovtest::TestSheet sheet;
+            sheet.AddPage(&page);
+            ASSERT_TRUE(sheet.Open());
+            CZUDPExCheckList& list = page.GetToolbarList();
+            int iBar = -1;
+            for (int i = 0; i < list.GetCount(); ++i)
+                if (HWND(list.GetItemData(i)) == m_bar->GetSafeHwnd())
+                    iBar = i;
+            ASSERT_GE(iBar, 0) << "the menu bar is listed";
+            trovtest::SelectListItem(list, iBar);
+            ASSERT_EQ(m_bar.get(), page.GetSelectedToolbar());
+            m_frame.onReset = [&] {
+                if (m_frame.resets.back().second != c.endOn || !m_bar)
+                    return;
+                hLoaded = m_bar->GetMenu();
+                m_bar->DestroyWindow();
+                m_bar.reset();
+            };
+            ScopedSeam box(g_frameworkSeams.messageBox, [](HWND, const char*, const char*, UINT) { return IDYES; });
+            trovtest::Click(*page.GetDlgItem(IDC_ZUDP_TOOLBARS_RESET));
+            m_frame.onReset = nullptr;
+            ASSERT_FALSE(m_bar) << "the program did not end its bar";
+            EXPECT_EQ(nullptr, page.GetSelectedToolbar());
+            sheet.DestroyWindow();
+        }
+        ASSERT_NE(nullptr, hLoaded);
+        ASSERT_NE(hReplaced, hLoaded);
+        const struct {
+            const char* what;
+            HMENU hMenu;
+        } menus[] = {{"the menu the reset replaced", hReplaced}, {"the menu the reset loaded", hLoaded}};
+        for (const auto& m : menus) {
+            const bool kept = m.hMenu == m_frame.m_hMenuDefault || m.hMenu == m_template->m_hMenuShared;
+            EXPECT_TRUE(kept || !::IsMenu(m.hMenu)) << m.what << " is left to no one";
+        }
     }
 }
 
