@@ -139,6 +139,11 @@ BOOL CZUDPToolsPage::OnInitDialog()
             {g_userToolsManager->GetArgumentsMenuId(), m_menuArguments, m_wndArgumentsBtn},
         };
         for (MenuOfButton& m : menus) {
+            // The page's window may be made again (its sheet opened again):
+            // the menu loaded for the window before goes first.
+            m.button.m_hMenu = nullptr;
+            if (m.menu.GetSafeHmenu() != nullptr)
+                m.menu.DestroyMenu();
             if (m.uiMenuId == 0 || !m.menu.LoadMenu(m.uiMenuId))
                 continue;
             m.button.ShowWindow(SW_SHOW);

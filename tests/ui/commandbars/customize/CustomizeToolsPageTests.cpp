@@ -317,6 +317,22 @@ TEST_F(ToolsPageTest, TheArgumentsMenuTypesItsTextAtTheCaret)
     EXPECT_STREQ("-x $(FilePath)-n", Text(m_page.m_wndArgumentsEdit));
 }
 
+// The page's window made again (its sheet opened again, the same page
+// object) shows its menu button with its menu each time.
+TEST_F(ToolsPageTest, OpenedAgainTheArgumentsMenuShowsEachTime)
+{
+    for (int opening = 2; opening <= 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        m_sheet.DestroyWindow();
+        trovtest::PumpPending();
+        ASSERT_TRUE(m_sheet.Open());
+        EXPECT_TRUE(m_page.m_wndArgumentsBtn.IsWindowVisible()) << "the arguments menu button is hidden";
+        ASSERT_NE(nullptr, m_page.m_wndArgumentsBtn.m_hMenu) << "the arguments menu button has no menu";
+        EXPECT_TRUE(::IsMenu(m_page.m_wndArgumentsBtn.m_hMenu));
+        EXPECT_EQ(UINT(ID_TEST_ARG_FILE_PATH), ::GetMenuItemID(m_page.m_wndArgumentsBtn.m_hMenu, 0));
+    }
+}
+
 TEST_F(ToolsPageTest, AnInvalidToolListKeepsThePage)
 {
     m_host.toolsValid = FALSE;
