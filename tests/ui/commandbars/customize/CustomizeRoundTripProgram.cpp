@@ -510,27 +510,8 @@ void RecordMenu(Record& record, const std::string& which, const CZUDPToolBar& ba
 void RecordMenuAsTheBarWouldShowIt(Record& record, const std::string& which, HMENU hMenu)
 {
     CZUDPToolBar scratch;
-    if (hMenu != nullptr && !g_menuHash.LoadMenuBar(hMenu, &scratch)) {
-        const int nCount = ::GetMenuItemCount(hMenu);
-        for (int i = 0; i < nCount; ++i) {
-            char szText[kMenuItemTextSize] = "";
-            MENUITEMINFOA info = {};
-            if (!QueryMenuItem(hMenu, i, info, szText))
-                continue;
-            CZUDPToolbarButton* pButton = nullptr;
-            if (info.hSubMenu != nullptr) {
-                auto* pMenuButton = new CZUDPToolbarMenuButton(0, info.hSubMenu, -1, szText, FALSE);
-                pMenuButton->showText = TRUE;
-                pMenuButton->showImage = FALSE;
-                pButton = pMenuButton;
-            } else if ((info.fType & MFT_SEPARATOR) == 0) {
-                pButton = new CZUDPToolbarButton(info.wID, -1, szText, FALSE, FALSE);
-                pButton->showText = TRUE;
-            }
-            if (pButton != nullptr && scratch.InsertButton(pButton) < 0)
-                delete pButton;
-        }
-    }
+    if (hMenu != nullptr && !g_menuHash.LoadMenuBar(hMenu, &scratch))
+        CZUDPMenuBar::InsertTitlesOfMenu(scratch, hMenu);
     RecordMenu(record, which, scratch);
 }
 
