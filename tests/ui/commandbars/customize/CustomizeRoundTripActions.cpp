@@ -493,12 +493,18 @@ CZUDPToolBar* ProgramUser::ToolBar(int iBar)
     return bars.empty() ? nullptr : bars[size_t(iBar) % bars.size()];
 }
 
-CZUDPToolBar* ProgramUser::ShownToolBar(int iBar)
+std::vector<CZUDPToolBar*> ProgramUser::ShownToolBars()
 {
     std::vector<CZUDPToolBar*> bars;
     for (CZUDPToolBar* pBar : m_program.frame.ToolBars())
         if (pBar->IsWindowVisible())
             bars.push_back(pBar);
+    return bars;
+}
+
+CZUDPToolBar* ProgramUser::ShownToolBar(int iBar)
+{
+    const std::vector<CZUDPToolBar*> bars = ShownToolBars();
     return bars.empty() ? nullptr : bars[size_t(iBar) % bars.size()];
 }
 
@@ -633,6 +639,21 @@ bool DropPointAfterButtons(CZUDPToolBar& bar, CPoint& ptScreen)
 
 CZUDPToolBar* LiveBar(HWND hWnd) { return dynamic_cast<CZUDPToolBar*>(CWnd::FromHandlePermanent(hWnd)); }
 
+// The toolbar of the list at the position, or else the next one that shows
+// the user a place to drop on (a toolbar may lie wholly under another:
+// every new toolbar floats at the screen's middle), never pSkip; null when
+// none does.
+CZUDPToolBar* InSightFrom(const std::vector<CZUDPToolBar*>& bars, size_t iFirst, const CZUDPToolBar* pSkip)
+{
+    for (size_t n = 0; n < bars.size(); ++n) {
+        CZUDPToolBar* pBar = bars[(iFirst + n) % bars.size()];
+        CPoint pt;
+        if (pBar != pSkip && DropPointInSight(*pBar, 0, pt))
+            return pBar;
+    }
+    return nullptr;
+}
+
 // The menu titles of the bar (menu buttons, not command titles).
 std::vector<int> MenuTitles(CZUDPToolBar& bar)
 {
@@ -720,17 +741,18 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          CZUDPToolBar* pTo = nullptr;
                          switch (action.act) {
                          case Act::DragBetweenToolbars: {
-                             std::vector<CZUDPToolBar*> bars;
-                             for (CZUDPToolBar* pBar : m_program.frame.ToolBars())
-                                 if (pBar->IsWindowVisible())
-                                     bars.push_back(pBar);
+                             const std::vector<CZUDPToolBar*> bars = ShownToolBars();
                              if (bars.size() < 2) {
                                  Note("fewer than two toolbars shown to drag between");
                                  return;
                              }
                              const size_t iFrom = size_t(action.a) % bars.size();
                              pFrom = bars[iFrom];
-                             pTo = bars[(iFrom + 1 + size_t(action.c) % (bars.size() - 1)) % bars.size()];
+                             pTo = InSightFrom(bars, (iFrom + 1 + size_t(action.c) % (bars.size() - 1)) % bars.size(), pFrom);
+                             if (pTo == nullptr) {
+                                 Note("no other toolbar shows a place to drop on");
+                                 return;
+                             }
                              break;
                          }
                          case Act::DragOntoMenuBar:
@@ -754,10 +776,16 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          case Act::DragOffToolbar:
                              pFrom = ShownToolBar(action.a);
                              break;
-                         case Act::DragFromCommands:
-                             pTo = ShownToolBar(action.c % 2);
+                         case Act::DragFromCommands: {
+                             const std::vector<CZUDPToolBar*> bars = ShownToolBars();
+                             pTo = bars.empty() ? nullptr : InSightFrom(bars, size_t(action.c % 2) % bars.size(), nullptr);
+                             if (pTo == nullptr) {
+                                 Note("no toolbar shows a place to drop on");
+                                 return;
+                             }
                              pRoute->uiCommand = kImageCommands[action.b % CountOf(kImageCommands)];
                              break;
+                         }
                          default:
                              return;
                          }
@@ -861,7 +889,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
             // the nearest place of the bar in sight.
             if (DropPointInSight(*pTo, pRoute->nPlace, pt))
                 return true;
-            whyNot = "an open menu hides every place of the bar";
+            whyNot = "an open menu or another window hides every place of the bar";
             return false;
         }
         // The menu the title opened as the drag passed it.

@@ -130,6 +130,7 @@ private:
     // The toolbar of a position among all the frame's, or among those
     // shown (the user drags and clicks only those).
     CZUDPToolBar* ToolBar(int iBar);
+    std::vector<CZUDPToolBar*> ShownToolBars();
     CZUDPToolBar* ShownToolBar(int iBar);
     // The toolbar's button at a position among those that are no
     // separators; -1 when it has none.

@@ -288,6 +288,10 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
         {"an item dragged off the Help menu, which stays open over the end of Standard, then a command of the "
          "Commands page dragged to Standard's end",
          {{A::DragOutOfMenu, 1, 2, 5, 4}, {A::DragFromCommands, 0, 0, 2, 4}}},
+        {"Edit hidden, two toolbars made (the second floats over the first), then a command of the Commands page "
+         "dragged to the first of them",
+         {{A::ShowHideToolbar, 1, 1, 4, 3}, {A::NewToolbar, 3, 5, 1, 1}, {A::NewToolbar, 0, 3, 0, 5},
+          {A::DragFromCommands, 1, 0, 3, 3}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
