@@ -639,6 +639,27 @@ bool DropPointAfterButtons(CZUDPToolBar& bar, CPoint& ptScreen)
 
 CZUDPToolBar* LiveBar(HWND hWnd) { return dynamic_cast<CZUDPToolBar*>(CWnd::FromHandlePermanent(hWnd)); }
 
+// The drop point on the screen for a place among a menu's items: at the top
+// of the item at the place, or at the bottom of the last item.
+CPoint DropPointAmongItems(CZUDPToolBar& items, int nPlace)
+{
+    const int nCount = items.GetCount();
+    CPoint pt;
+    if (nCount == 0) {
+        CRect rect;
+        items.GetClientRect(&rect);
+        pt = rect.CenterPoint();
+    } else if (nPlace < nCount) {
+        const CRect rect = items.GetButtonAt(nPlace)->rect;
+        pt = CPoint(rect.CenterPoint().x, rect.top + 2);
+    } else {
+        const CRect rect = items.GetButtonAt(nCount - 1)->rect;
+        pt = CPoint(rect.CenterPoint().x, rect.bottom - 2);
+    }
+    items.ClientToScreen(&pt);
+    return pt;
+}
+
 // The toolbar of the list at the position, or else the next one that shows
 // the user a place to drop on (a toolbar may lie wholly under another:
 // every new toolbar floats at the screen's middle), never pSkip; null when
@@ -789,6 +810,11 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          default:
                              return;
                          }
+                         if (pFrom == nullptr && action.act != Act::DragFromCommands) {
+                             // (Every toolbar hidden.)
+                             Note("no toolbar shown to drag from");
+                             return;
+                         }
                          std::string from;
                          if (pFrom != nullptr) {
                              pRoute->hFrom = pFrom->GetSafeHwnd();
@@ -900,19 +926,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
             whyNot = "passing the title opened no menu";
             return false;
         }
-        const int nCount = pItems->GetCount();
-        if (nCount == 0) {
-            CRect rect;
-            pItems->GetClientRect(&rect);
-            pt = rect.CenterPoint();
-        } else if (pRoute->nPlace < nCount) {
-            const CRect rect = pItems->GetButtonAt(pRoute->nPlace)->rect;
-            pt = CPoint(rect.CenterPoint().x, rect.top + 2);
-        } else {
-            const CRect rect = pItems->GetButtonAt(nCount - 1)->rect;
-            pt = CPoint(rect.CenterPoint().x, rect.bottom - 2);
-        }
-        pItems->ClientToScreen(&pt);
+        pt = DropPointAmongItems(*pItems, pRoute->nPlace);
         return true;
     };
     std::vector<ButtonDrag::Waypoint> path;
@@ -1746,19 +1760,7 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
             whyNot = "the preview closed";
             return false;
         }
-        const int nCount = pItems->GetCount();
-        if (nCount == 0) {
-            CRect rect;
-            pItems->GetClientRect(&rect);
-            pt = rect.CenterPoint();
-        } else if (pRoute->nPlace < nCount) {
-            const CRect rect = pItems->GetButtonAt(pRoute->nPlace)->rect;
-            pt = CPoint(rect.CenterPoint().x, rect.top + 2);
-        } else {
-            const CRect rect = pItems->GetButtonAt(nCount - 1)->rect;
-            pt = CPoint(rect.CenterPoint().x, rect.bottom - 2);
-        }
-        pItems->ClientToScreen(&pt);
+        pt = DropPointAmongItems(*pItems, pRoute->nPlace);
         return true;
     };
     if (edit == ContextEdit::ItemDraggedOff)

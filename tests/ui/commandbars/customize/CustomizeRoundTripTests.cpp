@@ -292,6 +292,12 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
          "dragged to the first of them",
          {{A::ShowHideToolbar, 1, 1, 4, 3}, {A::NewToolbar, 3, 5, 1, 1}, {A::NewToolbar, 0, 3, 0, 5},
           {A::DragFromCommands, 1, 0, 3, 3}}},
+        {"every toolbar hidden on the Toolbars page, then a button of a toolbar dragged off it",
+         {{A::ShowHideToolbar, 0, 0, 6, 4},
+          {A::ShowHideToolbar, 1, 3, 6, 5},
+          {A::ShowHideToolbar, 0, 3, 1, 5},
+          {A::ShowHideToolbar, 0, 3, 1, 2},
+          {A::DragOffToolbar, 1, 3, 4, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
