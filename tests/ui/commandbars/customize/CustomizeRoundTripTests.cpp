@@ -268,6 +268,12 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
          {{A::OpenSheet}, {A::MenuAnimation, 3}}},
         {"Menu shadows switched off on the Menu page, then the program closed with the sheet open",
          {{A::OpenSheet}, {A::MenuShadows}}},
+        {"an item of a context menu's preview dragged off it on the Menu page, then the program closed with the sheet "
+         "open",
+         {{A::OpenSheet}, {A::EditContextMenu, 0, 1, 0, 0}}},
+        {"a command used from a toolbar, then the usage data reset on the Options page and the program closed with the "
+         "sheet open",
+         {{A::UseCommand, 1, 0, 0, 0}, {A::OpenSheet}, {A::ResetUsageData}}},
         {"a menu title of the menu bar clicked in customization mode to drag an item out of its menu",
          {{A::OpenSheet}, {A::DragOutOfMenu, 0, 4, 2, 1}}},
         {"a menu of the menu bar clicked open, an item dragged out of it, then the program closed with the menu and the "
