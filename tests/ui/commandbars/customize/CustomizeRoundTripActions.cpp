@@ -660,6 +660,33 @@ CPoint DropPointAmongItems(CZUDPToolBar& items, int nPlace)
     return pt;
 }
 
+// The drop point over the documents' area: near its lower left corner (a
+// user toolbar floats in the screen's middle).
+ButtonDrag::Waypoint OverDocuments(HWND hDocuments)
+{
+    return [hDocuments](CPoint& pt, std::string&) {
+        CRect rect;
+        ::GetClientRect(hDocuments, &rect);
+        pt = CPoint(rect.left + 24, rect.bottom - 24);
+        ::ClientToScreen(hDocuments, &pt);
+        return true;
+    };
+}
+
+// Where the user presses to drag the bar's button: false, and why, when
+// the bar or its button is gone.
+bool GripOnButton(CZUDPToolBar* pBar, int iButton, HWND& hWnd, CRect& rect, std::string& whyNot, const char* gone)
+{
+    const CZUDPToolbarButton* pButton = pBar != nullptr ? pBar->GetButtonAt(iButton) : nullptr;
+    if (pButton == nullptr) {
+        whyNot = gone;
+        return false;
+    }
+    hWnd = pBar->GetSafeHwnd();
+    rect = pButton->rect;
+    return true;
+}
+
 // The toolbar of the list at the position, or else the next one that shows
 // the user a place to drop on (a toolbar may lie wholly under another:
 // every new toolbar floats at the screen's middle), never pSkip; null when
@@ -874,25 +901,9 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
             whyNot = "the Commands page does not list command " + std::to_string(pRoute->uiCommand);
             return false;
         }
-        CZUDPToolBar* pFrom = LiveBar(pRoute->hFrom);
-        const CZUDPToolbarButton* pButton = pFrom != nullptr ? pFrom->GetButtonAt(pRoute->iButton) : nullptr;
-        if (pButton == nullptr) {
-            whyNot = "the button is gone";
-            return false;
-        }
-        hWnd = pRoute->hFrom;
-        rect = pButton->rect;
-        return true;
+        return GripOnButton(LiveBar(pRoute->hFrom), pRoute->iButton, hWnd, rect, whyNot, "the button is gone");
     };
-    const HWND hDocuments = m_program.frame.m_hWndMDIClient;
-    ButtonDrag::Waypoint overDocuments = [hDocuments](CPoint& pt, std::string&) {
-        // Near a corner: a user toolbar floats in the screen's middle.
-        CRect rect;
-        ::GetClientRect(hDocuments, &rect);
-        pt = CPoint(rect.left + 24, rect.bottom - 24);
-        ::ClientToScreen(hDocuments, &pt);
-        return true;
-    };
+    const ButtonDrag::Waypoint overDocuments = OverDocuments(m_program.frame.m_hWndMDIClient);
     ButtonDrag::Waypoint overTitle = [pRoute](CPoint& pt, std::string& whyNot) {
         CZUDPToolBar* pTo = LiveBar(pRoute->hTo);
         const CZUDPToolbarButton* pTitle = pTo != nullptr ? pTo->GetButtonAt(pRoute->iTitle) : nullptr;
@@ -1032,20 +1043,12 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
     ButtonDrag::Grip grip = [pRoute, itemsOf](HWND& hWnd, CRect& rect, std::string& whyNot) {
         if (pRoute->words.empty())
             return false;
-        CZUDPPopupMenuBar* pItems = itemsOf();
-        const CZUDPToolbarButton* pItem = pItems != nullptr ? pItems->GetButtonAt(pRoute->iItem) : nullptr;
-        if (pItem == nullptr) {
-            whyNot = "the menu closed before its item was pressed";
-            return false;
-        }
-        hWnd = pItems->GetSafeHwnd();
-        rect = pItem->rect;
-        return true;
+        return GripOnButton(itemsOf(), pRoute->iItem, hWnd, rect, whyNot, "the menu closed before its item was pressed");
     };
-    const HWND hDocuments = m_program.frame.m_hWndMDIClient;
+    const ButtonDrag::Waypoint overDocuments = OverDocuments(m_program.frame.m_hWndMDIClient);
     CZUDPToolBar* pStandard = &m_program.frame.Standard();
     CZUDPToolBar* pEdit = &m_program.frame.Edit();
-    ButtonDrag::Waypoint letGo = [hDocuments, pStandard, pEdit, &menuBar, bOntoStandard](CPoint& pt,
+    ButtonDrag::Waypoint letGo = [overDocuments, pStandard, pEdit, &menuBar, bOntoStandard](CPoint& pt,
                                                                                        std::string& whyNot) {
         // The menu may hang over Standard: the user drops on what shows
         // of it, else on Edit, else in the menu bar's room after its last
@@ -1058,11 +1061,7 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
             whyNot = "the open menu hides \"Standard\", \"Edit\" and the menu bar";
             return false;
         }
-        CRect rect;
-        ::GetClientRect(hDocuments, &rect);
-        pt = CPoint(rect.left + 24, rect.bottom - 24);
-        ::ClientToScreen(hDocuments, &pt);
-        return true;
+        return overDocuments(pt, whyNot);
     };
     m_drag.Add(table, m_app, Describe(action), grip, {letGo, letGo});
     table.push_back({"the item left the menu", [this, pRoute, itemsOf, titleOf] {
@@ -1737,23 +1736,9 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
         if (pRoute->words.empty())
             return false;
         CZUDPToolBar* pFrom = edit == ContextEdit::ButtonDraggedIn ? LiveBar(pRoute->hFrom) : ContextPreviewItems();
-        const CZUDPToolbarButton* pButton = pFrom != nullptr ? pFrom->GetButtonAt(pRoute->iButton) : nullptr;
-        if (pButton == nullptr) {
-            whyNot = "the button to drag is gone";
-            return false;
-        }
-        hWnd = pFrom->GetSafeHwnd();
-        rect = pButton->rect;
-        return true;
+        return GripOnButton(pFrom, pRoute->iButton, hWnd, rect, whyNot, "the button to drag is gone");
     };
-    const HWND hDocuments = m_program.frame.m_hWndMDIClient;
-    ButtonDrag::Waypoint overDocuments = [hDocuments](CPoint& pt, std::string&) {
-        CRect rect;
-        ::GetClientRect(hDocuments, &rect);
-        pt = CPoint(rect.left + 24, rect.bottom - 24);
-        ::ClientToScreen(hDocuments, &pt);
-        return true;
-    };
+    const ButtonDrag::Waypoint overDocuments = OverDocuments(m_program.frame.m_hWndMDIClient);
     ButtonDrag::Waypoint atPlace = [this, pRoute](CPoint& pt, std::string& whyNot) {
         CZUDPToolBar* pItems = ContextPreviewItems();
         if (pItems == nullptr) {
