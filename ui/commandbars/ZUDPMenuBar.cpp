@@ -228,31 +228,7 @@ void CZUDPMenuBar::CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu, BOOL bForceUpd
             if (g_tearOffManager != nullptr)
                 g_tearOffManager->AssignIdsToMenu(CMenu::FromHandle(hMenu));
             DeleteAllButtons();
-            const int nCount = ::GetMenuItemCount(hMenu);
-            for (int i = 0; i < nCount; ++i) {
-                char szText[kMenuItemTextSize] = "";
-                MENUITEMINFOA info = {};
-                if (!QueryMenuItem(hMenu, i, info, szText))
-                    continue;
-                CString strText = szText;
-                if (info.hSubMenu != nullptr) {
-                    CZUDPToolbarMenuButton button(0, info.hSubMenu, -1, strText, FALSE);
-                    button.showText = TRUE;
-                    button.showImage = FALSE;
-                    UINT uiTearOff = 0;
-                    if (g_tearOffManager != nullptr)
-                        uiTearOff = CZUDPTearOffBarManager::ExtractIdFromMenuText(button.text);
-                    button.SetTearOffId(uiTearOff);
-                    InsertButtonCopy(button);
-                } else if ((info.fType & MFT_SEPARATOR) || info.wID == 0) {
-                    InsertSeparator();
-                } else {
-                    CZUDPToolbarButton button(info.wID, -1, strText, FALSE, FALSE);
-                    button.showText = TRUE;
-                    button.showImage = FALSE;
-                    InsertButtonCopy(button);
-                }
-            }
+            InsertTitlesOfMenu(*this, hMenu);
         }
 
         if (bMDIButtonsWereShown) {
@@ -268,6 +244,35 @@ void CZUDPMenuBar::CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu, BOOL bForceUpd
     }
     if (!m_bOwnRow)
         RecalcSizeInParent(TRUE);
+}
+
+void CZUDPMenuBar::InsertTitlesOfMenu(CZUDPToolBar& bar, HMENU hMenu)
+{
+    const int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; ++i) {
+        char szText[kMenuItemTextSize] = "";
+        MENUITEMINFOA info = {};
+        if (!QueryMenuItem(hMenu, i, info, szText))
+            continue;
+        CString strText = szText;
+        if (info.hSubMenu != nullptr) {
+            CZUDPToolbarMenuButton button(0, info.hSubMenu, -1, strText, FALSE);
+            button.showText = TRUE;
+            button.showImage = FALSE;
+            UINT uiTearOff = 0;
+            if (g_tearOffManager != nullptr)
+                uiTearOff = CZUDPTearOffBarManager::ExtractIdFromMenuText(button.text);
+            button.SetTearOffId(uiTearOff);
+            bar.InsertButtonCopy(button);
+        } else if ((info.fType & MFT_SEPARATOR) || info.wID == 0) {
+            bar.InsertSeparator();
+        } else {
+            CZUDPToolbarButton button(info.wID, -1, strText, FALSE, FALSE);
+            button.showText = TRUE;
+            button.showImage = FALSE;
+            bar.InsertButtonCopy(button);
+        }
+    }
 }
 
 BOOL CZUDPMenuBar::UpdateButtonText(CZUDPToolbarButton* pButton)

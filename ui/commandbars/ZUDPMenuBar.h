@@ -77,6 +77,10 @@ public:
     // not forced) changes nothing.  A null menu with nothing stored keeps
     // the buttons.
     virtual void CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu = FALSE, BOOL bForceUpdate = FALSE);
+    // The titles a menu bar shows for the menu, inserted at the bar's end:
+    // a title a submenu, a command, or a separator.  (What CreateFromMenu
+    // builds when the menu hash holds nothing for the menu.)
+    static void InsertTitlesOfMenu(CZUDPToolBar& bar, HMENU hMenu);
     // The original-items list from a menu resource (what the resource
     // comparison of the saved state uses); FALSE without the workspace's
     // comparison or the resource.

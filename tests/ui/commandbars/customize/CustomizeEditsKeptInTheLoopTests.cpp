@@ -1464,6 +1464,30 @@ POINT LowerMiddleOnScreen(const CZUDPToolBar& bar, const CRect& rect)
     return point;
 }
 
+// Where a drag goes: the centre of the bar's title (passing it opens its
+// menu), and the lower half of the last item of the menu open on the bar
+// (found as the drag comes to it).
+trovtest::ButtonDrag::Waypoint OverTitle(CZUDPMenuBar& bar, int iTitle)
+{
+    return [&bar, iTitle](CPoint& pt, std::string&) {
+        pt = bar.GetButtonAt(iTitle)->rect.CenterPoint();
+        bar.ClientToScreen(&pt);
+        return true;
+    };
+}
+trovtest::ButtonDrag::Waypoint AfterTheOpenMenusLastItem(CZUDPMenuBar& bar, const char* title)
+{
+    return [&bar, title](CPoint& pt, std::string& whyNot) {
+        const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+        if (pMenu == nullptr || pMenu->GetCount() == 0) {
+            whyNot = std::string("passing ") + title + " opened no menu";
+            return false;
+        }
+        pt = LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect);
+        return true;
+    };
+}
+
 } // namespace
 
 // With the customization sheet open a click on a menu title opens its
@@ -1498,20 +1522,8 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         AddTitleClicked(table, app, bar, "&Edit", "", {});
         // Edit dragged over File (which opens) into File's menu, let go on
         // its last item's lower half.
-        const trovtest::ButtonDrag::Waypoint overFile = [&bar](CPoint& pt, std::string&) {
-            pt = bar.GetButtonAt(0)->rect.CenterPoint();
-            bar.ClientToScreen(&pt);
-            return true;
-        };
-        const trovtest::ButtonDrag::Waypoint intoFile = [&bar](CPoint& pt, std::string& whyNot) {
-            const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
-            if (pMenu == nullptr || pMenu->GetCount() == 0) {
-                whyNot = "passing File opened no menu";
-                return false;
-            }
-            pt = LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect);
-            return true;
-        };
+        const trovtest::ButtonDrag::Waypoint overFile = OverTitle(bar, 0);
+        const trovtest::ButtonDrag::Waypoint intoFile = AfterTheOpenMenusLastItem(bar, "File");
         drag.AddAlong(table, app, [&bar] { return &bar; }, "&Edit", {overFile, intoFile, intoFile});
         table.push_back({"Edit off the bar", [&app, &bar] {
                              app.Check(TitlesOf(bar) == std::vector<std::string>{"&File"},
@@ -1594,36 +1606,19 @@ TEST_F(MenuTitleClickedInCustomizationTest, AnItemDraggedOverAnotherTitleMovesIn
     CScriptedApp& app = start.app;
     CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
     ASSERT_NE(nullptr, pSheet);
-    // The title's centre on the menu bar, and the lower half of the last
-    // item of the menu open on it (found as the drag comes to them).
-    auto overTitle = [&bar](int iTitle) -> trovtest::ButtonDrag::Waypoint {
-        return [&bar, iTitle](CPoint& pt, std::string&) {
-            pt = bar.GetButtonAt(iTitle)->rect.CenterPoint();
-            bar.ClientToScreen(&pt);
-            return true;
-        };
-    };
-    const trovtest::ButtonDrag::Waypoint intoOpenMenu = [&bar](CPoint& pt, std::string& whyNot) {
-        const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
-        if (pMenu == nullptr || pMenu->GetCount() == 0) {
-            whyNot = "passing the title opened no menu";
-            return false;
-        }
-        pt = LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect);
-        return true;
-    };
+    const trovtest::ButtonDrag::Waypoint intoOpenMenu = AfterTheOpenMenusLastItem(bar, "the title");
     const auto openMenu = [&bar]() -> CZUDPToolBar* { return OpenMenuItemsBar(bar); };
     MenuTitleDrag drag;
     EditsTable table;
     AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O"});
-    drag.AddAlong(table, app, openMenu, "&Open...\tCtrl+O", {overTitle(1), intoOpenMenu, intoOpenMenu});
+    drag.AddAlong(table, app, openMenu, "&Open...\tCtrl+O", {OverTitle(bar, 1), intoOpenMenu, intoOpenMenu});
     AddBarShows(table, app, bar, {"&File", "&Edit"}, "&Edit", "Open... let go in Edit's menu");
     table.push_back({"Edit's menu", [&app, &bar] {
                          const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
                          const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
                          app.Check(items == std::vector<std::string>{"Cu&t", "&Open...\tCtrl+O"}, "Edit shows " + Joined(items));
                      }});
-    drag.AddAlong(table, app, openMenu, "Cu&t", {overTitle(0), intoOpenMenu, intoOpenMenu});
+    drag.AddAlong(table, app, openMenu, "Cu&t", {OverTitle(bar, 0), intoOpenMenu, intoOpenMenu});
     AddBarShows(table, app, bar, {"&File", "&Edit"}, "&File", "Cut let go in File's menu");
     table.push_back({"File's menu", [&app, &bar] {
                          const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);

@@ -21,6 +21,7 @@
 #include "ui/commandbars/customize/ZUDPOptionsPage.h"
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/customize/ZUDPToolbarsPage.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 
 #include <algorithm>
 
@@ -69,6 +70,10 @@ const KindInfo kKinds[] = {
     {Act::MenuAnimation, "choose the menu animation", 2},
     {Act::MenuShadows, "switch the menu shadows", 2},
     {Act::ToggleOption, "switch an option", 2},
+    {Act::UseCommand, "click a toolbar button to run its command", 3},
+    {Act::ResetUsageData, "reset the usage data", 2},
+    {Act::EditContextMenu, "edit a context menu", 4},
+    {Act::ResetContextMenu, "reset a context menu", 2},
 };
 
 const char* const kToolbarNames[] = {"Tools", "Mine", "Favourites", "Extra"};
@@ -83,6 +88,8 @@ const char* const kButtonMenuNames[] = {"Image", "Text", "Image and Text", "Star
 const char* const kAppearanceNames[] = {"Image only", "Text only", "Image and text"};
 const int kOptionIds[] = {16651, 16652, 16653};
 const char* const kOptionNames[] = {"Show ScreenTips on toolbars", "Show shortcut keys in ScreenTips", "Large Icons"};
+const int kResetUsageDataId = 16657;
+const int kResetContextMenuId = 16623;
 
 struct KeyChoice {
     UINT key;
@@ -123,8 +130,13 @@ std::string Ordinal(int n)
 
 bool NeedsTheSheet(Act act)
 {
-    return act != Act::OpenDocument && act != Act::CloseDocument && act != Act::OpenSheet && act != Act::CloseSheet;
+    return act != Act::OpenDocument && act != Act::CloseDocument && act != Act::OpenSheet && act != Act::CloseSheet &&
+           act != Act::UseCommand;
 }
+
+// A toolbar button runs its command only outside customization.
+bool NeedsTheSheetClosed(Act act) { return act == Act::UseCommand; }
+
 
 } // namespace
 
@@ -144,6 +156,19 @@ const char* KindName(Act act)
     for (const KindInfo& kind : kKinds)
         if (kind.act == act)
             return kind.name;
+    return "?";
+}
+
+const char* ContextEditWords(ContextEdit edit)
+{
+    switch (edit) {
+    case ContextEdit::ItemDraggedOff:
+        return "an item dragged off";
+    case ContextEdit::ButtonDraggedIn:
+        return "a button dragged in";
+    case ContextEdit::ItemRestyled:
+        return "an item restyled";
+    }
     return "?";
 }
 
@@ -223,6 +248,11 @@ std::vector<Action> PlanActions(std::uint64_t seed)
             act = Act::NewToolbar;
         if (act == Act::NewToolbar && nUserToolbars >= 3)
             act = Act::RenameToolbar;
+        if (NeedsTheSheetClosed(act) && bSheetOpen) {
+            if (int(plan.size()) + 2 > nActions)
+                continue;
+            push({Act::CloseSheet});
+        }
         if (NeedsTheSheet(act) && !bSheetOpen) {
             // The last action of the sequence needs no sheet.
             if (int(plan.size()) + 2 > nActions)
@@ -267,6 +297,13 @@ std::vector<Action> PlanActions(std::uint64_t seed)
             break;
         case Act::ToggleOption:
             action.a = random.Below(CountOf(kOptionIds));
+            break;
+        case Act::EditContextMenu:
+            action.a = random.Below(CountOf(kContextMenuNames));
+            action.c = random.Below(kContextEdits);
+            break;
+        case Act::ResetContextMenu:
+            action.a = random.Below(CountOf(kContextMenuNames));
             break;
         default:
             break;
@@ -347,6 +384,27 @@ std::string Describe(const Action& action)
         return "Menu shadows clicked on the Menu page";
     case Act::ToggleOption:
         return std::string("\"") + kOptionNames[action.a] + "\" clicked on the Options page";
+    case Act::UseCommand:
+        return button + " clicked with the sheet closed";
+    case Act::ResetUsageData:
+        return "Reset my usage data on the Options page";
+    case Act::EditContextMenu: {
+        const std::string menu = std::string("the context menu \"") +
+                                 kContextMenuNames[action.a % CountOf(kContextMenuNames)] + "\" chosen on the Menu page, ";
+        switch (ContextEditOf(action.c)) {
+        case ContextEdit::ItemDraggedOff:
+            return menu + "its " + Ordinal(action.b) + " item dragged off it";
+        case ContextEdit::ButtonDraggedIn:
+            return menu + "the " + Ordinal(action.b) + " button of " + ToolbarWords(action.d) +
+                   " dragged into it at its " + Ordinal(action.d) + " place";
+        case ContextEdit::ItemRestyled:
+            return menu + "its " + Ordinal(action.b) + " item: Start Group from the item's menu";
+        }
+        return "?";
+    }
+    case Act::ResetContextMenu:
+        return std::string("the context menu \"") + kContextMenuNames[action.a % CountOf(kContextMenuNames)] +
+               "\" chosen on the Menu page and reset there";
     }
     return "?";
 }
@@ -435,12 +493,18 @@ CZUDPToolBar* ProgramUser::ToolBar(int iBar)
     return bars.empty() ? nullptr : bars[size_t(iBar) % bars.size()];
 }
 
-CZUDPToolBar* ProgramUser::ShownToolBar(int iBar)
+std::vector<CZUDPToolBar*> ProgramUser::ShownToolBars()
 {
     std::vector<CZUDPToolBar*> bars;
     for (CZUDPToolBar* pBar : m_program.frame.ToolBars())
         if (pBar->IsWindowVisible())
             bars.push_back(pBar);
+    return bars;
+}
+
+CZUDPToolBar* ProgramUser::ShownToolBar(int iBar)
+{
+    const std::vector<CZUDPToolBar*> bars = ShownToolBars();
     return bars.empty() ? nullptr : bars[size_t(iBar) % bars.size()];
 }
 
@@ -575,6 +639,69 @@ bool DropPointAfterButtons(CZUDPToolBar& bar, CPoint& ptScreen)
 
 CZUDPToolBar* LiveBar(HWND hWnd) { return dynamic_cast<CZUDPToolBar*>(CWnd::FromHandlePermanent(hWnd)); }
 
+// The drop point on the screen for a place among a menu's items: at the top
+// of the item at the place, or at the bottom of the last item.
+CPoint DropPointAmongItems(CZUDPToolBar& items, int nPlace)
+{
+    const int nCount = items.GetCount();
+    CPoint pt;
+    if (nCount == 0) {
+        CRect rect;
+        items.GetClientRect(&rect);
+        pt = rect.CenterPoint();
+    } else if (nPlace < nCount) {
+        const CRect rect = items.GetButtonAt(nPlace)->rect;
+        pt = CPoint(rect.CenterPoint().x, rect.top + 2);
+    } else {
+        const CRect rect = items.GetButtonAt(nCount - 1)->rect;
+        pt = CPoint(rect.CenterPoint().x, rect.bottom - 2);
+    }
+    items.ClientToScreen(&pt);
+    return pt;
+}
+
+// The drop point over the documents' area: near its lower left corner (a
+// user toolbar floats in the screen's middle).
+ButtonDrag::Waypoint OverDocuments(HWND hDocuments)
+{
+    return [hDocuments](CPoint& pt, std::string&) {
+        CRect rect;
+        ::GetClientRect(hDocuments, &rect);
+        pt = CPoint(rect.left + 24, rect.bottom - 24);
+        ::ClientToScreen(hDocuments, &pt);
+        return true;
+    };
+}
+
+// Where the user presses to drag the bar's button: false, and why, when
+// the bar or its button is gone.
+bool GripOnButton(CZUDPToolBar* pBar, int iButton, HWND& hWnd, CRect& rect, std::string& whyNot, const char* gone)
+{
+    const CZUDPToolbarButton* pButton = pBar != nullptr ? pBar->GetButtonAt(iButton) : nullptr;
+    if (pButton == nullptr) {
+        whyNot = gone;
+        return false;
+    }
+    hWnd = pBar->GetSafeHwnd();
+    rect = pButton->rect;
+    return true;
+}
+
+// The toolbar of the list at the position, or else the next one that shows
+// the user a place to drop on (a toolbar may lie wholly under another:
+// every new toolbar floats at the screen's middle), never pSkip; null when
+// none does.
+CZUDPToolBar* InSightFrom(const std::vector<CZUDPToolBar*>& bars, size_t iFirst, const CZUDPToolBar* pSkip)
+{
+    for (size_t n = 0; n < bars.size(); ++n) {
+        CZUDPToolBar* pBar = bars[(iFirst + n) % bars.size()];
+        CPoint pt;
+        if (pBar != pSkip && DropPointInSight(*pBar, 0, pt))
+            return pBar;
+    }
+    return nullptr;
+}
+
 // The menu titles of the bar (menu buttons, not command titles).
 std::vector<int> MenuTitles(CZUDPToolBar& bar)
 {
@@ -662,17 +789,18 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          CZUDPToolBar* pTo = nullptr;
                          switch (action.act) {
                          case Act::DragBetweenToolbars: {
-                             std::vector<CZUDPToolBar*> bars;
-                             for (CZUDPToolBar* pBar : m_program.frame.ToolBars())
-                                 if (pBar->IsWindowVisible())
-                                     bars.push_back(pBar);
+                             const std::vector<CZUDPToolBar*> bars = ShownToolBars();
                              if (bars.size() < 2) {
                                  Note("fewer than two toolbars shown to drag between");
                                  return;
                              }
                              const size_t iFrom = size_t(action.a) % bars.size();
                              pFrom = bars[iFrom];
-                             pTo = bars[(iFrom + 1 + size_t(action.c) % (bars.size() - 1)) % bars.size()];
+                             pTo = InSightFrom(bars, (iFrom + 1 + size_t(action.c) % (bars.size() - 1)) % bars.size(), pFrom);
+                             if (pTo == nullptr) {
+                                 Note("no other toolbar shows a place to drop on");
+                                 return;
+                             }
                              break;
                          }
                          case Act::DragOntoMenuBar:
@@ -696,11 +824,22 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          case Act::DragOffToolbar:
                              pFrom = ShownToolBar(action.a);
                              break;
-                         case Act::DragFromCommands:
-                             pTo = ShownToolBar(action.c % 2);
+                         case Act::DragFromCommands: {
+                             const std::vector<CZUDPToolBar*> bars = ShownToolBars();
+                             pTo = bars.empty() ? nullptr : InSightFrom(bars, size_t(action.c % 2) % bars.size(), nullptr);
+                             if (pTo == nullptr) {
+                                 Note("no toolbar shows a place to drop on");
+                                 return;
+                             }
                              pRoute->uiCommand = kImageCommands[action.b % CountOf(kImageCommands)];
                              break;
+                         }
                          default:
+                             return;
+                         }
+                         if (pFrom == nullptr && action.act != Act::DragFromCommands) {
+                             // (Every toolbar hidden.)
+                             Note("no toolbar shown to drag from");
                              return;
                          }
                          std::string from;
@@ -762,25 +901,9 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
             whyNot = "the Commands page does not list command " + std::to_string(pRoute->uiCommand);
             return false;
         }
-        CZUDPToolBar* pFrom = LiveBar(pRoute->hFrom);
-        const CZUDPToolbarButton* pButton = pFrom != nullptr ? pFrom->GetButtonAt(pRoute->iButton) : nullptr;
-        if (pButton == nullptr) {
-            whyNot = "the button is gone";
-            return false;
-        }
-        hWnd = pRoute->hFrom;
-        rect = pButton->rect;
-        return true;
+        return GripOnButton(LiveBar(pRoute->hFrom), pRoute->iButton, hWnd, rect, whyNot, "the button is gone");
     };
-    const HWND hDocuments = m_program.frame.m_hWndMDIClient;
-    ButtonDrag::Waypoint overDocuments = [hDocuments](CPoint& pt, std::string&) {
-        // Near a corner: a user toolbar floats in the screen's middle.
-        CRect rect;
-        ::GetClientRect(hDocuments, &rect);
-        pt = CPoint(rect.left + 24, rect.bottom - 24);
-        ::ClientToScreen(hDocuments, &pt);
-        return true;
-    };
+    const ButtonDrag::Waypoint overDocuments = OverDocuments(m_program.frame.m_hWndMDIClient);
     ButtonDrag::Waypoint overTitle = [pRoute](CPoint& pt, std::string& whyNot) {
         CZUDPToolBar* pTo = LiveBar(pRoute->hTo);
         const CZUDPToolbarButton* pTitle = pTo != nullptr ? pTo->GetButtonAt(pRoute->iTitle) : nullptr;
@@ -803,7 +926,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
             // the nearest place of the bar in sight.
             if (DropPointInSight(*pTo, pRoute->nPlace, pt))
                 return true;
-            whyNot = "an open menu hides every place of the bar";
+            whyNot = "an open menu or another window hides every place of the bar";
             return false;
         }
         // The menu the title opened as the drag passed it.
@@ -814,19 +937,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
             whyNot = "passing the title opened no menu";
             return false;
         }
-        const int nCount = pItems->GetCount();
-        if (nCount == 0) {
-            CRect rect;
-            pItems->GetClientRect(&rect);
-            pt = rect.CenterPoint();
-        } else if (pRoute->nPlace < nCount) {
-            const CRect rect = pItems->GetButtonAt(pRoute->nPlace)->rect;
-            pt = CPoint(rect.CenterPoint().x, rect.top + 2);
-        } else {
-            const CRect rect = pItems->GetButtonAt(nCount - 1)->rect;
-            pt = CPoint(rect.CenterPoint().x, rect.bottom - 2);
-        }
-        pItems->ClientToScreen(&pt);
+        pt = DropPointAmongItems(*pItems, pRoute->nPlace);
         return true;
     };
     std::vector<ButtonDrag::Waypoint> path;
@@ -932,20 +1043,12 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
     ButtonDrag::Grip grip = [pRoute, itemsOf](HWND& hWnd, CRect& rect, std::string& whyNot) {
         if (pRoute->words.empty())
             return false;
-        CZUDPPopupMenuBar* pItems = itemsOf();
-        const CZUDPToolbarButton* pItem = pItems != nullptr ? pItems->GetButtonAt(pRoute->iItem) : nullptr;
-        if (pItem == nullptr) {
-            whyNot = "the menu closed before its item was pressed";
-            return false;
-        }
-        hWnd = pItems->GetSafeHwnd();
-        rect = pItem->rect;
-        return true;
+        return GripOnButton(itemsOf(), pRoute->iItem, hWnd, rect, whyNot, "the menu closed before its item was pressed");
     };
-    const HWND hDocuments = m_program.frame.m_hWndMDIClient;
+    const ButtonDrag::Waypoint overDocuments = OverDocuments(m_program.frame.m_hWndMDIClient);
     CZUDPToolBar* pStandard = &m_program.frame.Standard();
     CZUDPToolBar* pEdit = &m_program.frame.Edit();
-    ButtonDrag::Waypoint letGo = [hDocuments, pStandard, pEdit, &menuBar, bOntoStandard](CPoint& pt,
+    ButtonDrag::Waypoint letGo = [overDocuments, pStandard, pEdit, &menuBar, bOntoStandard](CPoint& pt,
                                                                                        std::string& whyNot) {
         // The menu may hang over Standard: the user drops on what shows
         // of it, else on Edit, else in the menu bar's room after its last
@@ -958,11 +1061,7 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
             whyNot = "the open menu hides \"Standard\", \"Edit\" and the menu bar";
             return false;
         }
-        CRect rect;
-        ::GetClientRect(hDocuments, &rect);
-        pt = CPoint(rect.left + 24, rect.bottom - 24);
-        ::ClientToScreen(hDocuments, &pt);
-        return true;
+        return overDocuments(pt, whyNot);
     };
     m_drag.Add(table, m_app, Describe(action), grip, {letGo, letGo});
     table.push_back({"the item left the menu", [this, pRoute, itemsOf, titleOf] {
@@ -1404,16 +1503,6 @@ void ProgramUser::AddKeyboardAction(StepTable& table, const Action& action)
 void ProgramUser::AddMenuPageAction(StepTable& table, const Action& action)
 {
     AddSheetOpened(table);
-    if (action.act == Act::ToggleOption) {
-        AddTabClicked(table, "the Options tab clicked", [this] { return static_cast<CPropertyPage*>(Sheet()->GetOptionsPage()); });
-        table.push_back({"the option", [this, action] {
-                             Note(std::string("\"") + kOptionNames[action.a % CountOf(kOptionNames)] +
-                                  "\" clicked on the Options page");
-                         }});
-        AddDialogItemClicked(table, "the option clicked", [this] { return static_cast<CWnd*>(OptionsPage()); },
-                             kOptionIds[action.a % CountOf(kOptionIds)]);
-        return;
-    }
     AddTabClicked(table, "the Menu tab clicked", [this] { return Sheet()->GetMenuPage(); });
     switch (action.act) {
     case Act::ChooseMenu:
@@ -1451,6 +1540,233 @@ void ProgramUser::AddMenuPageAction(StepTable& table, const Action& action)
     default:
         break;
     }
+}
+
+void ProgramUser::AddOptionsPageAction(StepTable& table, const Action& action)
+{
+    AddSheetOpened(table);
+    AddTabClicked(table, "the Options tab clicked", [this] { return static_cast<CPropertyPage*>(Sheet()->GetOptionsPage()); });
+    if (action.act == Act::ResetUsageData) {
+        table.push_back({"Reset my usage data", [this] {
+                             Note("\"Reset my usage data\" clicked on the Options page, Yes");
+                             const HWND hButton =
+                                 OptionsPage() != nullptr ? ::GetDlgItem(OptionsPage()->GetSafeHwnd(), kResetUsageDataId) : nullptr;
+                             m_app.Check(hButton != nullptr && ::IsWindowVisible(hButton) && ::IsWindowEnabled(hButton),
+                                         "the Options page offers no \"Reset my usage data\"");
+                         }});
+        AddDialogItemClicked(table, "Reset my usage data clicked", [this] { return static_cast<CWnd*>(OptionsPage()); },
+                             kResetUsageDataId);
+        return;
+    }
+    table.push_back({"the option", [this, action] {
+                         Note(std::string("\"") + kOptionNames[action.a % CountOf(kOptionNames)] +
+                              "\" clicked on the Options page");
+                     }});
+    AddDialogItemClicked(table, "the option clicked", [this] { return static_cast<CWnd*>(OptionsPage()); },
+                         kOptionIds[action.a % CountOf(kOptionIds)]);
+}
+
+// ---------------------------------------------------------------------------
+// A command run from a toolbar
+
+void ProgramUser::AddCommandUsed(StepTable& table, const Action& action)
+{
+    struct Use {
+        HWND hBar = nullptr;
+        int iButton = -1;
+        UINT uiCommand = 0;
+        UINT nUsesBefore = 0;
+        bool bCounts = false;
+        std::string words;
+    };
+    auto pUse = std::make_shared<Use>();
+    table.push_back({"the button", [this, action, pUse] {
+                         *pUse = Use();
+                         if (Sheet() != nullptr) {
+                             Note("the sheet is open: a click runs no command");
+                             return;
+                         }
+                         CZUDPToolBar* pBar = ShownToolBar(action.a);
+                         // The buttons that run a command (a menu title
+                         // dropped on a toolbar opens a menu instead).
+                         std::vector<int> commands;
+                         for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
+                             const CZUDPToolbarButton* pButton = pBar->GetButtonAt(i);
+                             if (!pButton->IsSeparator() && pButton->commandId != 0 &&
+                                 dynamic_cast<const CZUDPToolbarMenuButton*>(pButton) == nullptr)
+                                 commands.push_back(i);
+                         }
+                         if (commands.empty()) {
+                             Note(NameOf(pBar) + " has no button that runs a command");
+                             return;
+                         }
+                         pUse->hBar = pBar->GetSafeHwnd();
+                         pUse->iButton = commands[size_t(action.b) % commands.size()];
+                         pUse->uiCommand = pBar->GetButtonAt(pUse->iButton)->commandId;
+                         pUse->nUsesBefore = CZUDPToolBar::GetCommandUseCount(pUse->uiCommand);
+                         pUse->bCounts = !IsCoreCommand(pUse->uiCommand) && !IsReservedCommand(pUse->uiCommand);
+                         pUse->words = ButtonName(pBar, pUse->iButton) + " of " + NameOf(pBar) + " clicked (command " +
+                                       std::to_string(pUse->uiCommand) + ")";
+                         Note(pUse->words);
+                     }});
+    AddUserClick(table, "the button clicked", [pUse](HWND& hWnd) {
+        CZUDPToolBar* pBar = LiveBar(pUse->hBar);
+        const CZUDPToolbarButton* pButton = pBar != nullptr ? pBar->GetButtonAt(pUse->iButton) : nullptr;
+        hWnd = pButton != nullptr && !pUse->words.empty() ? pUse->hBar : nullptr;
+        return pButton != nullptr ? pButton->rect.CenterPoint() : CPoint();
+    });
+    table.push_back({"the use counted", [this, pUse] {
+                         if (pUse->words.empty() || !pUse->bCounts)
+                             return;
+                         const UINT nUses = CZUDPToolBar::GetCommandUseCount(pUse->uiCommand);
+                         m_app.Check(nUses == pUse->nUsesBefore + 1, pUse->words + ": its uses went from " +
+                                                                         std::to_string(pUse->nUsesBefore) + " to " +
+                                                                         std::to_string(nUses));
+                     }});
+}
+
+// ---------------------------------------------------------------------------
+// A context menu on the Menu page
+
+CZUDPPopupMenu* ProgramUser::ContextPreview()
+{
+    CZUDPMenuPage* pPage = MenuPage();
+    CZUDPPopupMenu* pPreview = pPage != nullptr ? pPage->GetContextMenu() : nullptr;
+    return pPreview != nullptr && ::IsWindow(pPreview->GetSafeHwnd()) ? pPreview : nullptr;
+}
+
+CZUDPToolBar* ProgramUser::ContextPreviewItems()
+{
+    CZUDPPopupMenu* pPreview = ContextPreview();
+    return pPreview != nullptr ? pPreview->GetMenuBar() : nullptr;
+}
+
+void ProgramUser::AddContextMenuChosen(StepTable& table, int iMenu)
+{
+    AddSheetOpened(table);
+    AddTabClicked(table, "the Menu tab clicked", [this] { return Sheet()->GetMenuPage(); });
+    const char* name = kContextMenuNames[iMenu % CountOf(kContextMenuNames)];
+    auto shows = [this, name] {
+        CZUDPPopupMenu* pPreview = ContextPreview();
+        return pPreview != nullptr && g_contextMenuManager != nullptr &&
+               pPreview->GetMenuHandle() == g_contextMenuManager->FindMenuByName(name);
+    };
+    auto pChoose = std::make_shared<bool>(false);
+    table.push_back({"the context menu", [this, name, shows, pChoose] {
+                         *pChoose = !shows();
+                         Note(std::string("the context menu \"") + name + "\" " +
+                              (*pChoose ? "chosen on the Menu page" : "shown already on the Menu page"));
+                     }});
+    AddComboChoice(
+        table, "the context menu chosen",
+        [this, pChoose] { return *pChoose && MenuPage() != nullptr ? &MenuPage()->m_wndContextMenus : nullptr; }, name);
+    table.push_back({"its preview open", [this, name, shows] {
+                         m_app.Check(shows(), std::string("the Menu page shows no preview of the context menu \"") + name +
+                                                  "\"");
+                     }});
+}
+
+void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
+{
+    AddContextMenuChosen(table, action.a);
+    const ContextEdit edit = ContextEditOf(action.c);
+    struct Route {
+        HWND hFrom = nullptr;   // a button dragged in: its toolbar
+        int iButton = -1;       // the item, or the toolbar's button
+        int nPlace = 0;
+        int nItemsBefore = 0;
+        int nTracked = 0;
+        std::string words;
+    };
+    auto pRoute = std::make_shared<Route>();
+    table.push_back({"what is edited", [this, action, edit, pRoute] {
+                         *pRoute = Route();
+                         CZUDPToolBar* pItems = ContextPreviewItems();
+                         if (pItems == nullptr)
+                             return;
+                         pRoute->nItemsBefore = pItems->GetCount();
+                         if (edit == ContextEdit::ButtonDraggedIn) {
+                             CZUDPToolBar* pFrom = ShownToolBar(action.d);
+                             pRoute->iButton = pFrom != nullptr ? ButtonOf(*pFrom, action.b) : -1;
+                             if (pRoute->iButton < 0) {
+                                 Note(NameOf(pFrom) + " has no button to drag");
+                                 return;
+                             }
+                             pRoute->hFrom = pFrom->GetSafeHwnd();
+                             pRoute->nPlace = action.d % (pItems->GetCount() + 1);
+                             pRoute->words = ButtonName(pFrom, pRoute->iButton) + " of " + NameOf(pFrom) +
+                                             " dragged into the preview at its " + Ordinal(pRoute->nPlace) + " place";
+                             Note(pRoute->words);
+                             return;
+                         }
+                         pRoute->iButton = ButtonOf(*pItems, action.b);
+                         if (pRoute->iButton < 0) {
+                             Note("the preview has no item");
+                             return;
+                         }
+                         if (edit == ContextEdit::ItemDraggedOff) {
+                             pRoute->words = ButtonName(pItems, pRoute->iButton) + " of the preview dragged off it";
+                             Note(pRoute->words);
+                             return;
+                         }
+                         // (The first item starts no group: Start Group is
+                         // greyed for it.)
+                         if (pRoute->iButton == 0 && pItems->GetCount() > 1)
+                             pRoute->iButton = ButtonOf(*pItems, action.b + 1);
+                         pRoute->words = ButtonName(pItems, pRoute->iButton) + " of the preview: Start Group from its menu";
+                         Note(pRoute->words);
+                         m_uiMenuChoice = ID_ZUDP_BUTTON_START_GROUP;
+                         pRoute->nTracked = Seams::menusTracked;
+                         const CPoint pt = pItems->GetButtonAt(pRoute->iButton)->rect.CenterPoint();
+                         trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pItems->GetSafeHwnd(), pt);
+                         trovtest::PostMouse(WM_RBUTTONUP, 0, pItems->GetSafeHwnd(), pt);
+                     }});
+    if (edit == ContextEdit::ItemRestyled) {
+        table.push_back({"the item's menu", [this, pRoute] {
+                             if (pRoute->words.empty())
+                                 return;
+                             m_app.Check(Seams::menusTracked == pRoute->nTracked + 1,
+                                         pRoute->words + ": the item's menu opened " +
+                                             std::to_string(Seams::menusTracked - pRoute->nTracked) + " times, not once");
+                             m_uiMenuChoice = 0;
+                         }});
+        return;
+    }
+    ButtonDrag::Grip grip = [this, pRoute, edit](HWND& hWnd, CRect& rect, std::string& whyNot) {
+        if (pRoute->words.empty())
+            return false;
+        CZUDPToolBar* pFrom = edit == ContextEdit::ButtonDraggedIn ? LiveBar(pRoute->hFrom) : ContextPreviewItems();
+        return GripOnButton(pFrom, pRoute->iButton, hWnd, rect, whyNot, "the button to drag is gone");
+    };
+    const ButtonDrag::Waypoint overDocuments = OverDocuments(m_program.frame.m_hWndMDIClient);
+    ButtonDrag::Waypoint atPlace = [this, pRoute](CPoint& pt, std::string& whyNot) {
+        CZUDPToolBar* pItems = ContextPreviewItems();
+        if (pItems == nullptr) {
+            whyNot = "the preview closed";
+            return false;
+        }
+        pt = DropPointAmongItems(*pItems, pRoute->nPlace);
+        return true;
+    };
+    if (edit == ContextEdit::ItemDraggedOff)
+        m_drag.Add(table, m_app, Describe(action), grip, {overDocuments, overDocuments});
+    else
+        m_drag.Add(table, m_app, Describe(action), grip, {atPlace, atPlace});
+    table.push_back({"the preview's items", [this, edit, pRoute] {
+                         if (pRoute->words.empty())
+                             return;
+                         CZUDPToolBar* pItems = ContextPreviewItems();
+                         const int nNow = pItems != nullptr ? pItems->GetCount() : -1;
+                         const int nExpected = edit == ContextEdit::ItemDraggedOff ? pRoute->nItemsBefore - 1
+                                                                                   : pRoute->nItemsBefore + 1;
+                         // (An item dragged off may take the separator
+                         // that starts its group with it.)
+                         const bool bRight = edit == ContextEdit::ItemDraggedOff
+                                                 ? nNow >= 0 && nNow <= nExpected && nNow >= nExpected - 1
+                                                 : nNow == nExpected;
+                         m_app.Check(bRight, pRoute->words + ": the preview shows " + std::to_string(nNow) +
+                                                 " items, not " + std::to_string(nExpected));
+                     }});
 }
 
 // ---------------------------------------------------------------------------
@@ -1526,8 +1842,33 @@ void ProgramUser::AddSteps(StepTable& table, const Action& action)
     case Act::ResetMenu:
     case Act::MenuAnimation:
     case Act::MenuShadows:
-    case Act::ToggleOption:
         AddMenuPageAction(table, action);
+        break;
+    case Act::ToggleOption:
+    case Act::ResetUsageData:
+        AddOptionsPageAction(table, action);
+        break;
+    case Act::UseCommand:
+        AddMenuOverToolbarsClosed(table);
+        AddCommandUsed(table, action);
+        break;
+    case Act::EditContextMenu:
+        AddMenuOverToolbarsClosed(table);
+        AddContextMenuEdited(table, action);
+        break;
+    case Act::ResetContextMenu:
+        AddContextMenuChosen(table, action.a);
+        table.push_back({"the context menu reset", [this] {
+                             Note(std::string("R&eset of the context menu \"") +
+                                  (MenuPage() != nullptr ? trovtest::ComboText(MenuPage()->m_wndContextMenus) : "") +
+                                  "\" on the Menu page");
+                         }});
+        AddDialogItemClicked(table, "R&eset clicked", [this] { return static_cast<CWnd*>(MenuPage()); },
+                             kResetContextMenuId);
+        table.push_back({"the preview open again", [this] {
+                             m_app.Check(ContextPreview() != nullptr,
+                                         "after the context menu's reset the Menu page shows no preview");
+                         }});
         break;
     }
 }

@@ -7,8 +7,11 @@
 // toolbars made, renamed, deleted, hidden and reset on the Toolbars page;
 // keys given and taken on the Keyboard page, for the frame and for the
 // document type, and reset; menus chosen and reset, the animation and the
-// shadows on the Menu page; options on the Options page; documents opened
-// and closed, the customization sheet opened and closed.
+// shadows on the Menu page; a context menu chosen there, its items dragged
+// off, dragged in and restyled in its preview, and reset; options and the
+// usage data's reset on the Options page; a toolbar button clicked to run
+// its command (what the short menus learn from); documents opened and
+// closed, the customization sheet opened and closed.
 //
 // An action names what it works on by positions (the second button of the
 // first toolbar); a position beyond what the program has when the action
@@ -26,6 +29,7 @@
 #include <vector>
 
 class CPropertyPage;
+class CZUDPPopupMenu;
 class CZUDPCustomizePage;
 class CZUDPKeyboardPage;
 class CZUDPMenuPage;
@@ -63,7 +67,19 @@ enum class Act {
     MenuAnimation,        // a: the animation
     MenuShadows,
     ToggleOption,         // a: ScreenTips, shortcut keys in them or large icons
+    UseCommand,           // a: toolbar, b: its button clicked with the sheet closed
+    ResetUsageData,       // "Reset my usage data" on the Options page
+    EditContextMenu,      // a: the context menu chosen on the Menu page, c: how its preview is edited
+                          // (an item b dragged off it, the button b of toolbar d dragged into it, or
+                          // Start Group of its item b), d: place
+    ResetContextMenu,     // a: the context menu chosen on the Menu page and reset
 };
+
+// The ways a context menu's preview is edited (EditContextMenu's c).
+enum class ContextEdit { ItemDraggedOff, ButtonDraggedIn, ItemRestyled };
+constexpr int kContextEdits = 3;
+inline ContextEdit ContextEditOf(int c) { return ContextEdit(c % kContextEdits); }
+const char* ContextEditWords(ContextEdit edit);
 
 struct Action {
     Act act;
@@ -114,6 +130,7 @@ private:
     // The toolbar of a position among all the frame's, or among those
     // shown (the user drags and clicks only those).
     CZUDPToolBar* ToolBar(int iBar);
+    std::vector<CZUDPToolBar*> ShownToolBars();
     CZUDPToolBar* ShownToolBar(int iBar);
     // The toolbar's button at a position among those that are no
     // separators; -1 when it has none.
@@ -138,6 +155,15 @@ private:
     void AddToolbarNamed(trovtest::StepTable& table, int nButton, std::string name);
     void AddKeyboardAction(trovtest::StepTable& table, const Action& action);
     void AddMenuPageAction(trovtest::StepTable& table, const Action& action);
+    void AddOptionsPageAction(trovtest::StepTable& table, const Action& action);
+    void AddCommandUsed(trovtest::StepTable& table, const Action& action);
+    // The context menu chosen on the Menu page (unless its preview shows
+    // already): its preview opens.
+    void AddContextMenuChosen(trovtest::StepTable& table, int iMenu);
+    void AddContextMenuEdited(trovtest::StepTable& table, const Action& action);
+    // The preview of the context menu open on the Menu page, its items' bar.
+    CZUDPPopupMenu* ContextPreview();
+    CZUDPToolBar* ContextPreviewItems();
 
     ProgramStart& m_program;
     trovtest::CScriptedApp& m_app;

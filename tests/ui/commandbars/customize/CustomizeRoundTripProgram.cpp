@@ -21,6 +21,7 @@
 #include "ui/commandbars/customize/ZUDPToolbarsPage.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 
 #include <algorithm>
@@ -57,6 +58,14 @@ BEGIN_MESSAGE_MAP(CRoundTripFrame, CZUDPMDIFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_TEST_MENU_NEW, &CRoundTripFrame::OnNewDocument)
     ON_COMMAND(ID_ROUND_TRIP_CUSTOMIZE, &CRoundTripFrame::OnCustomize)
+    ON_COMMAND(ID_TEST_OPEN, &CRoundTripFrame::OnCommandThatDoesNothing)
+    ON_COMMAND(ID_TEST_SAVE, &CRoundTripFrame::OnCommandThatDoesNothing)
+    ON_COMMAND(ID_TEST_PRINT, &CRoundTripFrame::OnCommandThatDoesNothing)
+    ON_COMMAND(ID_TEST_CUT, &CRoundTripFrame::OnCommandThatDoesNothing)
+    ON_COMMAND(ID_TEST_PASTE, &CRoundTripFrame::OnCommandThatDoesNothing)
+    ON_COMMAND(ID_ROUND_TRIP_CLEAR, &CRoundTripFrame::OnCommandThatDoesNothing)
+    ON_COMMAND(ID_ROUND_TRIP_REFRESH, &CRoundTripFrame::OnCommandThatDoesNothing)
+    ON_COMMAND(ID_ROUND_TRIP_ABOUT, &CRoundTripFrame::OnCommandThatDoesNothing)
 END_MESSAGE_MAP()
 
 CRoundTripFrame::CRoundTripFrame()
@@ -201,6 +210,9 @@ std::vector<HMENU> CRoundTripFrame::MenusHeld()
     }
     if (m_pDocTemplate != nullptr)
         menus.push_back(m_pDocTemplate->m_hMenuShared);
+    for (const char* name : kContextMenuNames)
+        if (g_contextMenuManager != nullptr)
+            menus.push_back(g_contextMenuManager->FindMenuByName(name));
     return menus;
 }
 
@@ -210,13 +222,19 @@ std::vector<HMENU> CRoundTripFrame::MenusHeld()
 LibraryAtProcessStart::LibraryAtProcessStart()
     : m_animation(g_menuAnimation), m_shadows(g_menuShadows), m_tooltips(g_showTooltips),
       m_shortcutKeys(g_showShortcutKeys), m_largeIcons(g_largeIcons), m_personalized(g_personalizedMenus),
-      m_showAllAfterDelay(g_showAllMenusAfterDelay), m_customize(g_customizeMode), m_userImages(g_sharedUserImages)
+      m_showAllAfterDelay(g_showAllMenusAfterDelay), m_customize(g_customizeMode), m_userImages(g_sharedUserImages),
+      m_contextPreviewAt(CZUDPMenuPage::ContextMenuPosition())
 {
+    for (POSITION pos = g_coreCommands.GetHeadPosition(); pos != nullptr;)
+        m_coreCommands.push_back(g_coreCommands.GetNext(pos));
     Apply();
 }
 
 LibraryAtProcessStart::~LibraryAtProcessStart()
 {
+    g_coreCommands.RemoveAll();
+    for (UINT uiCmd : m_coreCommands)
+        g_coreCommands.AddTail(uiCmd);
     g_commandUsage.ClearCounts();
     if (g_largeIcons)
         CZUDPToolBar::SetLargeIcons(FALSE);
@@ -235,7 +253,10 @@ void LibraryAtProcessStart::Apply()
     g_customizeMode = FALSE;
     g_sharedUserImages = nullptr;
     g_commandUsage.ClearCounts();
+    g_coreCommands.RemoveAll();
     GetCommandManager()->ResetAllImages();
+    // The Menu page's context preview opens below the frame.
+    CZUDPMenuPage::ContextMenuPosition() = CPoint(20, 500);
 }
 
 ProgramStart::ProgramStart(const CString& company, const std::string& userImagesPath)
@@ -273,6 +294,20 @@ bool ProgramStart::Start(std::string& whyNot)
     }
     g_menuHash.RemoveMenu(pTemplate->m_hMenuShared);
     frame.m_pDocTemplate = pTemplate;
+    // The short menus always show these; the others once the user has used
+    // them often enough.
+    for (UINT uiCmd : {UINT(ID_TEST_MENU_NEW), UINT(ID_TEST_OPEN), UINT(ID_TEST_MENU_EXIT), UINT(ID_ROUND_TRIP_CUSTOMIZE),
+                       UINT(ID_TEST_SAVE), UINT(ID_ROUND_TRIP_CLOSE), UINT(ID_TEST_MENU_CASCADE)})
+        CZUDPToolBar::AddCoreCommand(uiCmd);
+    // The context menus, registered before the frame loads their edits.
+    if (!app.CreateContextMenuManager() ||
+        !g_contextMenuManager->AddMenu(kContextMenuNames[0], IDR_ROUND_TRIP_EVENT_MENU) ||
+        !g_contextMenuManager->AddMenu(kContextMenuNames[1], IDR_ROUND_TRIP_LOG_MENU)) {
+        whyNot = "the context menus were not registered";
+        return false;
+    }
+    for (const char* name : kContextMenuNames)
+        g_menuHash.RemoveMenu(g_contextMenuManager->FindMenuByName(name));
     if (!userImages.LoadFromFile(trovtest::Backslashed(m_userImagesPath).c_str())) {
         whyNot = "the user images did not load from " + m_userImagesPath;
         return false;
@@ -350,6 +385,17 @@ std::string ImageOf(const CZUDPToolbarButton& button, const std::vector<std::str
     return kind + digests[size_t(iImage)];
 }
 
+// The short menus (recently used commands first) hide the command until
+// the user has used it often enough: as a menu opened outside
+// customization shows it.
+bool HiddenInShortMenus(UINT uiCmd)
+{
+    if (!g_personalizedMenus)
+        return false;
+    ScopedValue<BOOL> outsideCustomization(g_customizeMode, FALSE);
+    return IsRarelyUsedCommand(uiCmd) != FALSE;
+}
+
 // A row of a menu as its popup shows it: the popup makes its rows from
 // the menu's command, text and submenu (an item of command 0, as a
 // menu's separator becomes among a title's items, is a separator there),
@@ -371,7 +417,8 @@ void RecordMenuRow(Record& record, const std::string& where, const CZUDPToolbarB
     const auto* pMenuItem = dynamic_cast<const CZUDPToolbarMenuButton*>(&item);
     const int nItems = pMenuItem != nullptr ? int(pMenuItem->subItems.GetCount()) : 0;
     record.push_back(where + ": command " + std::to_string(int(item.commandId)) + " \"" + std::string(item.text) +
-                     "\", " + image + (nItems > 0 ? ", a submenu of " + std::to_string(nItems) : ""));
+                     "\", " + image + (nItems > 0 ? ", a submenu of " + std::to_string(nItems) : "") +
+                     (HiddenInShortMenus(item.commandId) ? ", hidden in the short menu" : ""));
     int i = 0;
     for (POSITION pos = nItems > 0 ? pMenuItem->subItems.GetHeadPosition() : nullptr; pos != nullptr; ++i)
         RecordMenuRow(record, where + " > " + std::to_string(i + 1),
@@ -510,28 +557,37 @@ void RecordMenu(Record& record, const std::string& which, const CZUDPToolBar& ba
 void RecordMenuAsTheBarWouldShowIt(Record& record, const std::string& which, HMENU hMenu)
 {
     CZUDPToolBar scratch;
-    if (hMenu != nullptr && !g_menuHash.LoadMenuBar(hMenu, &scratch)) {
-        const int nCount = ::GetMenuItemCount(hMenu);
-        for (int i = 0; i < nCount; ++i) {
-            char szText[kMenuItemTextSize] = "";
-            MENUITEMINFOA info = {};
-            if (!QueryMenuItem(hMenu, i, info, szText))
-                continue;
-            CZUDPToolbarButton* pButton = nullptr;
-            if (info.hSubMenu != nullptr) {
-                auto* pMenuButton = new CZUDPToolbarMenuButton(0, info.hSubMenu, -1, szText, FALSE);
-                pMenuButton->showText = TRUE;
-                pMenuButton->showImage = FALSE;
-                pButton = pMenuButton;
-            } else if ((info.fType & MFT_SEPARATOR) == 0) {
-                pButton = new CZUDPToolbarButton(info.wID, -1, szText, FALSE, FALSE);
-                pButton->showText = TRUE;
-            }
-            if (pButton != nullptr && scratch.InsertButton(pButton) < 0)
-                delete pButton;
-        }
-    }
+    if (hMenu != nullptr && !g_menuHash.LoadMenuBar(hMenu, &scratch))
+        CZUDPMenuBar::InsertTitlesOfMenu(scratch, hMenu);
     RecordMenu(record, which, scratch);
+}
+
+// The registered context menus' items as their popups show them: the
+// preview the Menu page shows (the user's edits of it so far), else the
+// snapshot of the user's edits, else the menu itself.
+void RecordContextMenus(Record& record, const CZUDPMenuPage* pMenuPage)
+{
+    if (g_contextMenuManager == nullptr)
+        return;
+    const std::vector<std::string> standard = StandardDigests();
+    const std::vector<std::string> user = UserDigests();
+    for (const char* name : kContextMenuNames) {
+        const HMENU hMenu = g_contextMenuManager->FindMenuByName(name);
+        CZUDPPopupMenu* pPreview = pMenuPage != nullptr ? pMenuPage->GetContextMenu() : nullptr;
+        const CZUDPToolBar* pItems = nullptr;
+        CZUDPToolBar scratch;
+        if (pPreview != nullptr && ::IsWindow(pPreview->GetSafeHwnd()) && pPreview->GetMenuHandle() == hMenu) {
+            pItems = pPreview->GetMenuBar();
+        } else {
+            if (hMenu != nullptr && !g_menuHash.LoadMenuBar(hMenu, &scratch))
+                CZUDPMenuBar::InsertTitlesOfMenu(scratch, hMenu);
+            pItems = &scratch;
+        }
+        const std::string which = std::string("context menu \"") + name + "\"";
+        record.push_back(which + ": " + std::to_string(pItems->GetCount()) + " items");
+        for (int i = 0; i < pItems->GetCount(); ++i)
+            RecordMenuRow(record, which + " " + std::to_string(i + 1), *pItems->GetButtonAt(i), standard, user);
+    }
 }
 
 const char kNoDocument[] = "no document";
@@ -550,6 +606,7 @@ void RecordWithoutDocuments(ProgramStart& program, Record& record)
 void RecordDocumentMenu(ProgramStart& program, Record& record)
 {
     RecordMenu(record, kDocumentOpen, program.frame.MenuBar());
+    RecordContextMenus(record, nullptr);
 }
 
 void RecordWithTheSheetOpen(ProgramStart& program, Record& record)
@@ -583,6 +640,7 @@ void RecordWithTheSheetOpen(ProgramStart& program, Record& record)
         else
             RecordMenuAsTheBarWouldShowIt(record, menu.which, menu.hMenu);
     }
+    RecordContextMenus(record, bMenuPage ? pMenuPage : nullptr);
 }
 
 std::vector<std::string> Differences(const Record& first, const Record& second, const std::string& firstName,

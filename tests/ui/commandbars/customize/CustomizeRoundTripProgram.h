@@ -5,15 +5,17 @@
 // own, and its MDI main frame, made from its resources by LoadFrame, has
 // the library's menu bar, two toolbars ("Standard" and "Edit"), room for
 // the user's own toolbars, and opens the customization sheet from its Help
-// menu.  The user's button images come from a file of the program's.  A
-// start of the program loads what the last close saved, below a registry
-// key of the test's.
+// menu.  It registers two context menus, and its menus show recently used
+// commands first (it names the commands they always show).  The user's
+// button images come from a file of the program's.  A start of the program
+// loads what the last close saved, below a registry key of the test's.
 //
 // What a start shows the user is recorded as lines of text: the library's
 // menu and toolbar options, every toolbar of the frame with its buttons'
 // commands, texts and images, the menu bar's titles and items for the
 // frame's menu (no document open) and the document type's (a document
-// open), the key tables of the frame and of the document type, and the
+// open), each item marked when the short menus hide it, the context menus'
+// items, the key tables of the frame and of the document type, and the
 // user's images.  What a close saved is the values below the key and the
 // bytes of the user-image file.
 #include "framework/ScopedValue.h"
@@ -41,6 +43,8 @@ constexpr UINT kEditBarId = 0xE800 + 22;
 // The ids the user's own toolbars get.
 constexpr UINT kFirstUserBarId = 0xE900 - 40;
 constexpr UINT kLastUserBarId = 0xE900 - 31;
+// The context menus the program registers, by name.
+constexpr const char* kContextMenuNames[] = {"Event", "Log"};
 
 // A document of the program's document type in a child window of the
 // frame, which takes the type's menu and keys as a new document window
@@ -82,6 +86,9 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // File > New: a new document of the type.
     void OnNewDocument();
+    // The program's other commands run and do nothing the test sees (they
+    // are enabled, and each use counts for the short menus).
+    void OnCommandThatDoesNothing() {}
     // Help > Customize...: the customization sheet, beside the frame.
     void OnCustomize();
 
@@ -114,6 +121,8 @@ private:
     ScopedValue<BOOL> m_showAllAfterDelay;
     ScopedValue<BOOL> m_customize;
     ScopedValue<CZUDPToolBarImages*> m_userImages;
+    ScopedValue<CPoint> m_contextPreviewAt;
+    std::vector<UINT> m_coreCommands;
 };
 
 // One start of the program.
@@ -143,13 +152,14 @@ using Record = std::vector<std::string>;
 
 // What the start shows with the sheet closed and no document open: the
 // options, the toolbars, the frame's menu on the bar, the keys and the
-// user images.  The document type's menu is recorded by AddDocumentMenu
-// once a document is open.
+// user images.  The document type's menu, then the context menus, are
+// recorded by RecordDocumentMenu once a document is open.
 void RecordWithoutDocuments(ProgramStart& program, Record& record);
 void RecordDocumentMenu(ProgramStart& program, Record& record);
 // The same with the customization sheet open, as the user sees it: the
 // Menu page's choices of animation and shadows, and on the bar the menu
-// the page shows; the other menu as the bar would show it.
+// the page shows; the other menu as the bar would show it; the context menu
+// the page shows as its preview shows it.
 void RecordWithTheSheetOpen(ProgramStart& program, Record& record);
 
 // The lines of the first record that differ from the second, in words.

@@ -30,16 +30,20 @@
 
 namespace {
 
-// The seeds .ci/run plays: some that reach faults found before (a close
-// with the sheet open after choices on the Menu page, a Reset there of a
-// menu the frame does not show, a click on a menu title), and enough more
-// that every action that opens, drags or edits is done twice in one of
-// them (keys given and taken, and menus chosen, for the frame and for the
-// document type each); about two minutes on a busy two-core machine.
+// The seeds .ci/run plays: the fewest, for their actions, that do every
+// action that opens, drags or edits twice in one of them (keys given and
+// taken, and menus chosen, for the frame and for the document type each;
+// a context menu's item dragged off, a button dragged into it and an item
+// restyled), the first of them using commands and then resetting the usage
+// data twice; and a few that mix the context menus' edits and resets, the
+// commands used and the usage data reset with the other kinds, some
+// closing the program with the sheet open.  About two minutes on a busy
+// two-core machine.
 const std::vector<std::uint64_t>& FixedSeeds()
 {
-    static const std::vector<std::uint64_t> seeds = {39,  44,  49,  94,  85,  512, 638, 1080, 1109, 82, 171, 321, 476,
-                                                     653, 666, 814, 927, 1198, 294, 865, 146, 54,   42,   67, 14};
+    static const std::vector<std::uint64_t> seeds = {2536, 393,  3849, 386,  492,  1533, 705,  1333,
+                                                     299,  878,  927,  1267, 1675, 1771, 1879, 2060,
+                                                     3161, 232,  893,  91,   1233, 2989, 199};
     return seeds;
 }
 
@@ -194,8 +198,9 @@ std::string RowOf(const std::vector<customize_round_trip::Action>& actions)
         "DragFromCommands", "ButtonLook",    "ButtonAppearance", "DrawUserImage",  "NewToolbar",
         "RenameToolbar",  "DeleteToolbar",   "ShowHideToolbar", "ResetToolbar",    "ResetAllToolbars",
         "AssignKey",      "RemoveKey",       "ResetKeys",      "ChooseMenu",       "ResetMenu",
-        "MenuAnimation",  "MenuShadows",     "ToggleOption"};
-    static_assert(sizeof kKindNames / sizeof kKindNames[0] == size_t(customize_round_trip::Act::ToggleOption) + 1,
+        "MenuAnimation",  "MenuShadows",     "ToggleOption",   "UseCommand",       "ResetUsageData",
+        "EditContextMenu", "ResetContextMenu"};
+    static_assert(sizeof kKindNames / sizeof kKindNames[0] == size_t(customize_round_trip::Act::ResetContextMenu) + 1,
                   "a name for every kind");
     std::string row = "{";
     for (const customize_round_trip::Action& action : actions) {
@@ -263,6 +268,12 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
          {{A::OpenSheet}, {A::MenuAnimation, 3}}},
         {"Menu shadows switched off on the Menu page, then the program closed with the sheet open",
          {{A::OpenSheet}, {A::MenuShadows}}},
+        {"an item of a context menu's preview dragged off it on the Menu page, then the program closed with the sheet "
+         "open",
+         {{A::OpenSheet}, {A::EditContextMenu, 0, 1, 0, 0}}},
+        {"a command used from a toolbar, then the usage data reset on the Options page and the program closed with the "
+         "sheet open",
+         {{A::UseCommand, 1, 0, 0, 0}, {A::OpenSheet}, {A::ResetUsageData}}},
         {"a menu title of the menu bar clicked in customization mode to drag an item out of its menu",
          {{A::OpenSheet}, {A::DragOutOfMenu, 0, 4, 2, 1}}},
         {"a menu of the menu bar clicked open, an item dragged out of it, then the program closed with the menu and the "
@@ -283,6 +294,16 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
         {"an item dragged off the Help menu, which stays open over the end of Standard, then a command of the "
          "Commands page dragged to Standard's end",
          {{A::DragOutOfMenu, 1, 2, 5, 4}, {A::DragFromCommands, 0, 0, 2, 4}}},
+        {"Edit hidden, two toolbars made (the second floats over the first), then a command of the Commands page "
+         "dragged to the first of them",
+         {{A::ShowHideToolbar, 1, 1, 4, 3}, {A::NewToolbar, 3, 5, 1, 1}, {A::NewToolbar, 0, 3, 0, 5},
+          {A::DragFromCommands, 1, 0, 3, 3}}},
+        {"every toolbar hidden on the Toolbars page, then a button of a toolbar dragged off it",
+         {{A::ShowHideToolbar, 0, 0, 6, 4},
+          {A::ShowHideToolbar, 1, 3, 6, 5},
+          {A::ShowHideToolbar, 0, 3, 1, 5},
+          {A::ShowHideToolbar, 0, 3, 1, 2},
+          {A::DragOffToolbar, 1, 3, 4, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -303,26 +324,43 @@ TEST(CustomizeRoundTripPlanTest, TheFixedListDoesEveryActionThatOpensDragsOrEdit
 {
     using customize_round_trip::Act;
     // What the user does, with whose keys or menu where the page offers
-    // the frame's and the document type's.
-    auto useOf = [](Act act, int iWhose) {
-        std::string use = customize_round_trip::KindName(act);
-        if (act == Act::AssignKey || act == Act::RemoveKey || act == Act::ChooseMenu)
-            use += iWhose == 0 ? " for the frame" : " for the document type";
+    // the frame's and the document type's, and how a context menu is
+    // edited.
+    auto useOf = [](const customize_round_trip::Action& action) {
+        std::string use = customize_round_trip::KindName(action.act);
+        if (action.act == Act::AssignKey || action.act == Act::RemoveKey || action.act == Act::ChooseMenu)
+            use += action.a == 0 ? " for the frame" : " for the document type";
+        if (action.act == Act::EditContextMenu)
+            use += std::string(": ") + customize_round_trip::ContextEditWords(customize_round_trip::ContextEditOf(action.c));
         return use;
     };
     auto usesOf = [&useOf](std::uint64_t seed) {
         std::vector<std::string> uses;
         for (const customize_round_trip::Action& action : customize_round_trip::PlanActions(seed))
-            uses.push_back(useOf(action.act, action.a));
+            uses.push_back(useOf(action));
         return uses;
     };
     std::vector<std::string> opensDragsOrEdits;
     for (Act act : customize_round_trip::AllKinds())
         if (customize_round_trip::OpensDragsOrEdits(act))
             for (int iWhose : {0, 1})
-                if (std::find(opensDragsOrEdits.begin(), opensDragsOrEdits.end(), useOf(act, iWhose)) ==
-                    opensDragsOrEdits.end())
-                    opensDragsOrEdits.push_back(useOf(act, iWhose));
+                for (int c = 0; c < customize_round_trip::kContextEdits; ++c) {
+                    const std::string use = useOf({act, iWhose, 0, c, 0});
+                    if (std::find(opensDragsOrEdits.begin(), opensDragsOrEdits.end(), use) == opensDragsOrEdits.end())
+                        opensDragsOrEdits.push_back(use);
+                }
+    if (const char* dump = std::getenv("TROV_ROUND_TRIP_PLANS")) {
+        for (std::uint64_t seed = 1; seed <= std::strtoull(dump, nullptr, 10); ++seed) {
+            std::printf("plan %llu:", static_cast<unsigned long long>(seed));
+            for (const std::string& use : usesOf(seed))
+                std::printf(" %s;", use.c_str());
+            std::printf("\n");
+        }
+        std::printf("kinds:");
+        for (const std::string& use : opensDragsOrEdits)
+            std::printf(" %s;", use.c_str());
+        std::printf("\n");
+    }
     std::vector<std::vector<std::string>> fixed;
     for (std::uint64_t seed : FixedSeeds())
         fixed.push_back(usesOf(seed));
