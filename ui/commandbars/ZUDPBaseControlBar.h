@@ -160,6 +160,7 @@ public:
         CRect rectRecentFloating;
         CRect rectRecentDocked;
         int nRecentDockedPercent = -1;
+        int nRecentTabHostPane = 0;
         CRect rectDockedInPlace;
         int nDockedInPlacePercent = 50;
         DWORD dwRecentAlignment = 0;

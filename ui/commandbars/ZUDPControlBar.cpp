@@ -1350,8 +1350,15 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         bWritten &= reg.Write("IsFloating", (DWORD)(IsFloating() ? 1 : 0));
         bWritten &= reg.Write("MRUWidth", (DWORD)m_nMRUWidth);
         bWritten &= reg.Write("PinState", (DWORD)m_nPinState);
-        if (IsDockingPane())
+        if (IsDockingPane()) {
             bWritten &= reg.Write("RecentPercent", (DWORD)m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent);
+            // Only while it says something: a later close without it
+            // leaves none behind.
+            if (const int nHost = TabHostPaneToSave(); nHost > 0)
+                bWritten &= reg.Write("RecentTabHostPane", (DWORD)nHost);
+            else
+                reg.DeleteValue("RecentTabHostPane");
+        }
     }
     const BOOL bBase = CZUDPBaseControlBar::SaveBarState(lpszProfileName, nIndex, uiID);
     return bWritten && bBase;
@@ -1363,6 +1370,7 @@ void CZUDPControlBar::TakeLoadedValues(LoadedValues& values) const
     values.rectRecentFloating = m_recentDockInfo.m_rectRecentFloatingRect;
     values.rectRecentDocked = m_rectRecentDocked;
     values.nRecentDockedPercent = m_nRecentDockedPercent;
+    values.nRecentTabHostPane = m_nRecentTabHostPane;
     values.rectDockedInPlace = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
     values.nDockedInPlacePercent = m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent;
     values.dwRecentAlignment = m_recentDockInfo.m_dwRecentAlignment;
@@ -1378,6 +1386,7 @@ void CZUDPControlBar::PutBackLoadedValues(const LoadedValues& values)
     m_recentDockInfo.m_rectRecentFloatingRect = values.rectRecentFloating;
     m_rectRecentDocked = values.rectRecentDocked;
     m_nRecentDockedPercent = values.nRecentDockedPercent;
+    m_nRecentTabHostPane = values.nRecentTabHostPane;
     m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = values.rectDockedInPlace;
     m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent = values.nDockedInPlacePercent;
     m_recentDockInfo.m_dwRecentAlignment = values.dwRecentAlignment;
@@ -1432,5 +1441,9 @@ BOOL CZUDPControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         m_nRecentDockedPercent = nValue;
         m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent = nValue;
     }
+    // An id a pane can have (not 0, -1 or 0xFFFF); anything else is none.
+    m_nRecentTabHostPane = 0;
+    if (IsDockingPane() && reg.Read("RecentTabHostPane", nValue) && nValue > 0 && nValue < 0xFFFF)
+        m_nRecentTabHostPane = nValue;
     return CZUDPBaseControlBar::LoadBarState(lpszProfileName, nIndex, uiID);
 }

@@ -140,6 +140,8 @@ public:
     virtual void SetMirrored(BOOL bMirrored);
     // The present dock bar, row and row index, and the docked rectangle.
     virtual void StoreRecentDockInfo();
+    // The id SaveBarState writes as "RecentTabHostPane"; 0 writes none.
+    virtual int TabHostPaneToSave() const { return 0; }
 
     // --- overrides of the pane base
     BOOL IsTabbed() const override;
@@ -163,6 +165,11 @@ public:
     // one side, the row index not negative, rectangles neither empty
     // (a docked place may lack a width or a height), inverted nor off
     // every screen, a share from 0 to 100; a value that fails is ignored.
+    // A docking pane shown as a tabbed document whose tabbed pane is
+    // pinned away with its group keeps "RecentTabHostPane", the id of the
+    // pinned pane that heads that group (written only then): the next
+    // start makes it a document again with its docked place in that
+    // pane's, so that docked again it goes back into the tabbed pane.
     BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     void TakeLoadedValues(LoadedValues& values) const override;
@@ -207,6 +214,10 @@ public:
     const CRect& GetRecentDockedRect() const { return m_rectRecentDocked; }
     // The share read from "RecentPercent"; -1 when none was read.
     int GetRecentDockedPercent() const { return m_nRecentDockedPercent; }
+    // The id read from "RecentTabHostPane"; 0 when none was read (or it
+    // was used).
+    int GetRecentTabHostPane() const { return m_nRecentTabHostPane; }
+    void ForgetRecentTabHostPane() { m_nRecentTabHostPane = 0; }
     BOOL WasFloatingWhenSaved() const { return m_bRecentFloating; }
     void SetMinSize(CSize size) { m_sizeMin = size; }
     void SetFloatingFrameClass(CRuntimeClass* pClass) { m_pFloatingFrameClass = pClass; }
@@ -280,5 +291,6 @@ protected:
     CZUDPRecentDockInfo m_recentDockInfo;
     CRect m_rectRecentDocked;     // as read from "RectRecentDocked"
     int m_nRecentDockedPercent = -1;  // as read from "RecentPercent"
+    int m_nRecentTabHostPane = 0;     // as read from "RecentTabHostPane"
     BOOL m_bRecentFloating = FALSE;
 };

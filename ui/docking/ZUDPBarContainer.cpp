@@ -841,6 +841,16 @@ BOOL CZUDPBarContainer::SetPaneById(int nID, CZUDPDockingControlBar* pPane)
 
 int CZUDPBarContainer::KeptForPaneId(BOOL bFirst) const
 {
+    return AwayPaneIdOfPart(bFirst, FALSE);
+}
+
+int CZUDPBarContainer::PinnedGroupHeadId(BOOL bFirst) const
+{
+    return AwayPaneIdOfPart(bFirst, TRUE);
+}
+
+int CZUDPBarContainer::AwayPaneIdOfPart(BOOL bFirst, BOOL bPinnedHeadOnly) const
+{
     if ((bFirst ? m_pFirstNode : m_pSecondNode) != nullptr || m_nRefCount <= 0 || m_pManager == nullptr ||
         m_pManager->GetDefaultSlider() == nullptr)
         return 0;
@@ -848,14 +858,18 @@ int CZUDPBarContainer::KeptForPaneId(BOOL bFirst) const
     // document, or floating) names the part it left.  The panes of a
     // tabbed pane that left together name the part their tabbed pane held;
     // the one that comes back to it first, the head of their strips'
-    // group, stands for them (the others come back as its tabs).
+    // group, stands for them (the others come back as its tabs), and for a
+    // tab of it shown as a tabbed document, which docks back into the
+    // tabbed pane they make again.
+    enum Rank { kNone, kPinnedInGroup, kElsewhere, kPinnedHead };
     struct Search {
         const CZUDPBarContainer* pNode;
         BOOL bFirst;
         HWND hSlider;
+        BOOL bPinnedHeadOnly;
         int nID;
-        BOOL bGroupHead;
-    } search{this, bFirst, m_pManager->GetDefaultSlider()->GetSafeHwnd(), 0, FALSE};
+        Rank rank;
+    } search{this, bFirst, m_pManager->GetDefaultSlider()->GetSafeHwnd(), bPinnedHeadOnly, 0, kNone};
     CWnd* pSite = GetDockSite();
     if (!IsLiveWindow(pSite) || search.hSlider == nullptr)
         return 0;
@@ -880,16 +894,23 @@ int CZUDPBarContainer::KeptForPaneId(BOOL bFirst) const
             info.IsRecentLeftBar(TRUE) != s.bFirst || info.m_hRecentDefaultSlider != s.hSlider || nID == 0 ||
             nID == -1 || nID == 0xFFFF)
             return TRUE;
+        // The head of a pinned group comes first whatever the order of the
+        // windows: the others of its group, and its tabs shown as
+        // documents, come back through it.
         const CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip();
-        const BOOL bGroupHead = pStrip == nullptr || pStrip->IsGroupStart();
-        if (s.nID == 0 || (bGroupHead && !s.bGroupHead)) {
+        Rank rank = kElsewhere;
+        if (pPane->IsAutoHideMode() && pStrip != nullptr)
+            rank = pStrip->IsGroupStart() ? kPinnedHead : kPinnedInGroup;
+        if (s.bPinnedHeadOnly && rank != kPinnedHead)
+            return TRUE;
+        if (rank > s.rank) {
             s.nID = nID;
-            s.bGroupHead = bGroupHead;
+            s.rank = rank;
         }
-        return !s.bGroupHead;
+        return s.rank != kPinnedHead;
     };
     for (HWND hRoot : roots)
-        if (!search.bGroupHead)
+        if (search.rank != kPinnedHead)
             ::EnumChildWindows(hRoot, visit, reinterpret_cast<LPARAM>(&search));
     return search.nID;
 }

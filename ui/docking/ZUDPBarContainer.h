@@ -103,6 +103,10 @@ public:
     // document, or floating) and will come back to this node's emptied
     // first or second part; 0 when none.
     int KeptForPaneId(BOOL bFirst) const;
+    // The id of the pinned pane that heads the strips' group pinned from
+    // this node's emptied first or second part (the tabs of a tabbed pane
+    // pinned away together); 0 when none.
+    int PinnedGroupHeadId(BOOL bFirst) const;
     // A part read from an archive as kept for the pane of an id, and still
     // empty, takes the pane; FALSE when the subtree has no such part.
     BOOL FillKeptPart(int nID, CZUDPDockingControlBar* pPane);
@@ -161,6 +165,8 @@ public:
     static constexpr int kMaxLoadDepth = 64;
 
 protected:
+    // KeptForPaneId, or with bPinnedHeadOnly PinnedGroupHeadId.
+    int AwayPaneIdOfPart(BOOL bFirst, BOOL bPinnedHeadOnly) const;
     // The walk of ReleaseEmptyNodes.
     void ReleaseEmptySubNodes();
     // Visibility of a pane as the tree sees it (every pane counts in

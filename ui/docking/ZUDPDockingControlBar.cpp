@@ -1652,6 +1652,41 @@ void CZUDPDockingControlBar::SyncTabbedParentState()
         pSlider->StorePaneRecentPlaceFor(this, pTabbed);
 }
 
+int CZUDPDockingControlBar::TabHostPaneToSave() const
+{
+    if (m_hWnd == nullptr || !IsTabbedDocument())
+        return 0;
+    const CZUDPBarContainer* pNode = m_recentDockInfo.GetRecentTabContainer(TRUE);
+    if (pNode == nullptr)
+        return 0;
+    // A tabbed pane still in its part takes the document back as a hidden
+    // tab of its own.
+    const BOOL bFirst = m_recentDockInfo.IsRecentLeftBar(TRUE);
+    if ((bFirst ? pNode->GetFirstPane() : pNode->GetSecondPane()) != nullptr)
+        return 0;
+    return pNode->PinnedGroupHeadId(bFirst);
+}
+
+void CZUDPDockingControlBar::TakeSavedTabHostPlace()
+{
+    const int nHead = GetRecentTabHostPane();
+    ForgetRecentTabHostPane();
+    if (nHead <= 0 || m_hWnd == nullptr || !IsTabbedDocument())
+        return;
+    CZUDPDockManager* pManager = DockManagerOfFrame(GetDockSiteFrame());
+    auto* pHead =
+        pManager != nullptr ? DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pManager->LocateBarById(UINT(nHead), TRUE))
+                            : nullptr;
+    // Still pinned, from a part of a group that is still there.
+    if (!IsLiveWindow(pHead) || pHead == this || !pHead->IsAutoHideMode())
+        return;
+    const CZUDPRecentDockInfo& theirs = pHead->GetRecentDockInfo();
+    if ((theirs.GetRecentContainer(TRUE) == nullptr && theirs.GetRecentTabContainer(TRUE) == nullptr) ||
+        theirs.GetRecentSlider() == nullptr)
+        return;
+    m_recentDockInfo.TakeTabHostPlace(theirs);
+}
+
 void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     CPoint ptScreen = point;

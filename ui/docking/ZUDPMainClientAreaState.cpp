@@ -539,6 +539,9 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
     CWnd* pChild = pFrame->CreateTabbedDocumentChild(pPane);
     if (pChild != nullptr && pTabbedBar != nullptr)
         pTabbedBar->RemovePane(pPane);
+    // Its tabbed pane was pinned away with its group at the close: it
+    // docks back into the tabbed pane that group makes again.
+    pPane->TakeSavedTabHostPlace();
     return pChild;
 }
 

@@ -153,6 +153,22 @@ void CZUDPRecentDockInfo::TakeSavedDockedPlace(CZUDPSlider* pSlider, CZUDPBarCon
     }
 }
 
+void CZUDPRecentDockInfo::TakeTabHostPlace(const CZUDPRecentDockInfo& host)
+{
+    const HWND hPrevious = m_hRecentDefaultSlider;
+    CopySideFrom(TRUE, host);
+    CZUDPRecentContainerInfo& docked = m_recentDockedInfo;
+    if (docked.m_pRecentContainerOfTabWnd == nullptr) {
+        // The node's reference goes with it.
+        docked.m_pRecentContainerOfTabWnd = docked.m_pRecentBarContainer;
+        docked.m_pRecentBarContainer = nullptr;
+    }
+    // The slider remembered before holds no recent place of the owner any
+    // more: it goes once nothing else is in or refers to it.
+    if (hPrevious != nullptr && hPrevious != m_hRecentDefaultSlider)
+        CZUDPSlider::PostReleaseIfEmpty(hPrevious);
+}
+
 void CZUDPRecentDockInfo::CopyFrom(const CZUDPRecentDockInfo& other)
 {
     m_rectRecentFloatingRect = other.m_rectRecentFloatingRect;

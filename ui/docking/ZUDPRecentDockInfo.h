@@ -81,6 +81,11 @@ public:
     void TakeSavedDockedPlace(CZUDPSlider* pSlider, CZUDPBarContainer* pNode, BOOL bFirst, const CRect& rect,
                               int nPercent);
 
+    // The docked place of another pane, away from the part of node K it
+    // left (pinned), as the place of the owner's tab host: the owner docks
+    // again as a tab of what holds that part then.
+    void TakeTabHostPlace(const CZUDPRecentDockInfo& host);
+
     CZUDPRecentContainerInfo& Side(BOOL bDocked) { return bDocked ? m_recentDockedInfo : m_recentFloatingInfo; }
     const CZUDPRecentContainerInfo& Side(BOOL bDocked) const
     {

@@ -1488,8 +1488,8 @@ protected:
 // a side guide; 15: documents made and docked again, tabs clicked; 18: a
 // close, a splitter; 56: panes shown again from the bars menu); the others
 // pin single panes, whole groups and tabbed panes, close panes and make
-// documents around them.  Seed 24 is out of the list while the fault it
-// found is open (DockingRoundTripTest.DISABLED_KnownOpenFaults).
+// documents around them.  Seed 24 is out of the list while a fault it
+// finds is open (DockingRoundTripTest.DISABLED_KnownOpenFaults).
 const std::vector<std::uint64_t> kFixedSeeds = {1, 2, 8, 10, 12, 15, 18, 22, 46, 47, 56, 63};
 
 } // namespace docking_round_trip
@@ -1662,6 +1662,15 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // Buttons without an image are saved alike at every close.
         {"nothing done, the toolbar's buttons showing texts only (their commands have no image)",
          Program{Kind::kSingle, true}, {}},
+        // Seed 24: a tab made a document while its tabbed pane (no id of
+        // its own) is pinned with its group; the document, docked again
+        // after the restarts, goes back into the tabbed pane.
+        {"Tab A made a tabbed document, then the left group pinned whole, Ctrl held on Left's pin", mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false}, {Act::kPin, kLeftId, 0, 0, true}}},
+        // The same with only the tabbed pane pinned, the rest of the group
+        // left docked.
+        {"Tab A made a tabbed document, then its tabbed pane pinned by Tab B's pin", mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
@@ -1680,13 +1689,27 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
     using namespace docking_round_trip;
     const Program mdi{Kind::kMDI};
     const NamedSequence rows[] = {
-        // Seed 24: a tab made a document while its tabbed pane (no id of
-        // its own) is pinned with its group; after the restarts the
-        // document, docked again, comes back as a column of its own, not
-        // into its tabbed pane: the pinned tabbed pane is not written as
-        // one, so nothing saved links the document to it.
-        {"Tab A made a tabbed document, then the left group pinned whole, Ctrl held on Left's pin", mdi,
-         {{Act::kMakeDocument, kTabAId, 0, 0, false}, {Act::kPin, kLeftId, 0, 0, true}}},
+        // Seed 24, shrunk once the document came back into its pinned
+        // tabbed pane: the tabbed pane floats away from the part it held,
+        // then the group is pinned whole.  Docked again after the
+        // restarts, Tab A takes three quarters of the group's height
+        // (0, 26, 234, 517) where the same run gives it half (0, 26, 234,
+        // 349): the split of the part's node comes back from the layout
+        // even (50 %) where the run left it at 100 % (the shares of nodes
+        // whose panes are all away are not saved).
+        {"Tab A made a tabbed document, Tab B's tabbed pane dragged onto no guide, then the left group pinned "
+         "whole, Ctrl held on Left's pin",
+         mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false},
+          {Act::kDragToNowhere, kTabBId, 0, 0, false},
+          {Act::kPin, kLeftId, 0, 0, true}}},
+        // Two tabs made documents, then the group pinned whole: docked
+        // again after the restarts, the whole group is 6 px wider than in
+        // the same run (240 px, not 234).
+        {"Tab A and Tab B made tabbed documents, then the left group pinned whole, Ctrl held on Left's pin", mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false},
+          {Act::kMakeDocument, kTabBId, 0, 0, false},
+          {Act::kPin, kLeftId, 0, 0, true}}},
     };
     for (const NamedSequence& row : rows) {
         const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
