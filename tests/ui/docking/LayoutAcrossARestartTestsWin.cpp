@@ -20,6 +20,7 @@
 #include "tests/common/ui/SmartGuides.h"
 #include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/RegistryValuesWin.h"
 #include "tests/ui/docking/RestartProgramWin.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -202,10 +203,12 @@ protected:
     }
     // The same with the program's frame of another kind; a program with
     // MDI children puts them back as its frame is made.
+    // The frame opens at `origin` on the screen at a first start.
     template <class TFrame>
-    Places RunFrame(CWorkspaceApp& app, const typename TFrame::StartUp& startUp, const UserStepsOf<TFrame>& user)
+    Places RunFrame(CWorkspaceApp& app, const typename TFrame::StartUp& startUp, const UserStepsOf<TFrame>& user,
+                    CPoint origin = CPoint(0, 0))
     {
-        auto* pFrame = new TFrame(startUp);  // deletes itself with its window
+        auto* pFrame = new TFrame(startUp, origin);  // deletes itself with its window
         if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
             ADD_FAILURE() << "the program's main frame was not made";
             return Places();
@@ -713,6 +716,155 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
             << "before the pin:" << PlacesText(before) << "\nunpinned after the restart:" << PlacesText(unpinned);
         const Places again = Run(app, PinnableGroups, nullptr);
         EXPECT_EQ(PlacesText(unpinned), PlacesText(again)) << "the start after";
+    }
+}
+
+namespace {
+
+// The program's start-up: a pane alone at each side of the frame, each
+// pinnable (Top is made with the id of Moved).
+bool APaneAtEachSide(CRestartFrame& frame)
+{
+    if (!frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY))
+        return false;
+    CZUDPDockingControlBar* pLeft = frame.MakePane(kLeftId, "Left", CSize(200, 300));
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    CZUDPDockingControlBar* pTop = frame.MakePane(kMovedId, "Top", CSize(400, 120));
+    CZUDPDockingControlBar* pBottom = frame.MakePane(kBottomId, "Bottom", CSize(400, 120));
+    return pLeft != nullptr && pRight != nullptr && pTop != nullptr && pBottom != nullptr &&
+           pLeft->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pTop->DockToFrameSide(CBRS_ALIGN_TOP, nullptr, FALSE) &&
+           pBottom->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE);
+}
+const UINT kPaneAtEachSide[] = {kLeftId, kRightId, kMovedId, kBottomId};
+
+// The user clicks each pane's pin; each goes to its strip.
+std::vector<CScriptedApp::NamedStep> PinEach(CScriptedApp& app, CRestartFrame& frame, UserInput& input)
+{
+    std::vector<CScriptedApp::NamedStep> steps;
+    for (UINT nID : kPaneAtEachSide) {
+        CZUDPDockingControlBar* pPane = frame.Pane(nID);
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        steps.push_back({"the user moves to the pane's pin",
+                         [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }});
+        steps.push_back({"and clicks it", [=] {
+                             const CPoint at = CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN);
+                             pInput->Press(at);
+                             pInput->Release(at);
+                         }});
+        steps.push_back({"the pane went to its strip", [=] {
+                             pApp->Check(pPane->IsAutoHideMode(), "the pin did not send the pane away");
+                             pApp->Check(trovtest::PumpUntil([=] {
+                                             return !pPane->IsSliding() && !pPane->IsWindowVisible();
+                                         }),
+                                         "the pane did not slide in behind its strip");
+                         }});
+    }
+    return steps;
+}
+
+// The user rests the mouse on each pinned pane's button on its strip until
+// the pane slides out, and moves away until it slides back in: where each
+// showed, in the frame's client area.
+std::vector<CScriptedApp::NamedStep> SlideEachOut(CScriptedApp& app, CRestartFrame& frame, UserInput& input,
+                                                  Places& shown)
+{
+    std::vector<CScriptedApp::NamedStep> steps;
+    for (UINT nID : kPaneAtEachSide) {
+        CZUDPDockingControlBar* pPane = frame.Pane(nID);
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        Places* pShown = &shown;
+        steps.push_back({"the user rests the mouse on the pane's button on its strip", [=] {
+                             pApp->Check(pPane->IsAutoHideMode() && !pPane->IsWindowVisible(),
+                                         "the pane is not pinned");
+                             pInput->MoveTo(StripButtonPoint(*pPane), 0);
+                         }});
+        steps.push_back({"the pane slides out", [=] {
+                             pApp->Check(trovtest::PumpUntil([=] {
+                                             return !pPane->IsSliding() && pPane->IsWindowVisible();
+                                         }),
+                                         "resting on its button did not bring the pane out");
+                             CRect rect = WindowRectOf(*pPane);
+                             pFrame->ScreenToClient(&rect);
+                             CString title;
+                             pPane->GetWindowText(title);
+                             (*pShown)[title.GetString()] = "slid out at " + RectText(rect);
+                         }});
+        steps.push_back({"the mouse goes away, beyond the frame",
+                         [=] { pInput->MoveTo(WindowRectOf(*pFrame).BottomRight() + CSize(8, 8), 0); }});
+        steps.push_back({"the pane slides back in", [=] {
+                             pApp->Check(trovtest::PumpUntil([=] {
+                                             return !pPane->IsSliding() && !pPane->IsWindowVisible();
+                                         }),
+                                         "the pane did not slide back in");
+                         }});
+    }
+    return steps;
+}
+
+} // namespace
+
+// The program's frame opens at the screen's origin, or away from it; the
+// user pins the pane at each side (it goes to its strip), slides each out
+// by resting the mouse on its button and closes the program.  Every close
+// after saves the same bytes, whether the user left the panes on their
+// strips or slid them out (a pane on a strip is saved with its place on the
+// screen, which the load takes into the frame's client area), and each
+// pane slides out where it did in the first run.
+TEST_F(LayoutAcrossARestartTest, PanesPinnedAtEachSideSlideOutWhereTheyDidAndAreSavedAlikeAfterRestarts)
+{
+    const struct {
+        const char* what;
+        CPoint origin;
+    } cases[] = {
+        {"the frame at the screen's origin", CPoint(0, 0)},
+        {"the frame away from the screen's origin", CPoint(150, 120)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::InitFrameworkForTests();
+        const CString company = CompanyKey() + "\\" + std::to_string(++m_nCase).c_str();
+        CWorkspaceApp app(company);
+        auto saved = [&company] {
+            std::vector<trovtest::RegistryValue> values;
+            trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+            return values;
+        };
+        Places inTheRun;
+        RunFrame<CRestartFrame>(
+            app, APaneAtEachSide,
+            [&inTheRun](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+                std::vector<CScriptedApp::NamedStep> steps = PinEach(app, frame, input);
+                for (auto& step : SlideEachOut(app, frame, input, inTheRun))
+                    steps.push_back(std::move(step));
+                return steps;
+            },
+            c.origin);
+        ASSERT_EQ(4u, inTheRun.size()) << PlacesText(inTheRun);
+        std::vector<trovtest::RegistryValue> savedBefore = saved();
+        // The next start leaves the panes on their strips (a pane slid out
+        // and back in lies where its slide left it); the one after slides
+        // each out.
+        for (const bool bSlideOut : {false, true}) {
+            const char* start = bSlideOut ? "the start after" : "the next start";
+            Places again;
+            RunFrame<CRestartFrame>(
+                app, APaneAtEachSide,
+                [&again, bSlideOut](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+                    return bSlideOut ? SlideEachOut(app, frame, input, again) : std::vector<CScriptedApp::NamedStep>();
+                },
+                c.origin);
+            if (bSlideOut) {
+                EXPECT_EQ(PlacesText(inTheRun), PlacesText(again)) << start;
+            }
+            const std::vector<trovtest::RegistryValue> savedNow = saved();
+            EXPECT_EQ("", trovtest::SavesDifference(savedBefore, savedNow)) << start << ": its close saved";
+            savedBefore = savedNow;
+        }
     }
 }
 
