@@ -36,11 +36,13 @@
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
 #include "ui/docking/ZUDPSmartDockingManager.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -1008,6 +1010,225 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
         EXPECT_TRUE(NearlyTheSamePlaces(before, docked))
             << "before it became a document:" << PlacesText(before)
             << "\ndocked again after the restart:" << PlacesText(docked);
+    }
+}
+
+namespace {
+
+// The MDI start-up of a group that holds a pane that cannot float: Fixed
+// (docked, pinned away or closed, never floating) at the left with Below
+// left under it, and Right alone at the right; panes pin away at every
+// side.
+bool FixedGroupAtTheLeft(CRestartMDIFrame& frame)
+{
+    frame.m_bPanesAsTabbedDocuments = TRUE;
+    frame.EnableMDITabs(TRUE);
+    if (!frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY))
+        return false;
+    CZUDPDockingControlBar* pFixed =
+        frame.MakePane(kLeftId, "Fixed", CSize(200, 300), ZUDP_CBRS_AUTOHIDE | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE);
+    CZUDPDockingControlBar* pBelow = frame.MakePane(kLeftBelowId, "Below left", CSize(200, 300));
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    return pFixed != nullptr && pBelow != nullptr && pRight != nullptr && !pFixed->CanFloat() &&
+           pFixed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) && pBelow->DockBesidePane(pFixed, CBRS_ALIGN_BOTTOM) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE);
+}
+
+// The groups docked panes are in, each by its panes' titles.
+std::string GroupsOf(CRestartMDIFrame& frame)
+{
+    std::map<HWND, std::string> groups;
+    for (const auto& pane : frame.Panes()) {
+        CZUDPSlider* pSlider = pane->GetDefaultSlider();
+        if (!::IsWindow(pane->GetSafeHwnd()) || pSlider == nullptr || pane->IsAutoHideMode() ||
+            pane->IsTabbedDocument() || pane->GetParentMiniFrame(TRUE) != nullptr)
+            continue;
+        CString title;
+        pane->GetWindowText(title);
+        std::string& group = groups[pSlider->GetSafeHwnd()];
+        group += (group.empty() ? "" : ", ") + std::string((LPCTSTR)title);
+    }
+    std::vector<std::string> named;
+    for (const auto& group : groups)
+        named.push_back("{" + group.second + "}");
+    std::sort(named.begin(), named.end());
+    std::string text;
+    for (const std::string& group : named)
+        text += (text.empty() ? "" : " ") + group;
+    return text;
+}
+
+// Below left leaves the group of Fixed, which cannot float: the user
+// makes it a tabbed document (a right click in it, "Tabbed Document"), or
+// clicks its pin; then closes the program.
+std::vector<CScriptedApp::NamedStep> BelowLeftLeavesFixed(CScriptedApp& app, CRestartMDIFrame& frame,
+                                                          UserInput& input, bool bPin)
+{
+    CZUDPDockingControlBar* pBelow = frame.Pane(kLeftBelowId);
+    CScriptedApp* pApp = &app;
+    UserInput* pInput = &input;
+    if (bPin)
+        return {
+            {"the user moves to Below left's pin",
+             [=] { pInput->MoveTo(CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN), 0); }},
+            {"and clicks it", [=] {
+                 const CPoint at = CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN);
+                 pInput->Press(at);
+                 pInput->Release(at);
+             }},
+            {"Below left went to its strip", [=] {
+                 pApp->Check(pBelow->IsAutoHideMode(), "the pin did not send the pane away");
+                 pApp->Check(trovtest::PumpUntil([=] { return !pBelow->IsSliding() && !pBelow->IsWindowVisible(); }),
+                             "the pane did not slide in behind its strip");
+             }},
+        };
+    return {
+        {"the user right-clicks in Below left and chooses Tabbed Document",
+         [=] {
+             CRect rect;
+             pBelow->GetClientRect(&rect);
+             RightClick(pBelow->GetSafeHwnd(), rect.CenterPoint());
+             pApp->NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
+         }},
+        {"Below left is a tabbed document",
+         [=] { pApp->Check(pBelow->IsTabbedDocument(), "the pane is no tabbed document"); }},
+    };
+}
+
+// The user brings Below left back: docks the document again from its
+// tab's menu, or slides the pane out of its strip and clicks its pin.
+std::vector<CScriptedApp::NamedStep> BelowLeftComesBack(CScriptedApp& app, CRestartMDIFrame& frame,
+                                                        UserInput& input, bool bPin)
+{
+    CZUDPDockingControlBar* pBelow = frame.Pane(kLeftBelowId);
+    CRestartMDIFrame* pFrame = &frame;
+    CScriptedApp* pApp = &app;
+    UserInput* pInput = &input;
+    if (bPin)
+        return {
+            {"the user rests the mouse on Below left's button on its strip",
+             [=] { pInput->MoveTo(StripButtonPoint(*pBelow), 0); }},
+            {"the pane slides out", [=] {
+                 pApp->Check(trovtest::PumpUntil([=] { return !pBelow->IsSliding() && pBelow->IsWindowVisible(); }),
+                             "resting on its button did not bring the pane out");
+             }},
+            {"the user moves into the pane", [=] { pInput->MoveTo(WindowRectOf(*pBelow).CenterPoint(), 0); }},
+            {"and to its pin", [=] { pInput->MoveTo(CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN), 0); }},
+            {"and clicks it", [=] {
+                 const CPoint at = CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN);
+                 pInput->Press(at);
+                 pInput->Release(at);
+             }},
+            {"Below left is back", [=] {
+                 pApp->Check(!pBelow->IsAutoHideMode(), "the pin did not bring the pane back");
+                 pFrame->RecalcLayout();
+             }},
+        };
+    return {
+        {"the user right-clicks Below left's tab and chooses Tabbed Document",
+         [=] {
+             const HWND hChild = ::GetParent(pBelow->GetSafeHwnd());
+             CZUDPTabWnd* pStrip = TabStripOf(*pFrame, hChild);
+             CRect rectTab;
+             const int iTab = pStrip != nullptr ? pStrip->FindTabByWindow(hChild) : -1;
+             pApp->Check(iTab >= 0 && pStrip->GetTabRectAt(iTab, rectTab), "the document has no tab");
+             RightClick(pStrip->GetSafeHwnd(), rectTab.CenterPoint());
+             pApp->NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
+         }},
+        {"Below left is docked", [=] {
+             pApp->Check(!pBelow->IsTabbedDocument(), "the pane is still a tabbed document");
+             pFrame->RecalcLayout();
+         }},
+    };
+}
+
+} // namespace
+
+// A group at the left holds Fixed, which cannot float, and Below left; the
+// user makes Below left a tabbed document, or pins it, and closes the
+// program.  At the next start and the one after the panes and the groups
+// are as the close left them, and both closes save the same bytes: the
+// group is no part of the saved layout, as Fixed cannot float.  Then the
+// user docks Below left again (or unpins it): it goes back below Fixed,
+// into Fixed's group, as before it left.
+TEST_F(LayoutAcrossARestartTest, APaneThatLeftTheGroupOfAPaneThatCannotFloatComesBackIntoThatGroup)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    const struct {
+        const char* what;
+        bool bPin;
+    } cases[] = {
+        {"Below left made a tabbed document", false},
+        {"Below left pinned", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool bPin = c.bPin;
+        trovtest::InitFrameworkForTests();
+        const CString company = CompanyKey() + "\\" + std::to_string(++m_nCase).c_str();
+        CMDIWorkspaceApp app(company);
+        CZUDPContextMenuManager menus;
+        auto saved = [&company] {
+            std::vector<trovtest::RegistryValue> values;
+            trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+            return values;
+        };
+        // What shows: the panes' places, and the groups.
+        struct Seen {
+            Places places;
+            std::string groups;
+        };
+        auto look = [](CRestartMDIFrame& frame, Seen& seen) {
+            CRestartMDIFrame* pFrame = &frame;
+            Seen* pSeen = &seen;
+            return CScriptedApp::NamedStep{"what shows", [=] {
+                                               pSeen->places = PlacesOf(*pFrame);
+                                               pSeen->groups = GroupsOf(*pFrame);
+                                           }};
+        };
+        Seen before, closed;
+        {
+            trovtest::CTrackedMenuChooser chooser(ZUDP_IDM_TABBED_DOCUMENT);
+            RunFrame<CRestartMDIFrame>(
+                app, FixedGroupAtTheLeft, [&](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+                    std::vector<CScriptedApp::NamedStep> steps{look(frame, before)};
+                    for (auto& step : BelowLeftLeavesFixed(app, frame, input, bPin))
+                        steps.push_back(std::move(step));
+                    steps.push_back(look(frame, closed));
+                    return steps;
+                });
+        }
+        ASSERT_FALSE(closed.places.empty());
+        std::vector<trovtest::RegistryValue> savedBefore;
+        for (const char* start : {"the next start", "the start after"}) {
+            Seen again;
+            RunFrame<CRestartMDIFrame>(app, FixedGroupAtTheLeft, [&](CScriptedApp&, CRestartMDIFrame& frame, UserInput&) {
+                return std::vector<CScriptedApp::NamedStep>{look(frame, again)};
+            });
+            EXPECT_EQ(PlacesText(closed.places), PlacesText(again.places)) << start;
+            EXPECT_EQ(closed.groups, again.groups) << start << ": the groups";
+            const std::vector<trovtest::RegistryValue> savedNow = saved();
+            if (!savedBefore.empty()) {
+                EXPECT_EQ("", trovtest::SavesDifference(savedBefore, savedNow)) << start << ": its close saved";
+            }
+            savedBefore = savedNow;
+        }
+        Seen back;
+        {
+            trovtest::CTrackedMenuChooser chooser;
+            chooser.ChooseItemAt(0);  // the tab's menu has one item, Tabbed Document
+            RunFrame<CRestartMDIFrame>(app, FixedGroupAtTheLeft,
+                                       [&](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+                                           std::vector<CScriptedApp::NamedStep> steps =
+                                               BelowLeftComesBack(app, frame, input, bPin);
+                                           steps.push_back(look(frame, back));
+                                           return steps;
+                                       });
+        }
+        EXPECT_TRUE(NearlyTheSamePlaces(before.places, back.places))
+            << "before it left:" << PlacesText(before.places)
+            << "\nback after the restarts:" << PlacesText(back.places);
+        EXPECT_EQ(before.groups, back.groups) << "back after the restarts: the groups";
     }
 }
 

@@ -50,13 +50,14 @@ public:
     {
     }
 
-    // A docking pane of the frame (floating until docked).
-    CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size)
+    // A docking pane of the frame (floating until docked); by default it
+    // may float, be pinned away, dock and close (ZUDP_CBRS_*).
+    CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size, DWORD dwControlBarStyle = 0x0F)
     {
         m_panes.push_back(std::make_unique<CZUDPDockingControlBar>());
         CZUDPDockingControlBar& pane = *m_panes.back();
         if (!pane.CreateBar(title, this, CRect(CPoint(0, 0), size), TRUE, nID, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
-                            0x20, 0x0F))
+                            0x20, dwControlBarStyle))
             return nullptr;
         pane.SetDockableSides(CBRS_ALIGN_ANY);
         return &pane;
