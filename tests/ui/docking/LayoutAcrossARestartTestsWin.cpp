@@ -474,6 +474,63 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
     });
 }
 
+// The program floats Moved as it starts (it was never docked).  The user
+// double-clicks its floating frame's caption: it docks at the left as
+// large as it floated, not pressed to a sliver; floated again by a double
+// click on its caption and docked again the same way, it docks so again;
+// and after a restart, where it comes back docked, so it stays.
+TEST_F(LayoutAcrossARestartTest, APaneTheProgramFloatsDocksAsLargeAsItFloatedByADoubleClick)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey());
+    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
+        CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+        CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(220, 160));
+        return pRight != nullptr && pMoved != nullptr && pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+               pMoved->FloatBar(CRect(420, 120, 640, 280), ZUDP_DM_MENU, TRUE);
+    };
+    std::string docked;
+    const Places closed = Run(app, startUp, [&docked](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CZUDPDockingControlBar* pMoved = frame.Pane(kMovedId);
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        std::string* pDocked = &docked;
+        std::vector<CScriptedApp::NamedStep> steps;
+        for (const char* time : {"the first time", "the second time"}) {
+            const std::string when = time;
+            if (when == "the second time") {
+                steps.push_back({"the user double-clicks Moved's caption",
+                                 [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }});
+                steps.push_back({"Moved floats", [=] {
+                                     pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "Moved does not float");
+                                 }});
+            }
+            steps.push_back({"the user double-clicks Moved's floating frame's caption",
+                             [=] { pInput->DoubleClick(FloatingCaptionPoint(*pMoved)); }});
+            steps.push_back({"Moved docks at the left as wide as it floated", [=] {
+                                 pFrame->RecalcLayout();
+                                 const std::string place = PlacesOf(*pFrame).at("Moved");
+                                 const int nWidth = WindowRectOf(*pMoved).Width();
+                                 pApp->Check(pMoved->GetParentMiniFrame(TRUE) == nullptr &&
+                                                 pMoved->GetDockedSide() == CBRS_ALIGN_LEFT && nWidth == 220,
+                                             when + ": Moved is " + place + ", " + std::to_string(nWidth) +
+                                                 " pixels wide, not docked at the left 220 pixels wide");
+                                 if (when == "the first time")
+                                     *pDocked = place;
+                                 else
+                                     pApp->Check(place == *pDocked, "Moved is " + place + ", not " + *pDocked);
+                             }});
+        }
+        return steps;
+    });
+    ASSERT_FALSE(docked.empty());
+    EXPECT_EQ(docked, closed.at("Moved")) << "as the user closes the program";
+    const Places again = Run(app, startUp, nullptr);
+    EXPECT_EQ(PlacesText(closed), PlacesText(again)) << "the next start";
+}
+
 // The user double-clicks the caption of a tabbed pane below Right: it
 // floats with both its tabs, and comes back floating with them at the
 // next starts.
