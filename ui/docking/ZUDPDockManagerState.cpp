@@ -431,7 +431,7 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
             // they come back to it.
             if (pSlider->AnyPaneCanFloat() ||
                 (pSlider->IsDefault() && !pSlider->IsAutoHideMode() && pSlider->GetManager() != nullptr &&
-                 pSlider->GetManager()->KeepsPartForAwayPane()) ||
+                 pSlider->GetManager()->IsEmpty() && pSlider->GetManager()->KeepsPartForAwayPane()) ||
                 keptForDocument(pSlider))
                 entries.push_back({pSlider, 0, 0});
             continue;
@@ -1175,6 +1175,25 @@ void RegisterLoadedBars(LoadedLayout& layout)
     }
 }
 
+// Whether a pane is docked in a group that holds a pane that cannot
+// float: such a group is no part of a saved layout (the start-up makes it
+// again), so a pane the load left in it is where the close left it.
+bool DockedInGroupNotSaved(CZUDPDockingControlBar* pPane)
+{
+    CZUDPSlider* pSlider = pPane->GetDefaultSlider();
+    if (pPane->IsAutoHideMode() || pPane->GetParentMiniFrame(TRUE) != nullptr ||
+        pPane->GetParentTabbedBar() != nullptr || !HasHandle(pSlider) || !pSlider->IsDefault() ||
+        pSlider->IsAutoHideMode() || pSlider->GetManager() == nullptr)
+        return false;
+    const CObList& panes = pSlider->GetManager()->GetPanes();
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+        auto* pOther = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
+        if (pOther != nullptr && !pOther->CanFloat())
+            return true;
+    }
+    return false;
+}
+
 // 8-9. Auto-hidden panes go back on their strips, the layout still
 // held: each pane docking at its side and leaving it for its strip
 // would lay the whole frame out twice, and the docked panes would take
@@ -1197,6 +1216,9 @@ void PutPanesOnStrips(LoadedLayout& layout)
         // its place there, which it comes back to.
         const BOOL bInKeptPart = std::find(layout.returnedToKeptParts.begin(), layout.returnedToKeptParts.end(),
                                            pPane) != layout.returnedToKeptParts.end();
+        // So is one still in a group the layout does not keep, which it
+        // goes back to when it is unpinned.
+        const BOOL bPinnedInPlace = bInKeptPart || DockedInGroupNotSaved(pPane);
         // The record keeps the pane's window rectangle on the screen; the
         // pane is a window of the frame.
         CRect rectRecord = info.m_rectBar;
@@ -1205,7 +1227,7 @@ void PutPanesOnStrips(LoadedLayout& layout)
             pPane->SetWindowPos(nullptr, rectRecord.left, rectRecord.top, rectRecord.Width(), rectRecord.Height(),
                                 SWP_NOZORDER | SWP_NOACTIVATE);
         };
-        if (!bInKeptPart) {
+        if (!bPinnedInPlace) {
             if (pPane->IsAutoHideMode()) {
                 LeaveAutoHideForLayout(pPane);
             } else {

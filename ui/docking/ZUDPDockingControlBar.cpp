@@ -1140,9 +1140,10 @@ void CZUDPDockingControlBar::StoreRecentDockInfo()
     }
     // Neither in a group nor in a dock bar (a tab its tabbed pane just let
     // go, as its tabs are pinned away together): no docked place to
-    // record; the pane keeps the one it had, not wherever its window was
-    // left meanwhile.
-    if (GetParentDockBar() == nullptr)
+    // record; a pane that has one (its group's) keeps it, not wherever its
+    // window was left meanwhile.  A pane never docked (one the program
+    // floats as it starts) takes its own rectangle, which it docks at.
+    if (GetParentDockBar() == nullptr && m_recentDockInfo.m_hRecentDefaultSlider != nullptr)
         return;
     CZUDPControlBar::StoreRecentDockInfo();
 }

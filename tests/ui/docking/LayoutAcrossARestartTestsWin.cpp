@@ -20,6 +20,7 @@
 #include "tests/common/ui/SmartGuides.h"
 #include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/RegistryValuesWin.h"
 #include "tests/ui/docking/RestartProgramWin.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -35,11 +36,13 @@
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
 #include "ui/docking/ZUDPSmartDockingManager.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -202,10 +205,12 @@ protected:
     }
     // The same with the program's frame of another kind; a program with
     // MDI children puts them back as its frame is made.
+    // The frame opens at `origin` on the screen at a first start.
     template <class TFrame>
-    Places RunFrame(CWorkspaceApp& app, const typename TFrame::StartUp& startUp, const UserStepsOf<TFrame>& user)
+    Places RunFrame(CWorkspaceApp& app, const typename TFrame::StartUp& startUp, const UserStepsOf<TFrame>& user,
+                    CPoint origin = CPoint(0, 0))
     {
-        auto* pFrame = new TFrame(startUp);  // deletes itself with its window
+        auto* pFrame = new TFrame(startUp, origin);  // deletes itself with its window
         if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
             ADD_FAILURE() << "the program's main frame was not made";
             return Places();
@@ -469,6 +474,63 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
     });
 }
 
+// The program floats Moved as it starts (it was never docked).  The user
+// double-clicks its floating frame's caption: it docks at the left as
+// large as it floated, not pressed to a sliver; floated again by a double
+// click on its caption and docked again the same way, it docks so again;
+// and after a restart, where it comes back docked, so it stays.
+TEST_F(LayoutAcrossARestartTest, APaneTheProgramFloatsDocksAsLargeAsItFloatedByADoubleClick)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey());
+    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
+        CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+        CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(220, 160));
+        return pRight != nullptr && pMoved != nullptr && pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+               pMoved->FloatBar(CRect(420, 120, 640, 280), ZUDP_DM_MENU, TRUE);
+    };
+    std::string docked;
+    const Places closed = Run(app, startUp, [&docked](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CZUDPDockingControlBar* pMoved = frame.Pane(kMovedId);
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        std::string* pDocked = &docked;
+        std::vector<CScriptedApp::NamedStep> steps;
+        for (const char* time : {"the first time", "the second time"}) {
+            const std::string when = time;
+            if (when == "the second time") {
+                steps.push_back({"the user double-clicks Moved's caption",
+                                 [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }});
+                steps.push_back({"Moved floats", [=] {
+                                     pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "Moved does not float");
+                                 }});
+            }
+            steps.push_back({"the user double-clicks Moved's floating frame's caption",
+                             [=] { pInput->DoubleClick(FloatingCaptionPoint(*pMoved)); }});
+            steps.push_back({"Moved docks at the left as wide as it floated", [=] {
+                                 pFrame->RecalcLayout();
+                                 const std::string place = PlacesOf(*pFrame).at("Moved");
+                                 const int nWidth = WindowRectOf(*pMoved).Width();
+                                 pApp->Check(pMoved->GetParentMiniFrame(TRUE) == nullptr &&
+                                                 pMoved->GetDockedSide() == CBRS_ALIGN_LEFT && nWidth == 220,
+                                             when + ": Moved is " + place + ", " + std::to_string(nWidth) +
+                                                 " pixels wide, not docked at the left 220 pixels wide");
+                                 if (when == "the first time")
+                                     *pDocked = place;
+                                 else
+                                     pApp->Check(place == *pDocked, "Moved is " + place + ", not " + *pDocked);
+                             }});
+        }
+        return steps;
+    });
+    ASSERT_FALSE(docked.empty());
+    EXPECT_EQ(docked, closed.at("Moved")) << "as the user closes the program";
+    const Places again = Run(app, startUp, nullptr);
+    EXPECT_EQ(PlacesText(closed), PlacesText(again)) << "the next start";
+}
+
 // The user double-clicks the caption of a tabbed pane below Right: it
 // floats with both its tabs, and comes back floating with them at the
 // next starts.
@@ -718,6 +780,155 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
 
 namespace {
 
+// The program's start-up: a pane alone at each side of the frame, each
+// pinnable (Top is made with the id of Moved).
+bool APaneAtEachSide(CRestartFrame& frame)
+{
+    if (!frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY))
+        return false;
+    CZUDPDockingControlBar* pLeft = frame.MakePane(kLeftId, "Left", CSize(200, 300));
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    CZUDPDockingControlBar* pTop = frame.MakePane(kMovedId, "Top", CSize(400, 120));
+    CZUDPDockingControlBar* pBottom = frame.MakePane(kBottomId, "Bottom", CSize(400, 120));
+    return pLeft != nullptr && pRight != nullptr && pTop != nullptr && pBottom != nullptr &&
+           pLeft->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pTop->DockToFrameSide(CBRS_ALIGN_TOP, nullptr, FALSE) &&
+           pBottom->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE);
+}
+const UINT kPaneAtEachSide[] = {kLeftId, kRightId, kMovedId, kBottomId};
+
+// The user clicks each pane's pin; each goes to its strip.
+std::vector<CScriptedApp::NamedStep> PinEach(CScriptedApp& app, CRestartFrame& frame, UserInput& input)
+{
+    std::vector<CScriptedApp::NamedStep> steps;
+    for (UINT nID : kPaneAtEachSide) {
+        CZUDPDockingControlBar* pPane = frame.Pane(nID);
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        steps.push_back({"the user moves to the pane's pin",
+                         [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }});
+        steps.push_back({"and clicks it", [=] {
+                             const CPoint at = CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN);
+                             pInput->Press(at);
+                             pInput->Release(at);
+                         }});
+        steps.push_back({"the pane went to its strip", [=] {
+                             pApp->Check(pPane->IsAutoHideMode(), "the pin did not send the pane away");
+                             pApp->Check(trovtest::PumpUntil([=] {
+                                             return !pPane->IsSliding() && !pPane->IsWindowVisible();
+                                         }),
+                                         "the pane did not slide in behind its strip");
+                         }});
+    }
+    return steps;
+}
+
+// The user rests the mouse on each pinned pane's button on its strip until
+// the pane slides out, and moves away until it slides back in: where each
+// showed, in the frame's client area.
+std::vector<CScriptedApp::NamedStep> SlideEachOut(CScriptedApp& app, CRestartFrame& frame, UserInput& input,
+                                                  Places& shown)
+{
+    std::vector<CScriptedApp::NamedStep> steps;
+    for (UINT nID : kPaneAtEachSide) {
+        CZUDPDockingControlBar* pPane = frame.Pane(nID);
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        Places* pShown = &shown;
+        steps.push_back({"the user rests the mouse on the pane's button on its strip", [=] {
+                             pApp->Check(pPane->IsAutoHideMode() && !pPane->IsWindowVisible(),
+                                         "the pane is not pinned");
+                             pInput->MoveTo(StripButtonPoint(*pPane), 0);
+                         }});
+        steps.push_back({"the pane slides out", [=] {
+                             pApp->Check(trovtest::PumpUntil([=] {
+                                             return !pPane->IsSliding() && pPane->IsWindowVisible();
+                                         }),
+                                         "resting on its button did not bring the pane out");
+                             CRect rect = WindowRectOf(*pPane);
+                             pFrame->ScreenToClient(&rect);
+                             CString title;
+                             pPane->GetWindowText(title);
+                             (*pShown)[title.GetString()] = "slid out at " + RectText(rect);
+                         }});
+        steps.push_back({"the mouse goes away, beyond the frame",
+                         [=] { pInput->MoveTo(WindowRectOf(*pFrame).BottomRight() + CSize(8, 8), 0); }});
+        steps.push_back({"the pane slides back in", [=] {
+                             pApp->Check(trovtest::PumpUntil([=] {
+                                             return !pPane->IsSliding() && !pPane->IsWindowVisible();
+                                         }),
+                                         "the pane did not slide back in");
+                         }});
+    }
+    return steps;
+}
+
+} // namespace
+
+// The program's frame opens at the screen's origin, or away from it; the
+// user pins the pane at each side (it goes to its strip), slides each out
+// by resting the mouse on its button and closes the program.  Every close
+// after saves the same bytes, whether the user left the panes on their
+// strips or slid them out (a pane on a strip is saved with its place on the
+// screen, which the load takes into the frame's client area), and each
+// pane slides out where it did in the first run.
+TEST_F(LayoutAcrossARestartTest, PanesPinnedAtEachSideSlideOutWhereTheyDidAndAreSavedAlikeAfterRestarts)
+{
+    const struct {
+        const char* what;
+        CPoint origin;
+    } cases[] = {
+        {"the frame at the screen's origin", CPoint(0, 0)},
+        {"the frame away from the screen's origin", CPoint(150, 120)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::InitFrameworkForTests();
+        const CString company = CompanyKey() + "\\" + std::to_string(++m_nCase).c_str();
+        CWorkspaceApp app(company);
+        auto saved = [&company] {
+            std::vector<trovtest::RegistryValue> values;
+            trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+            return values;
+        };
+        Places inTheRun;
+        RunFrame<CRestartFrame>(
+            app, APaneAtEachSide,
+            [&inTheRun](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+                std::vector<CScriptedApp::NamedStep> steps = PinEach(app, frame, input);
+                for (auto& step : SlideEachOut(app, frame, input, inTheRun))
+                    steps.push_back(std::move(step));
+                return steps;
+            },
+            c.origin);
+        ASSERT_EQ(4u, inTheRun.size()) << PlacesText(inTheRun);
+        std::vector<trovtest::RegistryValue> savedBefore = saved();
+        // The next start leaves the panes on their strips (a pane slid out
+        // and back in lies where its slide left it); the one after slides
+        // each out.
+        for (const bool bSlideOut : {false, true}) {
+            const char* start = bSlideOut ? "the start after" : "the next start";
+            Places again;
+            RunFrame<CRestartFrame>(
+                app, APaneAtEachSide,
+                [&again, bSlideOut](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+                    return bSlideOut ? SlideEachOut(app, frame, input, again) : std::vector<CScriptedApp::NamedStep>();
+                },
+                c.origin);
+            if (bSlideOut) {
+                EXPECT_EQ(PlacesText(inTheRun), PlacesText(again)) << start;
+            }
+            const std::vector<trovtest::RegistryValue> savedNow = saved();
+            EXPECT_EQ("", trovtest::SavesDifference(savedBefore, savedNow)) << start << ": its close saved";
+            savedBefore = savedNow;
+        }
+    }
+}
+
+namespace {
+
 // The program's MDI start-up: docking panes can be tabbed documents, shown
 // as MDI tabs (or in tab groups); a group at the left (Left, Below left,
 // Moved), Right alone at the right and Bottom alone at the bottom between
@@ -856,6 +1067,225 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
         EXPECT_TRUE(NearlyTheSamePlaces(before, docked))
             << "before it became a document:" << PlacesText(before)
             << "\ndocked again after the restart:" << PlacesText(docked);
+    }
+}
+
+namespace {
+
+// The MDI start-up of a group that holds a pane that cannot float: Fixed
+// (docked, pinned away or closed, never floating) at the left with Below
+// left under it, and Right alone at the right; panes pin away at every
+// side.
+bool FixedGroupAtTheLeft(CRestartMDIFrame& frame)
+{
+    frame.m_bPanesAsTabbedDocuments = TRUE;
+    frame.EnableMDITabs(TRUE);
+    if (!frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY))
+        return false;
+    CZUDPDockingControlBar* pFixed =
+        frame.MakePane(kLeftId, "Fixed", CSize(200, 300), ZUDP_CBRS_AUTOHIDE | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE);
+    CZUDPDockingControlBar* pBelow = frame.MakePane(kLeftBelowId, "Below left", CSize(200, 300));
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    return pFixed != nullptr && pBelow != nullptr && pRight != nullptr && !pFixed->CanFloat() &&
+           pFixed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) && pBelow->DockBesidePane(pFixed, CBRS_ALIGN_BOTTOM) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE);
+}
+
+// The groups docked panes are in, each by its panes' titles.
+std::string GroupsOf(CRestartMDIFrame& frame)
+{
+    std::map<HWND, std::string> groups;
+    for (const auto& pane : frame.Panes()) {
+        CZUDPSlider* pSlider = pane->GetDefaultSlider();
+        if (!::IsWindow(pane->GetSafeHwnd()) || pSlider == nullptr || pane->IsAutoHideMode() ||
+            pane->IsTabbedDocument() || pane->GetParentMiniFrame(TRUE) != nullptr)
+            continue;
+        CString title;
+        pane->GetWindowText(title);
+        std::string& group = groups[pSlider->GetSafeHwnd()];
+        group += (group.empty() ? "" : ", ") + std::string((LPCTSTR)title);
+    }
+    std::vector<std::string> named;
+    for (const auto& group : groups)
+        named.push_back("{" + group.second + "}");
+    std::sort(named.begin(), named.end());
+    std::string text;
+    for (const std::string& group : named)
+        text += (text.empty() ? "" : " ") + group;
+    return text;
+}
+
+// Below left leaves the group of Fixed, which cannot float: the user
+// makes it a tabbed document (a right click in it, "Tabbed Document"), or
+// clicks its pin; then closes the program.
+std::vector<CScriptedApp::NamedStep> BelowLeftLeavesFixed(CScriptedApp& app, CRestartMDIFrame& frame,
+                                                          UserInput& input, bool bPin)
+{
+    CZUDPDockingControlBar* pBelow = frame.Pane(kLeftBelowId);
+    CScriptedApp* pApp = &app;
+    UserInput* pInput = &input;
+    if (bPin)
+        return {
+            {"the user moves to Below left's pin",
+             [=] { pInput->MoveTo(CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN), 0); }},
+            {"and clicks it", [=] {
+                 const CPoint at = CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN);
+                 pInput->Press(at);
+                 pInput->Release(at);
+             }},
+            {"Below left went to its strip", [=] {
+                 pApp->Check(pBelow->IsAutoHideMode(), "the pin did not send the pane away");
+                 pApp->Check(trovtest::PumpUntil([=] { return !pBelow->IsSliding() && !pBelow->IsWindowVisible(); }),
+                             "the pane did not slide in behind its strip");
+             }},
+        };
+    return {
+        {"the user right-clicks in Below left and chooses Tabbed Document",
+         [=] {
+             CRect rect;
+             pBelow->GetClientRect(&rect);
+             RightClick(pBelow->GetSafeHwnd(), rect.CenterPoint());
+             pApp->NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
+         }},
+        {"Below left is a tabbed document",
+         [=] { pApp->Check(pBelow->IsTabbedDocument(), "the pane is no tabbed document"); }},
+    };
+}
+
+// The user brings Below left back: docks the document again from its
+// tab's menu, or slides the pane out of its strip and clicks its pin.
+std::vector<CScriptedApp::NamedStep> BelowLeftComesBack(CScriptedApp& app, CRestartMDIFrame& frame,
+                                                        UserInput& input, bool bPin)
+{
+    CZUDPDockingControlBar* pBelow = frame.Pane(kLeftBelowId);
+    CRestartMDIFrame* pFrame = &frame;
+    CScriptedApp* pApp = &app;
+    UserInput* pInput = &input;
+    if (bPin)
+        return {
+            {"the user rests the mouse on Below left's button on its strip",
+             [=] { pInput->MoveTo(StripButtonPoint(*pBelow), 0); }},
+            {"the pane slides out", [=] {
+                 pApp->Check(trovtest::PumpUntil([=] { return !pBelow->IsSliding() && pBelow->IsWindowVisible(); }),
+                             "resting on its button did not bring the pane out");
+             }},
+            {"the user moves into the pane", [=] { pInput->MoveTo(WindowRectOf(*pBelow).CenterPoint(), 0); }},
+            {"and to its pin", [=] { pInput->MoveTo(CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN), 0); }},
+            {"and clicks it", [=] {
+                 const CPoint at = CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN);
+                 pInput->Press(at);
+                 pInput->Release(at);
+             }},
+            {"Below left is back", [=] {
+                 pApp->Check(!pBelow->IsAutoHideMode(), "the pin did not bring the pane back");
+                 pFrame->RecalcLayout();
+             }},
+        };
+    return {
+        {"the user right-clicks Below left's tab and chooses Tabbed Document",
+         [=] {
+             const HWND hChild = ::GetParent(pBelow->GetSafeHwnd());
+             CZUDPTabWnd* pStrip = TabStripOf(*pFrame, hChild);
+             CRect rectTab;
+             const int iTab = pStrip != nullptr ? pStrip->FindTabByWindow(hChild) : -1;
+             pApp->Check(iTab >= 0 && pStrip->GetTabRectAt(iTab, rectTab), "the document has no tab");
+             RightClick(pStrip->GetSafeHwnd(), rectTab.CenterPoint());
+             pApp->NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
+         }},
+        {"Below left is docked", [=] {
+             pApp->Check(!pBelow->IsTabbedDocument(), "the pane is still a tabbed document");
+             pFrame->RecalcLayout();
+         }},
+    };
+}
+
+} // namespace
+
+// A group at the left holds Fixed, which cannot float, and Below left; the
+// user makes Below left a tabbed document, or pins it, and closes the
+// program.  At the next start and the one after the panes and the groups
+// are as the close left them, and both closes save the same bytes: the
+// group is no part of the saved layout, as Fixed cannot float.  Then the
+// user docks Below left again (or unpins it): it goes back below Fixed,
+// into Fixed's group, as before it left.
+TEST_F(LayoutAcrossARestartTest, APaneThatLeftTheGroupOfAPaneThatCannotFloatComesBackIntoThatGroup)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    const struct {
+        const char* what;
+        bool bPin;
+    } cases[] = {
+        {"Below left made a tabbed document", false},
+        {"Below left pinned", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool bPin = c.bPin;
+        trovtest::InitFrameworkForTests();
+        const CString company = CompanyKey() + "\\" + std::to_string(++m_nCase).c_str();
+        CMDIWorkspaceApp app(company);
+        CZUDPContextMenuManager menus;
+        auto saved = [&company] {
+            std::vector<trovtest::RegistryValue> values;
+            trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+            return values;
+        };
+        // What shows: the panes' places, and the groups.
+        struct Seen {
+            Places places;
+            std::string groups;
+        };
+        auto look = [](CRestartMDIFrame& frame, Seen& seen) {
+            CRestartMDIFrame* pFrame = &frame;
+            Seen* pSeen = &seen;
+            return CScriptedApp::NamedStep{"what shows", [=] {
+                                               pSeen->places = PlacesOf(*pFrame);
+                                               pSeen->groups = GroupsOf(*pFrame);
+                                           }};
+        };
+        Seen before, closed;
+        {
+            trovtest::CTrackedMenuChooser chooser(ZUDP_IDM_TABBED_DOCUMENT);
+            RunFrame<CRestartMDIFrame>(
+                app, FixedGroupAtTheLeft, [&](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+                    std::vector<CScriptedApp::NamedStep> steps{look(frame, before)};
+                    for (auto& step : BelowLeftLeavesFixed(app, frame, input, bPin))
+                        steps.push_back(std::move(step));
+                    steps.push_back(look(frame, closed));
+                    return steps;
+                });
+        }
+        ASSERT_FALSE(closed.places.empty());
+        std::vector<trovtest::RegistryValue> savedBefore;
+        for (const char* start : {"the next start", "the start after"}) {
+            Seen again;
+            RunFrame<CRestartMDIFrame>(app, FixedGroupAtTheLeft, [&](CScriptedApp&, CRestartMDIFrame& frame, UserInput&) {
+                return std::vector<CScriptedApp::NamedStep>{look(frame, again)};
+            });
+            EXPECT_EQ(PlacesText(closed.places), PlacesText(again.places)) << start;
+            EXPECT_EQ(closed.groups, again.groups) << start << ": the groups";
+            const std::vector<trovtest::RegistryValue> savedNow = saved();
+            if (!savedBefore.empty()) {
+                EXPECT_EQ("", trovtest::SavesDifference(savedBefore, savedNow)) << start << ": its close saved";
+            }
+            savedBefore = savedNow;
+        }
+        Seen back;
+        {
+            trovtest::CTrackedMenuChooser chooser;
+            chooser.ChooseItemAt(0);  // the tab's menu has one item, Tabbed Document
+            RunFrame<CRestartMDIFrame>(app, FixedGroupAtTheLeft,
+                                       [&](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+                                           std::vector<CScriptedApp::NamedStep> steps =
+                                               BelowLeftComesBack(app, frame, input, bPin);
+                                           steps.push_back(look(frame, back));
+                                           return steps;
+                                       });
+        }
+        EXPECT_TRUE(NearlyTheSamePlaces(before.places, back.places))
+            << "before it left:" << PlacesText(before.places)
+            << "\nback after the restarts:" << PlacesText(back.places);
+        EXPECT_EQ(before.groups, back.groups) << "back after the restarts: the groups";
     }
 }
 

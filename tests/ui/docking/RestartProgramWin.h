@@ -43,15 +43,21 @@ template <class TFrameBase>
 class CRestartFrameOf : public TFrameBase {
 public:
     using StartUp = std::function<bool(CRestartFrameOf&)>;
-    explicit CRestartFrameOf(StartUp startUp) : m_startUp(std::move(startUp)) {}
+    // The frame opens at `origin` on the screen at a first start; at the
+    // next ones the workspace puts it back where the last close left it.
+    explicit CRestartFrameOf(StartUp startUp, CPoint origin = CPoint(0, 0))
+        : m_startUp(std::move(startUp)), m_origin(origin)
+    {
+    }
 
-    // A docking pane of the frame (floating until docked).
-    CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size)
+    // A docking pane of the frame (floating until docked); by default it
+    // may float, be pinned away, dock and close (ZUDP_CBRS_*).
+    CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size, DWORD dwControlBarStyle = 0x0F)
     {
         m_panes.push_back(std::make_unique<CZUDPDockingControlBar>());
         CZUDPDockingControlBar& pane = *m_panes.back();
         if (!pane.CreateBar(title, this, CRect(CPoint(0, 0), size), TRUE, nID, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
-                            0x20, 0x0F))
+                            0x20, dwControlBarStyle))
             return nullptr;
         pane.SetDockableSides(CBRS_ALIGN_ANY);
         return &pane;
@@ -109,8 +115,8 @@ public:
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override
     {
-        cs.x = 0;
-        cs.y = 0;
+        cs.x = m_origin.x;
+        cs.y = m_origin.y;
         cs.cx = 1000;
         cs.cy = 700;
         return TFrameBase::PreCreateWindow(cs);
@@ -126,6 +132,7 @@ protected:
 
 private:
     StartUp m_startUp;
+    CPoint m_origin;
     std::vector<std::unique_ptr<CZUDPDockingControlBar>> m_panes;
     std::vector<std::unique_ptr<CZUDPToolBar>> m_toolBars;
 };
