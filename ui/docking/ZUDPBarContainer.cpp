@@ -1022,10 +1022,13 @@ BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond
     }
     if (hdwp != nullptr)
         ::EndDeferWindowPos(hdwp);
-    if (m_pSlider == nullptr) {
+    // A node without a slider holds its panes alone: they go with the one
+    // removed.  Its sub-nodes stay: a tree read from a damaged layout can
+    // hold a pane beside a subtree here, and a subtree cut loose would
+    // neither be freed with the tree nor let its nodes' recent-place
+    // records go (their parent link would outlive the parent).
+    if (m_pSlider == nullptr)
         m_pFirst = m_pSecond = nullptr;
-        m_pFirstNode = m_pSecondNode = nullptr;
-    }
     return TRUE;
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -47,11 +48,16 @@ protected:
         site.reset();
         trovtest::RegistryTestKey::TearDown();
     }
+    // What a test does to the frame after it is made (each time it is
+    // made again).
+    std::function<void(trovtest::SixPaneLayoutFrame&)> arrange;
     void Rebuild()
     {
         site.reset();
         site = std::make_unique<trovtest::SixPaneLayoutFrame>();
         ASSERT_TRUE(site->Build());
+        if (arrange)
+            arrange(*site);
     }
     CString Profile() const { return Path() + "\\"; }
     // The layout value, below the dock manager's key.
@@ -214,6 +220,38 @@ TEST_F(DamagedDockLayoutTest, ARefusedValueLeavesEveryPaneAndTheNextSaveAsTheyWe
     RecordProperty("rows", int(rows.size()));
     RecordProperty("refused", nRefused);
     EXPECT_GT(nRefused, 0);
+}
+
+// The same with a pane of the left group pinned (the group keeps its part)
+// and the tabbed pane floating alone, listed with its tabs: each damaged
+// copy of that layout is refused whole or read whole.
+TEST_F(DamagedDockLayoutTest, ARefusedValueWithAPinnedPaneAndAFloatingTabbedPaneChangesNothing)
+{
+    arrange = [](trovtest::SixPaneLayoutFrame& s) {
+        s.Dock().EnableAutoHidePanes(CBRS_ALIGN_ANY);
+        s.frame.RecalcLayout();
+        auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(s.hTabbed));
+        ASSERT_NE(nullptr, pTabbed);
+        pTabbed->GetTabWnd()->ActivateTab(1);
+        pTabbed->FloatBar(CRect(320, 120, 480, 300), ZUDP_DM_MENU, TRUE);
+        ASSERT_NE(nullptr, s.Pane(102)->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+        s.frame.RecalcLayout();
+        trovtest::PumpPending();
+    };
+    Rebuild();
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> good = Stored();
+
+    std::vector<trovtest::DamagedValue> rows;
+    for (size_t offset = 0; offset + 4 <= good.size(); offset += 4)
+        for (uint32_t value : {0x80000000u, 0xFFFFFFFFu, 0x10000000u}) {
+            char what[64];
+            std::snprintf(what, sizeof(what), "0x%08X at %u", unsigned(value), unsigned(offset));
+            rows.push_back({what, trovtest::WithInt32At(good, offset, int32_t(value))});
+        }
+    for (size_t length = 0; length < good.size(); length += 37)
+        rows.push_back({"cut to " + std::to_string(length), std::vector<BYTE>(good.begin(), good.begin() + length)});
+    EXPECT_GT(LoadEachExpectingRefusedOnesChangeNothing(rows), 0);
 }
 
 // The damaged copy read whole (its floating frame's entry shifted, naming

@@ -697,3 +697,34 @@ TEST(LayoutTreeTest, ATornDownTreeParksTheNodesRecordsCount)
     b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
     EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
 }
+
+// A pane handed to a group whose tree does not name it (a damaged layout
+// binds it there) lies in the root beside the group's subtree.  Taken out
+// again, it leaves the subtree in the tree: torn down with the tree, the
+// node a record counts is parked, and the record lets go of it safely.
+TEST(LayoutTreeTest, APaneTakenOutBesideASubtreeLeavesTheSubtreeInTheTree)
+{
+    TreeSite site;
+    CTreePane *a = nullptr, *b = nullptr;
+    site.SideBySide(a, b, 200, 60);
+    site.Manager()->StorePaneRecentPlace(b);
+    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
+    ASSERT_NE(nullptr, pNode);
+    CZUDPBarContainer* pRoot = site.Manager()->GetRoot();
+    ASSERT_EQ(pRoot, pNode->GetParentNode());
+    CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
+    site.Manager()->AddPane(c);
+    ASSERT_TRUE(site.Manager()->RemovePane(c));
+    if (pRoot->GetFirstNode() != pNode) {
+        // Cut loose: let the record go while the parent still lives.
+        b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+        FAIL() << "the subtree left the tree with the pane taken out beside it";
+    }
+    const int before = CZUDPBarContainer::GetReleasedCount();
+    site.pDefault->DestroyWindow();
+    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
+    EXPECT_TRUE(pNode->IsReleased());
+    EXPECT_EQ(nullptr, pNode->GetParentNode());
+    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+}
