@@ -93,7 +93,7 @@ public:
     // A further window on a document: with MDI tabs or groups a new window
     // on the child that shows the document; otherwise the application opens
     // it by name.  Null when there is no such document or view.
-    virtual CZUDPMDIChildWnd* CreateNewWindow(LPCTSTR lpszDocumentName, CObject* pObject);
+    virtual CZUDPMDIChildWnd* OpenChildForDocument(LPCTSTR lpszDocumentName, CObject* pObject);
 
     // --- the window list in the library's popup menus
     // With a command set, the windows-dialog item (command and label)
