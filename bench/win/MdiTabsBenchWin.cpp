@@ -72,7 +72,7 @@ private:
 class CBenchDocumentFrame : public CZUDPMDIFrameWnd {
 public:
     CZUDPMDIChildWnd* CreateDocumentWindow(LPCTSTR lpszPath, CObject*) override { return Open(lpszPath); }
-    CZUDPMDIChildWnd* CreateNewWindow(LPCTSTR lpszPath, CObject*) override { return Open(lpszPath); }
+    CZUDPMDIChildWnd* OpenChildForDocument(LPCTSTR lpszPath, CObject*) override { return Open(lpszPath); }
 
 private:
     CZUDPMDIChildWnd* Open(LPCTSTR lpszPath)

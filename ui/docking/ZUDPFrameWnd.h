@@ -19,7 +19,11 @@ class CZUDPMiniFrameWnd;
 class CZUDPDockingControlBar;
 
 // The docking side of a library frame: its dock manager and the frame
-// operations that pass their arguments to it.
+// operations that pass their arguments to it.  The MDI frame hands its
+// floating frames', panes' and toolbars' questions below on to operations
+// of its own names (OnMoveMiniFrame, OnCloseMiniFrame, OnCloseDockingBar,
+// GetToolbarButtonToolTipText, OnMenuButtonToolHitTest, FillCustomizeMenu),
+// which a program's MDI frame overrides.
 class CZUDPFrameDockSite {
 public:
     explicit CZUDPFrameDockSite(CFrameWnd* pFrame) : m_pSiteFrame(pFrame) { m_dockManager.Create(pFrame); }

@@ -26,7 +26,7 @@ CZUDPMDIChildWnd* CZUDPMDIFrameWnd::CreateDocumentWindow(LPCTSTR lpszDocumentNam
     return nullptr;
 }
 
-CZUDPMDIChildWnd* CZUDPMDIFrameWnd::CreateNewWindow(LPCTSTR lpszDocumentName, CObject* pObject)
+CZUDPMDIChildWnd* CZUDPMDIFrameWnd::OpenChildForDocument(LPCTSTR lpszDocumentName, CObject* pObject)
 {
     (void)pObject;
     if (lpszDocumentName == nullptr || *lpszDocumentName == '\0')

@@ -261,6 +261,44 @@ LRESULT CZUDPMDIFrameWnd::OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+BOOL CZUDPMDIFrameWnd::OnMoveMiniFrame(CZUDPMiniFrameWnd* pMiniFrame)
+{
+    return CZUDPFrameDockSite::NotifyMiniFrameMoving(pMiniFrame);
+}
+
+BOOL CZUDPMDIFrameWnd::OnCloseMiniFrame(CZUDPMiniFrameWnd* pMiniFrame)
+{
+    return CZUDPFrameDockSite::CanCloseMiniFrame(pMiniFrame);
+}
+
+BOOL CZUDPMDIFrameWnd::OnCloseDockingBar(CZUDPDockingControlBar* pPane)
+{
+    return CZUDPFrameDockSite::CanCloseDockingPane(pPane);
+}
+
+BOOL CZUDPMDIFrameWnd::OnShowPopupMenu(CZUDPPopupMenu* pMenu)
+{
+    CZUDPFrameImpl::NotifyPopupMenuShowing(pMenu);
+    return TRUE;
+}
+
+BOOL CZUDPMDIFrameWnd::FillCustomizeMenu(CZUDPPopupMenu* pMenu, UINT uiToolbarResId)
+{
+    return CZUDPFrameDockSite::OnFillCustomizeMenu(pMenu, uiToolbarResId);
+}
+
+BOOL CZUDPMDIFrameWnd::OnMenuButtonToolHitTest(CZUDPToolbarButton* pButton, TOOLINFOA* pTI)
+{
+    return CZUDPFrameDockSite::OnShowButtonTooltip(pButton, pTI);
+}
+
+BOOL CZUDPMDIFrameWnd::GetToolbarButtonToolTipText(CZUDPToolbarButton* pButton, CString& strText)
+{
+    return CZUDPFrameDockSite::GetButtonTooltipText(pButton, strText);
+}
+
+COleFrameHook* CZUDPMDIFrameWnd::GetInPlaceActiveItem() { return m_pNotifyHook; }
+
 BOOL CZUDPMDIFrameWnd::OnDrawMenuImage(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, const CRect& rect)
 {
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
@@ -544,8 +582,8 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 {
     if (!m_Impl.PreparePopupMenu(pMenu))
         return FALSE;
-    if (pMenu != nullptr && !pMenu->IsWindowVisible())
-        CZUDPFrameImpl::NotifyPopupMenuShowing(pMenu);
+    if (pMenu != nullptr && !pMenu->IsWindowVisible() && !OnShowPopupMenu(pMenu))
+        return FALSE;
     if (pMenu == nullptr || g_customizeMode || m_hWindowMenu == nullptr || !::IsMenu(m_hWindowMenu))
         return TRUE;
     int iWindowCommand = -1;

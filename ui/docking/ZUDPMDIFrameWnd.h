@@ -32,24 +32,126 @@ public:
     CZUDPMDIFrameWnd();
     ~CZUDPMDIFrameWnd() override;
 
+    // --- Virtual operations, in slot order --------------------------------
+    // The docked bars are laid out, then the client area takes the rest
+    // (an OLE item active in place lays itself out again after them).
+    /*  1 */ virtual void AdjustDockingLayout(HDWP hdwp = nullptr);
+    // Each step of a floating frame's move: the dock manager tracks it
+    // (TRUE: the floating frame follows the cursor; FALSE: it docked or
+    // stays).  The floating frames of this frame ask it here.
+    /*  2 */ virtual BOOL OnMoveMiniFrame(CZUDPMiniFrameWnd* pMiniFrame);
+    // The tab context menu: FALSE unless the allowed commands hold
+    // GroupMenuTabbedDocument; else the one-item menu ("Tabbed Document",
+    // checked) and, when it is chosen, the pane goes back to docking.
+    /*  3 */ virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems, BOOL bReserved);
+    // A new MDI child that shows the docking pane as its document (the
+    // pane leaves its place and becomes a tabbed document); null when the
+    // child cannot be made.  The child deletes itself with its window.
+    /*  4 */ virtual CZUDPMDIChildWnd* CreateTabbedDocumentChild(CZUDPDockingControlBar* pPane);
+    // Turns the tabbed document an MDI child shows back into a docked
+    // pane (at its recent place) and closes the child; FALSE when the
+    // child hosts no pane.
+    /*  5 */ virtual BOOL ReleaseTabbedDocument(CWnd* pMDIChild);
+    // Docking panes may become MDI tabbed documents (the library never
+    // allows it by itself).
+    /*  6 */ virtual BOOL AcceptsPanesAsTabbedDocuments() const { return m_bPanesAsTabbedDocuments; }
+    // The menu bar (or a visible ribbon) takes the menu: TRUE, and the
+    // frame keeps no native menu.  FALSE without either.  A null menu: the
+    // frame's default menu.
+    /*  7 */ virtual BOOL ApplyMenuToMenuBar(HMENU hMenu);
+    // A popup about to show for the first time: accessibility hears that
+    // it starts; TRUE shows it, FALSE refuses it.
+    /*  8 */ virtual BOOL OnShowPopupMenu(CZUDPPopupMenu* pMenu);
+    // The "Add or Remove Buttons" list of a toolbar (resource id) is being
+    // filled: one row for each of the toolbar's resource buttons no longer
+    // on it.  The toolbars of this frame ask it here.
+    /*  9 */ virtual BOOL FillCustomizeMenu(CZUDPPopupMenu* pMenu, UINT uiToolbarResId);
+    /* 10 */ void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;
+    // With a ribbon bar the ribbon draws the command's image; else FALSE.
+    /* 11 */ BOOL OnDrawMenuImage(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, const CRect& rect) override;
+    // The tool record of a toolbar button about to show its tooltip, and
+    // the text the tooltip shows: FALSE (the toolbar's own answer stands).
+    // The toolbars of this frame ask it here.
+    /* 12 */ virtual BOOL OnMenuButtonToolHitTest(CZUDPToolbarButton* pButton, TOOLINFOA* pTI);
+    /* 13 */ virtual BOOL GetToolbarButtonToolTipText(CZUDPToolbarButton* pButton, CString& strText);
+    // Hooks kept free for the frame's future needs: they do nothing.
+    /* 14 */ virtual void ExtensionHook1(DWORD_PTR dwArg1) { (void)dwArg1; }
+    /* 15 */ virtual void ExtensionHook2(DWORD_PTR dwArg1, DWORD_PTR dwArg2)
+    {
+        (void)dwArg1;
+        (void)dwArg2;
+    }
+    /* 16 */ virtual void ExtensionHook3(DWORD_PTR dwArg1, DWORD_PTR dwArg2, DWORD_PTR dwArg3)
+    {
+        (void)dwArg1;
+        (void)dwArg2;
+        (void)dwArg3;
+    }
+    /* 17 */ virtual BOOL ExtensionHook4(DWORD_PTR dwArg1, DWORD_PTR dwArg2)
+    {
+        (void)dwArg1;
+        (void)dwArg2;
+        return TRUE;
+    }
+    // The bars that hide while an OLE item is active in place hide (null)
+    // or show again; then the frame is laid out.
+    /* 18 */ virtual BOOL ToggleInPlaceHiddenBars(CWnd* pShow);
+    /* 19 */ virtual void AdjustClientArea();
+    // Whether a floating frame may close with its bar, and whether a
+    // docking pane may close from its caption's close button: TRUE unless
+    // an application's frame overrides them.
+    /* 20 */ virtual BOOL OnCloseMiniFrame(CZUDPMiniFrameWnd* pMiniFrame);
+    /* 21 */ virtual BOOL OnCloseDockingBar(CZUDPDockingControlBar* pPane);
+    // --- the saved arrangement of the MDI children (the client area's
+    // "MDITabsState" under "<profile>MDIClientArea-<MDI state id>")
+    /* 22 */ virtual BOOL LoadMDIState(LPCTSTR lpszProfileName);
+    /* 23 */ virtual BOOL SaveMDIState(LPCTSTR lpszProfileName);
+    /* 24 */ virtual BOOL ExtensionHook5(DWORD_PTR dwArg1)
+    {
+        (void)dwArg1;
+        return FALSE;
+    }
+    // A further window on a document (pObject is the extra object its
+    // child handed out when the arrangement was saved, or null): with MDI
+    // tabs or groups a new window on the child that shows the document;
+    // otherwise the application opens it by name.  Null when there is no
+    // such document or view.
+    /* 25 */ virtual CZUDPMDIChildWnd* OpenChildForDocument(LPCTSTR lpszDocumentName, CObject* pObject);
+    // The OLE item active in place in the frame (the hook it set on the
+    // frame), or null.
+    /* 26 */ virtual COleFrameHook* GetInPlaceActiveItem();
+
+    // Opens a stored document for the saved arrangement (pObject is the
+    // extra object its child handed out when saving, or null); the child
+    // showing it, or null.  The library opens nothing: an application that
+    // saves its arrangement supplies this.
+    virtual CZUDPMDIChildWnd* CreateDocumentWindow(LPCTSTR lpszDocumentName, CObject* pObject);
+
+    // The frame operations the library's bars and floating frames call
+    // reach the operations above: an MDI frame overrides those.
+    BOOL NotifyMiniFrameMoving(CZUDPMiniFrameWnd* pMiniFrame) final { return OnMoveMiniFrame(pMiniFrame); }
+    BOOL CanCloseMiniFrame(CZUDPMiniFrameWnd* pMiniFrame) final { return OnCloseMiniFrame(pMiniFrame); }
+    BOOL CanCloseDockingPane(CZUDPDockingControlBar* pPane) final { return OnCloseDockingBar(pPane); }
+    BOOL GetButtonTooltipText(CZUDPToolbarButton* pButton, CString& strText) final
+    {
+        return GetToolbarButtonToolTipText(pButton, strText);
+    }
+    BOOL OnShowButtonTooltip(CZUDPToolbarButton* pButton, TOOLINFOA* pTI) final
+    {
+        return OnMenuButtonToolHitTest(pButton, pTI);
+    }
+    BOOL OnFillCustomizeMenu(CZUDPPopupMenu* pMenu, UINT uiToolbarResId) final
+    {
+        return FillCustomizeMenu(pMenu, uiToolbarResId);
+    }
+
     // The ribbon bar attached to the frame, or null (the frame
     // implementation keeps it).
     CZUDPRibbonBar* GetRibbonBar() const { return m_Impl.GetRibbonBar(); }
     void SetRibbonBar(CZUDPRibbonBar* pRibbonBar) { m_Impl.SetRibbonBar(pRibbonBar); }
 
-    // Docking panes may become MDI tabbed documents (the library never
-    // allows it by itself).
-    virtual BOOL AcceptsPanesAsTabbedDocuments() const { return m_bPanesAsTabbedDocuments; }
     // The frame fills the screen.
     BOOL IsFullScreen() const { return m_bFullScreen || m_Impl.m_FullScreen.IsActive(); }
-    // A new MDI child that shows the docking pane as its document (the
-    // pane leaves its place and becomes a tabbed document); null when the
-    // child cannot be made.  The child deletes itself with its window.
-    virtual CZUDPMDIChildWnd* CreateTabbedDocumentChild(CZUDPDockingControlBar* pPane);
-    // Turns the tabbed document an MDI child shows back into a docked
-    // pane (at its recent place) and closes the child; FALSE when the
-    // child hosts no pane.
-    virtual BOOL ReleaseTabbedDocument(CWnd* pMDIChild);
 
     BOOL m_bPanesAsTabbedDocuments = FALSE;
     BOOL m_bFullScreen = FALSE;
@@ -63,10 +165,6 @@ public:
     void EnableMDITabGroups(BOOL bEnable = TRUE, const CZUDPMDITabOptions& options = CZUDPMDITabOptions());
     BOOL AreMDITabs() const { return m_wndClientArea.AreMDITabsShown(); }
     BOOL IsMDITabGroupsMode() const { return m_wndClientArea.IsTabGroupsMode(); }
-    // The tab context menu: FALSE unless the allowed commands hold
-    // GroupMenuTabbedDocument; else the one-item menu ("Tabbed Document",
-    // checked) and, when it is chosen, the pane goes back to docking.
-    virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems, BOOL bReserved);
     // The tab context menu's popup (the caller destroys it).
     static HMENU CreateTabContextMenu();
     // The client area paints its own background first (FALSE: the visual
@@ -79,21 +177,9 @@ public:
     // The number of MDI children with a taskbar button.
     int CountTaskbarTabChildren() const;
 
-    // --- the saved arrangement of the MDI children (the client area's
-    // "MDITabsState" under "<profile>MDIClientArea-<MDI state id>")
-    virtual BOOL LoadMDIState(LPCTSTR lpszProfileName);
-    virtual BOOL SaveMDIState(LPCTSTR lpszProfileName);
+    // The number in the key of the saved arrangement.
     int GetMDIStateId() const { return m_nMDIStateId; }
     void SetMDIStateId(int nId) { m_nMDIStateId = nId; }
-    // Opens a stored document for the saved arrangement (pObject is the
-    // extra object its child handed out when saving, or null); the child
-    // showing it, or null.  The library opens nothing: an application that
-    // saves its arrangement supplies this.
-    virtual CZUDPMDIChildWnd* CreateDocumentWindow(LPCTSTR lpszDocumentName, CObject* pObject);
-    // A further window on a document: with MDI tabs or groups a new window
-    // on the child that shows the document; otherwise the application opens
-    // it by name.  Null when there is no such document or view.
-    virtual CZUDPMDIChildWnd* CreateNewWindow(LPCTSTR lpszDocumentName, CObject* pObject);
 
     // --- the window list in the library's popup menus
     // With a command set, the windows-dialog item (command and label)
@@ -105,7 +191,6 @@ public:
     const CString& GetWindowsDialogLabel() const { return m_strWindowsDialogLabel; }
     BOOL IsWindowsDialogShownAlways() const { return m_bAlwaysShowWindowsDialog; }
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
-    void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;
     // The Window popup found in the frame's menu is remembered.
     HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
     HMENU GetWindowMenu() const { return m_hWindowMenu; }
@@ -115,10 +200,6 @@ public:
     // The menu bar, when there is one, shows the menus MDI switches
     // between; the frame then has no native menu.
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
-    // The menu bar (or a visible ribbon) takes the menu: TRUE, and the
-    // frame keeps no native menu.  FALSE without either.  A null menu: the
-    // frame's default menu.
-    virtual BOOL ApplyMenuToMenuBar(HMENU hMenu);
     void OnMDIChildChanged(CWnd* pChild, BOOL bDestroying) override;
     // The menu bar shows the icon and caption buttons of the active child
     // while it is maximized (a child being destroyed counts as none).
@@ -130,13 +211,6 @@ public:
     BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // The docked bars are laid out, then the client area takes the rest
-    // (an OLE item active in place lays itself out again after them).
-    virtual void AdjustDockingLayout(HDWP hdwp = nullptr);
-    virtual void AdjustClientArea();
-    // The bars that hide while an OLE item is active in place hide (null)
-    // or show again; then the frame is laid out.
-    virtual BOOL ToggleInPlaceHiddenBars(CWnd* pShow);
 
     // --- replaced operations of the framework's frame
     // The frame's resources, then the workspace loads the frame's saved
@@ -203,13 +277,20 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
     LRESULT OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam);
-    BOOL OnDrawMenuImage(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, const CRect& rect) override;
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     // An OLE item is active in place with a window of its own, and it is
     // UI-active (its frame shows the server's bars).
-    BOOL HasInPlaceItemWindow() const { return m_pNotifyHook != nullptr && m_pNotifyHook->m_pInPlaceFrame != nullptr; }
-    BOOL IsInPlaceItemUIActive() const { return m_pNotifyHook != nullptr && m_pNotifyHook->m_bUIActive; }
+    BOOL HasInPlaceItemWindow()
+    {
+        COleFrameHook* pItem = GetInPlaceActiveItem();
+        return pItem != nullptr && pItem->m_pInPlaceFrame != nullptr;
+    }
+    BOOL IsInPlaceItemUIActive()
+    {
+        COleFrameHook* pItem = GetInPlaceActiveItem();
+        return pItem != nullptr && pItem->m_bUIActive;
+    }
     LRESULT OnActiveTabChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);

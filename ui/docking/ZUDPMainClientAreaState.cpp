@@ -525,7 +525,7 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
         return nullptr;
     if (!strPath.IsEmpty()) {
         return bFirstOpen ? pFrame->CreateDocumentWindow(strPath, pObject)
-                          : pFrame->CreateNewWindow(strPath, pObject);
+                          : pFrame->OpenChildForDocument(strPath, pObject);
     }
     if (nPaneId == -1)
         return nullptr;
@@ -626,7 +626,9 @@ void CZUDPMainClientAreaWnd::ApplyMDIChildren(CArray<SavedChild*, SavedChild*>& 
             saved.placement.showCmd = SW_MAXIMIZE;
         CWnd* pWnd = nullptr;
         if (saved.nPaneId == -1 && !saved.strPath.IsEmpty())
-            pWnd = GetMDIFrame() != nullptr ? GetMDIFrame()->CreateNewWindow(saved.strPath, saved.pObject.get()) : nullptr;
+            pWnd = GetMDIFrame() != nullptr
+                       ? GetMDIFrame()->OpenChildForDocument(saved.strPath, saved.pObject.get())
+                       : nullptr;
         else if (saved.nPaneId != -1)
             pWnd = OpenSavedWindow(CString(), nullptr, saved.nPaneId, FALSE);
         saved.pObject.reset();

@@ -419,9 +419,10 @@ TEST_F(PaneFixture, ShowingADockedPaneEvensItsShare)
 
 namespace {
 
-// A program's frame that decides whether its panes may close.
-template <class TFrame>
-class CPaneCloseQueryFrame : public TFrame {
+// A program's frame that decides whether its panes may close: the
+// single-document frame answers in CanCloseDockingPane, the MDI frame in
+// OnCloseDockingBar.
+class CPaneCloseQueryFrame : public CZUDPFrameWnd {
 public:
     BOOL m_bAllow = TRUE;
     int m_nAsked = 0;
@@ -432,14 +433,25 @@ public:
         return m_bAllow;
     }
 };
+class CMDIPaneCloseQueryFrame : public CZUDPMDIFrameWnd {
+public:
+    BOOL m_bAllow = TRUE;
+    int m_nAsked = 0;
+    BOOL OnCloseDockingBar(CZUDPDockingControlBar* pPane) override
+    {
+        (void)pPane;
+        ++m_nAsked;
+        return m_bAllow;
+    }
+};
 
 // A person clicks the close button of a pane docked in the frame, the
 // loop idling between the moves: the frame's answer decides.
-template <class TFrame>
+template <class TQueryFrame>
 void ClickPaneCloseInTheLoop(BOOL bAllow)
 {
     trovtest::CScriptedApp app;
-    CPaneCloseQueryFrame<TFrame> frame;
+    TQueryFrame frame;
     frame.m_bAllow = bAllow;
     ASSERT_TRUE(frame.Create(nullptr, "panes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 700, 500)));
     frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
@@ -485,7 +497,7 @@ TEST(PaneCloseInTheLoopTest, TheFrameDecidesWhetherAPaneCloses)
     trovtest::InitFrameworkForTests();
     for (BOOL bAllow : {TRUE, FALSE}) {
         SCOPED_TRACE(bAllow ? "allowed" : "refused");
-        ClickPaneCloseInTheLoop<CZUDPFrameWnd>(bAllow);
-        ClickPaneCloseInTheLoop<CZUDPMDIFrameWnd>(bAllow);
+        ClickPaneCloseInTheLoop<CPaneCloseQueryFrame>(bAllow);
+        ClickPaneCloseInTheLoop<CMDIPaneCloseQueryFrame>(bAllow);
     }
 }

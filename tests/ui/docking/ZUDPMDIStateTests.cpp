@@ -53,7 +53,7 @@ public:
         calls.push_back(std::string("open ") + lpszPath);
         return Make(lpszPath);
     }
-    CZUDPMDIChildWnd* CreateNewWindow(LPCTSTR lpszPath, CObject* pObject) override
+    CZUDPMDIChildWnd* OpenChildForDocument(LPCTSTR lpszPath, CObject* pObject) override
     {
         (void)pObject;
         calls.push_back(std::string("new ") + lpszPath);

@@ -29,6 +29,7 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -905,10 +906,25 @@ public:
         return m_bMayMove && CZUDPFrameWnd::NotifyMiniFrameMoving(pMiniFrame);
     }
 };
+// An MDI frame has the same say in its hooks OnCloseMiniFrame and
+// OnMoveMiniFrame.
+class CMDIVetoFrame : public CZUDPMDIFrameWnd {
+public:
+    BOOL m_bMayClose = TRUE;
+    BOOL m_bMayMove = TRUE;
+    int m_nMoveSteps = 0;
+    BOOL OnCloseMiniFrame(CZUDPMiniFrameWnd*) override { return m_bMayClose; }
+    BOOL OnMoveMiniFrame(CZUDPMiniFrameWnd* pMiniFrame) override
+    {
+        ++m_nMoveSteps;
+        return m_bMayMove && CZUDPMDIFrameWnd::OnMoveMiniFrame(pMiniFrame);
+    }
+};
 
-TEST(MiniFrameOwnerTest, OwnerFrameDecidesClosingAndMoving)
+template <class TVetoFrame>
+void CheckOwnerFrameDecidesClosingAndMoving()
 {
-    CVetoFrame site;
+    TVetoFrame site;
     ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), nullptr, 0));
     CPoint cursor(0, 0);
     ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
@@ -954,6 +970,18 @@ TEST(MiniFrameOwnerTest, OwnerFrameDecidesClosingAndMoving)
     frame->DestroyWindow();
     bar.DestroyWindow();
     site.DestroyWindow();
+}
+
+TEST(MiniFrameOwnerTest, OwnerFrameDecidesClosingAndMoving)
+{
+    {
+        SCOPED_TRACE("single-document frame");
+        CheckOwnerFrameDecidesClosingAndMoving<CVetoFrame>();
+    }
+    {
+        SCOPED_TRACE("MDI frame");
+        CheckOwnerFrameDecidesClosingAndMoving<CMDIVetoFrame>();
+    }
 }
 
 } // namespace
