@@ -20,6 +20,7 @@
 #include "framework/win/BarStyles.h"
 
 #include <any>
+#include <vector>
 
 class CDC;
 class CFrameWnd;
@@ -162,6 +163,7 @@ public:
         int nRecentDockedPercent = -1;
         CRect rectDockedInPlace;
         int nDockedInPlacePercent = 50;
+        std::vector<int> savedClosedPartShares;
         DWORD dwRecentAlignment = 0;
         int nRecentRowIndex = 0;
         BOOL bRecentFloating = FALSE;
