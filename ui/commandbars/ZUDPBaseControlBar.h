@@ -20,6 +20,7 @@
 #include "framework/win/BarStyles.h"
 
 #include <any>
+#include <vector>
 
 class CDC;
 class CFrameWnd;
@@ -163,6 +164,7 @@ public:
         int nRecentTabHostPane = 0;
         CRect rectDockedInPlace;
         int nDockedInPlacePercent = 50;
+        std::vector<int> savedClosedPartShares;
         DWORD dwRecentAlignment = 0;
         int nRecentRowIndex = 0;
         BOOL bRecentFloating = FALSE;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CZUDPControlBar, CZUDPBaseControlBar)
 
@@ -132,6 +133,7 @@ void CZUDPControlBar::CopyStateFrom(const CZUDPControlBar* pOther)
     m_recentDockInfo.CopyFrom(pOther->m_recentDockInfo);
     m_rectRecentDocked = pOther->m_rectRecentDocked;
     m_nRecentDockedPercent = pOther->m_nRecentDockedPercent;
+    m_savedClosedPartShares = pOther->m_savedClosedPartShares;
     m_bRecentFloating = pOther->m_bRecentFloating;
 }
 
@@ -1359,6 +1361,17 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
             else
                 reg.DeleteValue("RecentTabHostPane");
         }
+        // Only a pane closed in its group has shares to come back with; a
+        // value an earlier close left goes.
+        const std::vector<int> closedShares = ClosedPartShares();
+        if (!closedShares.empty() && int(closedShares.size()) <= s_nMaxClosedPartShares) {
+            std::vector<BYTE> bytes;
+            for (int nShare : closedShares)
+                bytes.push_back(BYTE(std::clamp(nShare, 0, 100)));
+            bWritten &= reg.Write("ClosedPercents", bytes.data(), UINT(bytes.size()));
+        } else if (IsDockingPane()) {
+            reg.DeleteValue("ClosedPercents");
+        }
     }
     const BOOL bBase = CZUDPBaseControlBar::SaveBarState(lpszProfileName, nIndex, uiID);
     return bWritten && bBase;
@@ -1373,6 +1386,7 @@ void CZUDPControlBar::TakeLoadedValues(LoadedValues& values) const
     values.nRecentTabHostPane = m_nRecentTabHostPane;
     values.rectDockedInPlace = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
     values.nDockedInPlacePercent = m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent;
+    values.savedClosedPartShares = m_savedClosedPartShares;
     values.dwRecentAlignment = m_recentDockInfo.m_dwRecentAlignment;
     values.nRecentRowIndex = m_recentDockInfo.m_nRecentRowIndex;
     values.bRecentFloating = m_bRecentFloating;
@@ -1389,6 +1403,7 @@ void CZUDPControlBar::PutBackLoadedValues(const LoadedValues& values)
     m_nRecentTabHostPane = values.nRecentTabHostPane;
     m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = values.rectDockedInPlace;
     m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent = values.nDockedInPlacePercent;
+    m_savedClosedPartShares = values.savedClosedPartShares;
     m_recentDockInfo.m_dwRecentAlignment = values.dwRecentAlignment;
     m_recentDockInfo.m_nRecentRowIndex = values.nRecentRowIndex;
     m_bRecentFloating = values.bRecentFloating;
@@ -1445,5 +1460,16 @@ BOOL CZUDPControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
     m_nRecentTabHostPane = 0;
     if (IsDockingPane() && reg.Read("RecentTabHostPane", nValue) && nValue > 0 && nValue < 0xFFFF)
         m_nRecentTabHostPane = nValue;
+    // Read whole or not at all: each byte a share from 0 to 100, no more
+    // of them than a group can nest.
+    m_savedClosedPartShares.clear();
+    LPBYTE pShares = nullptr;
+    UINT nShares = 0;
+    if (IsDockingPane() && reg.ReadBinary("ClosedPercents", &pShares, &nShares)) {
+        const std::unique_ptr<BYTE[]> owner(pShares);
+        if (nShares > 0 && nShares <= UINT(s_nMaxClosedPartShares) &&
+            std::all_of(pShares, pShares + nShares, [](BYTE nShare) { return nShare <= 100; }))
+            m_savedClosedPartShares.assign(pShares, pShares + nShares);
+    }
     return CZUDPBaseControlBar::LoadBarState(lpszProfileName, nIndex, uiID);
 }

@@ -160,7 +160,10 @@ public:
     // "IsFloating", "MRUWidth", "PinState"; a docking pane also keeps its
     // share of the place it docks back at, "RecentPercent" (a pane pinned
     // away or shown as a tabbed document at the close comes back to its
-    // group with it at the next start).  Values read back are checked:
+    // group with it at the next start); a docking pane closed in its group
+    // keeps the shares it is shown again with, "ClosedPercents" (one byte a
+    // share, 0 to 100: see ClosedPartShares), written only while it is
+    // closed there and removed otherwise.  Values read back are checked:
     // a different "ID" never changes the bar's id, the alignment must be
     // one side, the row index not negative, rectangles neither empty
     // (a docked place may lack a width or a height), inverted nor off
@@ -218,6 +221,14 @@ public:
     // was used).
     int GetRecentTabHostPane() const { return m_nRecentTabHostPane; }
     void ForgetRecentTabHostPane() { m_nRecentTabHostPane = 0; }
+    // The shares a bar closed in its group is shown again with, from its
+    // own part outwards (empty for a bar that is not closed in a group);
+    // a docking pane answers them.
+    virtual std::vector<int> ClosedPartShares() const { return {}; }
+    // The shares read from "ClosedPercents"; empty when none were read.
+    const std::vector<int>& GetSavedClosedPartShares() const { return m_savedClosedPartShares; }
+    // The most shares "ClosedPercents" holds: more is not a value of ours.
+    static constexpr int s_nMaxClosedPartShares = 32;
     BOOL WasFloatingWhenSaved() const { return m_bRecentFloating; }
     void SetMinSize(CSize size) { m_sizeMin = size; }
     void SetFloatingFrameClass(CRuntimeClass* pClass) { m_pFloatingFrameClass = pClass; }
@@ -292,5 +303,6 @@ protected:
     CRect m_rectRecentDocked;     // as read from "RectRecentDocked"
     int m_nRecentDockedPercent = -1;  // as read from "RecentPercent"
     int m_nRecentTabHostPane = 0;     // as read from "RecentTabHostPane"
+    std::vector<int> m_savedClosedPartShares;  // as read from "ClosedPercents"
     BOOL m_bRecentFloating = FALSE;
 };

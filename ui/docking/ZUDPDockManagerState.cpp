@@ -1164,6 +1164,51 @@ void StoreLoadedSplits(LoadedLayout& layout)
     }
 }
 
+// 6c. A pane closed in its group at the close takes back the shares it
+// kept there: its own and those of the nodes around it that show no
+// pane, which no window shows, and that of the part that shows beside
+// them, to which the splits just taken gave the whole node.  Shown again,
+// it takes the room it had when it was closed, as in the run it was
+// closed in.
+void GiveClosedPanesTheirShares(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, layout.loadedBars.GetNext(pos));
+        if (!HasHandle(pSlider) || !pSlider->IsDefault() || pSlider->GetManager() == nullptr)
+            continue;
+        CZUDPBarContainerManager* pManager = pSlider->GetManager();
+        for (POSITION p = pManager->GetPanes().GetHeadPosition(); p != nullptr;) {
+            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pManager->GetPanes().GetNext(p));
+            if (!HasHandle(pPane) || (pPane->GetStyle() & WS_VISIBLE) != 0)
+                continue;
+            std::vector<int> shares = pPane->GetSavedClosedPartShares();
+            // A tabbed pane the load made has them from its tabs.
+            if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane))
+                for (int i = 0; shares.empty() && i < pTabbed->GetTabCount(); ++i)
+                    if (auto* pTab = DYNAMIC_DOWNCAST(CZUDPControlBar, pTabbed->GetTabPane(i, FALSE)))
+                        shares = pTab->GetSavedClosedPartShares();
+            BOOL bFirst = FALSE;
+            CZUDPBarContainer* pNode = pManager->FindNodeOf(pPane, bFirst);
+            if (shares.empty() || pNode == nullptr)
+                continue;
+            pPane->SetLastPercent(shares.front());
+            // The same walk as the close's (SharesClosedInGroup).
+            size_t i = 1;
+            const CZUDPBarContainer* pFrom = nullptr;
+            for (; i < shares.size() && pNode->GetParentNode() != nullptr && !pNode->HasVisiblePane();
+                 ++i, pFrom = pNode, pNode = pNode->GetParentNode())
+                pNode->SetPercent(shares[i]);
+            if (i + 1 != shares.size() || !pNode->HasVisiblePane())
+                continue;
+            const BOOL bClosedFirst = pFrom != nullptr ? pNode->GetFirstNode() == pFrom : bFirst;
+            if (CZUDPDockingControlBar* pOther = bClosedFirst ? pNode->GetSecondPane() : pNode->GetFirstPane())
+                pOther->SetLastPercent(shares[i]);
+            else if (CZUDPBarContainer* pOtherNode = bClosedFirst ? pNode->GetSecondNode() : pNode->GetFirstNode())
+                pOtherNode->SetPercent(shares[i]);
+        }
+    }
+}
+
 // 7. The loaded bars join the list.
 void RegisterLoadedBars(LoadedLayout& layout)
 {
@@ -1383,6 +1428,7 @@ void CZUDPDockManager::ApplyLoadedState()
     PlaceLoadedBars(layout);
     ReturnAwayPanesToKeptParts(layout);
     StoreLoadedSplits(layout);
+    GiveClosedPanesTheirShares(layout);
     RegisterLoadedBars(layout);
     PutPanesOnStrips(layout);
     // The frame is laid out once, now that every pane is in its place.

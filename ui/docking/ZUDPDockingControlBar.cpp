@@ -1079,6 +1079,57 @@ void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
         RecalcParentLayout();
 }
 
+std::vector<int> CZUDPDockingControlBar::ClosedPartShares() const
+{
+    // A tab keeps those of the tabbed pane that holds it: a tabbed pane
+    // without an id of its own keeps no state, and the load makes it anew.
+    if (IsTabbed()) {
+        const CZUDPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+        return pTabbed != nullptr ? pTabbed->SharesClosedInGroup() : std::vector<int>();
+    }
+    // Panes without an id share one state: none keeps shares there.
+    const int nID = m_hWnd != nullptr ? GetDlgCtrlID() : 0;
+    if (nID == 0 || nID == -1 || nID == 0xFFFF)
+        return {};
+    return SharesClosedInGroup();
+}
+
+std::vector<int> CZUDPDockingControlBar::SharesClosedInGroup() const
+{
+    std::vector<int> shares;
+    CZUDPSlider* pSlider = GetDefaultSlider();
+    if (m_hWnd == nullptr || (GetStyle() & WS_VISIBLE) != 0 || m_bAutoHideMode || IsTabbed() ||
+        IsTabbedDocument() || GetParentMiniFrame(TRUE) != nullptr || pSlider == nullptr ||
+        pSlider->IsAutoHideMode() || pSlider->GetManager() == nullptr)
+        return shares;
+    BOOL bFirst = FALSE;
+    const CZUDPBarContainer* pNode =
+        pSlider->GetManager()->FindNodeOf(const_cast<CZUDPDockingControlBar*>(this), bFirst);
+    if (pNode == nullptr)
+        return shares;
+    shares.push_back(m_nLastPercent);
+    // A node that shows a pane splits by what it shows: its share is
+    // taken from its windows when the layout is loaded.
+    const CZUDPBarContainer* pFrom = nullptr;  // the closed node the walk came up from
+    for (; pNode->GetParentNode() != nullptr && !pNode->HasVisiblePane() &&
+           int(shares.size()) < s_nMaxClosedPartShares;
+         pFrom = pNode, pNode = pNode->GetParentNode())
+        shares.push_back(pNode->GetPercent());
+    // Where the closed part lies beside a part that shows, that part keeps
+    // the share it had beside it (the windows would give it the whole
+    // node): last.
+    if (pNode->HasVisiblePane() && int(shares.size()) < s_nMaxClosedPartShares) {
+        const BOOL bClosedFirst = pFrom != nullptr ? pNode->GetFirstNode() == pFrom : bFirst;
+        const CZUDPDockingControlBar* pOther = bClosedFirst ? pNode->GetSecondPane() : pNode->GetFirstPane();
+        const CZUDPBarContainer* pOtherNode = bClosedFirst ? pNode->GetSecondNode() : pNode->GetFirstNode();
+        if (pOther != nullptr)
+            shares.push_back(pOther->GetLastPercent());
+        else if (pOtherNode != nullptr)
+            shares.push_back(pOtherNode->GetPercent());
+    }
+    return shares;
+}
+
 void CZUDPDockingControlBar::OnDocked()
 {
     if (m_hWnd == nullptr)

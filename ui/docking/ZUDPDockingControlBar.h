@@ -288,6 +288,16 @@ public:
     // The share a hidden docked pane takes when it is shown again: one
     // more than it had below 50, else exactly 50.
     static int PercentOnShow(int nPercent) { return nPercent < 50 ? nPercent + 1 : 50; }
+    // Closed (hidden) in its group, the pane keeps its share of its node,
+    // each node around it that shows no pane keeps its share of its
+    // parent, and the part that shows beside them keeps its share of
+    // their node: shown again, the pane takes them back.  They are
+    // answered from the pane's own share outwards, the part beside last; a
+    // pane shown, away from its group or not in one answers none.
+    std::vector<int> SharesClosedInGroup() const;
+    // Those the pane's state keeps: its own, or, for a tab, its tabbed
+    // pane's; none for a pane without an id.
+    std::vector<int> ClosedPartShares() const override;
 
     // The caption button margin and the caption's vertical margin.
     static constexpr int s_nButtonMargin = 2;

@@ -1641,6 +1641,46 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kDoubleClickCaption, kFloatId, 0, 0, false}}},
         {"Right closed, then Float dragged onto the right side guide", single,
          {{Act::kClose, kRightId, 0, 0, false}, {Act::kDragToSideGuide, kFloatId, 0, 1, false}}},
+        // A part whose panes were all closed at the close takes, shown
+        // again after the restarts, the share it had, not half its group.
+        {"Left dragged onto the right side guide, Hide closed, then Float dragged onto no guide", single,
+         {{Act::kDragToSideGuide, kLeftId, 0, 1, false},
+          {Act::kClose, kHideId, 0, 0, false},
+          {Act::kDragToNowhere, kFloatId, 0, 0, false}}},
+        // The part beside a closed pane keeps its share too: a pane closed
+        // beside a tabbed pane's tab that floats, and beside a pane docked
+        // right of it.
+        {"Tab C dragged onto no guide, then Float closed", single,
+         {{Act::kDragToNowhere, kTabCId, 0, 0, false}, {Act::kClose, kFloatId, 0, 0, false}}},
+        {"Left dragged onto the right arrow over Hide, then Hide closed", mdi,
+         {{Act::kDragToArrow, kLeftId, kHideId, 1, false}, {Act::kClose, kHideId, 0, 0, false}}},
+        {"Left dragged onto the right side guide, Hide closed from the bars menu, then Float dragged onto no guide",
+         single,
+         {{Act::kDragToSideGuide, kLeftId, 0, 1, false},
+          {Act::kBarsMenuItem, kHideId, 0, 0, false},
+          {Act::kDragToNowhere, kFloatId, 0, 0, false}}},
+        // A whole group closed.
+        {"the left group closed whole, pane by pane", single,
+         {{Act::kClose, kTabAId, 0, 0, false},
+          {Act::kClose, kTabBId, 0, 0, false},
+          {Act::kClose, kTabCId, 0, 0, false},
+          {Act::kClose, kLeftId, 0, 0, false},
+          {Act::kClose, kFloatId, 0, 0, false},
+          {Act::kClose, kHideId, 0, 0, false}}},
+        // Closed parts of a nested group: the tabbed pane (all its tabs),
+        // then Float and Left beside Hide, shown again one by one; the
+        // part that shows beside a closed one keeps its share too.
+        {"the second tab clicked, Tab B, Tab C, Float, Tab A and Left closed, then Hide floated and docked back by "
+         "double clicks on its caption",
+         mdi,
+         {{Act::kClickTab, kTabAId, 0, 1, false},
+          {Act::kClose, kTabBId, 0, 0, false},
+          {Act::kClose, kTabCId, 0, 0, false},
+          {Act::kClose, kFloatId, 0, 0, false},
+          {Act::kClose, kTabAId, 0, 0, false},
+          {Act::kClose, kLeftId, 0, 0, false},
+          {Act::kDoubleClickCaption, kHideId, 0, 0, false},
+          {Act::kDoubleClickCaption, kHideId, 0, 0, false}}},
         // A pane made a tabbed document is in the bars menu: its item
         // closes the document, and shows the pane again at its place.
         {"Left made a tabbed document, closed and shown again from the bars menu, twice", mdi,

@@ -643,3 +643,40 @@ TEST_F(DamagedDockLayoutTest, AGroupComesBackAtItsSideWithItsSizeWhateverItsPane
         EXPECT_EQ(afterGood, sides());
     }
 }
+
+// The shares a pane closed in its group is shown again with are outside
+// input: read whole or not at all (one byte a share, 0 to 100, no more of
+// them than a group nests), and a value not read loads the layout as one
+// saved without it.
+TEST_F(DamagedDockLayoutTest, AClosedPanesSharesAreReadWholeOrNotAtAll)
+{
+    const UINT nID = 103;
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+        std::vector<int> kept;
+    } cases[] = {
+        {"two sound shares", {30, 70}, {30, 70}},
+        {"a share over 100", {30, 101}, {}},
+        {"more shares than a group nests", std::vector<BYTE>(33, 50), {}},
+        {"no share", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild();
+        ASSERT_TRUE(Save());
+        // Beside the pane's "RecentPercent", in its own state's key.
+        std::vector<trovtest::RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()), values);
+        const std::string suffix = "-" + std::to_string(nID);
+        auto it = std::find_if(values.begin(), values.end(), [&suffix](const trovtest::RegistryValue& v) {
+            return v.name == "RecentPercent" && v.key.size() >= suffix.size() &&
+                   v.key.compare(v.key.size() - suffix.size(), suffix.size(), suffix) == 0;
+        });
+        ASSERT_NE(values.end(), it);
+        ASSERT_EQ(LONG(ERROR_SUCCESS), ::RegSetKeyValueA(HKEY_CURRENT_USER, it->key.c_str(), "ClosedPercents",
+                                                         REG_BINARY, c.bytes.data(), DWORD(c.bytes.size())));
+        EXPECT_TRUE(Load());
+        EXPECT_EQ(c.kept, site->Pane(nID)->GetSavedClosedPartShares());
+    }
+}
