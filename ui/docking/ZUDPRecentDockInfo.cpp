@@ -53,8 +53,14 @@ void CZUDPRecentContainerInfo::StoreRecentPlace(CZUDPBarContainer* pNode, CZUDPD
             pNode->Release();
         return;
     }
-    if (pPane != nullptr && pPane->m_hWnd != nullptr)
-        pPane->GetWindowRect(&m_rectDockedRect);
+    // A tab's place is its tabbed pane's: the tab lies inside the tabbed
+    // pane's border and below its tabs, and a rectangle taken from the tab
+    // would make the place the pane comes back to (a tabbed pane made
+    // again, the group around it) smaller by that border.
+    const CZUDPDockingControlBar* pPlaced =
+        pTabParent != nullptr && pTabParent->m_hWnd != nullptr ? pTabParent : pPane;
+    if (pPlaced != nullptr && pPlaced->m_hWnd != nullptr)
+        pPlaced->GetWindowRect(&m_rectDockedRect);
     if (pTabParent != nullptr) {
         m_pRecentContainerOfTabWnd = pNode;
         m_nRecentPercent = pTabParent->GetLastPercent();

@@ -1711,6 +1711,15 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // left docked.
         {"Tab A made a tabbed document, then its tabbed pane pinned by Tab B's pin", mdi,
          {{Act::kMakeDocument, kTabAId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
+        // Two tabs made documents, then the group pinned whole: docked
+        // again, the first document makes the tabbed pane again at the
+        // place it recorded as it left, the tabbed pane's, not the tab's
+        // inside the tabbed pane's border (the group would come back 6 px
+        // narrower in the run than after the restarts).
+        {"Tab A and Tab B made tabbed documents, then the left group pinned whole, Ctrl held on Left's pin", mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false},
+          {Act::kMakeDocument, kTabBId, 0, 0, false},
+          {Act::kPin, kLeftId, 0, 0, true}}},
     };
     for (const NamedSequence& row : rows) {
         const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
@@ -1742,13 +1751,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          mdi,
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kDragToNowhere, kTabBId, 0, 0, false},
-          {Act::kPin, kLeftId, 0, 0, true}}},
-        // Two tabs made documents, then the group pinned whole: docked
-        // again after the restarts, the whole group is 6 px wider than in
-        // the same run (240 px, not 234).
-        {"Tab A and Tab B made tabbed documents, then the left group pinned whole, Ctrl held on Left's pin", mdi,
-         {{Act::kMakeDocument, kTabAId, 0, 0, false},
-          {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
         // Seed 33 (no shorter sequence fails): Left is closed in a node
         // whose other part is a sub-node that shows nothing; the second
