@@ -65,9 +65,7 @@ protected:
         ASSERT_TRUE(m_frame.Create(nullptr, "Menu page test", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 400), nullptr,
                                    MAKEINTRESOURCEA(IDR_TEST_MAIN_MENU)));
         m_frame.m_nIDResource = IDR_TEST_MAIN_MENU;
-        m_bar = std::make_unique<CZUDPMenuBar>();
-        ASSERT_TRUE(m_bar->CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
-        m_bar->SetWindowPos(nullptr, 0, 0, 640, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(MakeBar());
         m_app.m_pMainWnd = &m_frame;
         m_contextMenus.AddMenu("Machine", IDR_TEST_CONTEXT_MENU);
         m_host.flags = 0x001 | 0x008;
@@ -87,6 +85,29 @@ protected:
         m_page->SetCustomizeHost(&m_host);
         m_sheet.AddPage(m_page.get());
         ASSERT_TRUE(m_sheet.Open());
+    }
+    // The program's menu bar, made from the frame's menu.
+    bool MakeBar()
+    {
+        m_bar = std::make_unique<CZUDPMenuBar>();
+        if (!m_bar->CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1))
+            return false;
+        m_bar->SetWindowPos(nullptr, 0, 0, 640, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+        return true;
+    }
+    // Once a reset whose program ended the bar is over, the menu it
+    // replaced and the one it loaded are each destroyed or kept by the
+    // frame or the document type.
+    void ExpectNoMenuLeftToNoOne(HMENU hReplaced, HMENU hLoaded)
+    {
+        const struct {
+            const char* what;
+            HMENU hMenu;
+        } menus[] = {{"the menu the reset replaced", hReplaced}, {"the menu the reset loaded", hLoaded}};
+        for (const auto& m : menus) {
+            const bool kept = m.hMenu == m_frame.m_hMenuDefault || m.hMenu == m_template->m_hMenuShared;
+            EXPECT_TRUE(kept || !::IsMenu(m.hMenu)) << m.what << " is left to no one";
+        }
     }
     int Item(CComboBox& combo, const char* text) { return combo.FindStringExact(-1, text); }
     // The bar's first title.
@@ -217,9 +238,7 @@ TEST_F(MenuPageTest, AResetWhoseProgramEndsTheMenuBarLeavesTheBarAloneAndNoMenuT
         if (!m_bar) {
             // The program makes its bar again from the frame's menu.
             ::SetMenu(m_frame.GetSafeHwnd(), m_frame.m_hMenuDefault);
-            m_bar = std::make_unique<CZUDPMenuBar>();
-            ASSERT_TRUE(m_bar->CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
-            m_bar->SetWindowPos(nullptr, 0, 0, 640, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+            ASSERT_TRUE(MakeBar());
         }
         const bool bDefault = std::string(c.item) == "Default Menu";
         const HMENU hReplaced = bDefault ? m_bar->GetDefaultMenu() : m_template->m_hMenuShared;
@@ -254,14 +273,7 @@ TEST_F(MenuPageTest, AResetWhoseProgramEndsTheMenuBarLeavesTheBarAloneAndNoMenuT
         }
         ASSERT_NE(nullptr, hLoaded);
         ASSERT_NE(hReplaced, hLoaded);
-        const struct {
-            const char* what;
-            HMENU hMenu;
-        } menus[] = {{"the menu the reset replaced", hReplaced}, {"the menu the reset loaded", hLoaded}};
-        for (const auto& m : menus) {
-            const bool kept = m.hMenu == m_frame.m_hMenuDefault || m.hMenu == m_template->m_hMenuShared;
-            EXPECT_TRUE(kept || !::IsMenu(m.hMenu)) << m.what << " is left to no one";
-        }
+        ExpectNoMenuLeftToNoOne(hReplaced, hLoaded);
     }
 }
 
@@ -283,9 +295,7 @@ TEST_F(MenuPageTest, AToolbarsPageResetWhoseProgramEndsTheMenuBarLeavesNoMenuToN
         SCOPED_TRACE(c.what);
         if (!m_bar) {
             ::SetMenu(m_frame.GetSafeHwnd(), m_frame.m_hMenuDefault);
-            m_bar = std::make_unique<CZUDPMenuBar>();
-            ASSERT_TRUE(m_bar->CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
-            m_bar->SetWindowPos(nullptr, 0, 0, 640, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+            ASSERT_TRUE(MakeBar());
         }
         const HMENU hReplaced =
             c.endOn == IDR_TEST_DOC_MENU ? m_template->m_hMenuShared : m_bar->GetDefaultMenu();
@@ -320,14 +330,7 @@ TEST_F(MenuPageTest, AToolbarsPageResetWhoseProgramEndsTheMenuBarLeavesNoMenuToN
         }
         ASSERT_NE(nullptr, hLoaded);
         ASSERT_NE(hReplaced, hLoaded);
-        const struct {
-            const char* what;
-            HMENU hMenu;
-        } menus[] = {{"the menu the reset replaced", hReplaced}, {"the menu the reset loaded", hLoaded}};
-        for (const auto& m : menus) {
-            const bool kept = m.hMenu == m_frame.m_hMenuDefault || m.hMenu == m_template->m_hMenuShared;
-            EXPECT_TRUE(kept || !::IsMenu(m.hMenu)) << m.what << " is left to no one";
-        }
+        ExpectNoMenuLeftToNoOne(hReplaced, hLoaded);
     }
 }
 
