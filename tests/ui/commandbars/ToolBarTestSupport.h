@@ -95,6 +95,19 @@ public:
             prompts.push_back(UINT(m.wParam));
         return prompts;
     }
+    // The program ends the bar (its window and the object) when told of
+    // its reset, as a program that makes the bar again does; the pointer
+    // is cleared so the test sees the bar went.
+    void EndBarOnReset(CZUDPToolBar*& pBar)
+    {
+        onReset = [&pBar](WPARAM) {
+            if (pBar == nullptr)
+                return;
+            pBar->DestroyWindow();
+            delete pBar;
+            pBar = nullptr;
+        };
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override

@@ -98,13 +98,7 @@ TEST_F(ToolBarResourceTest, AResetWhoseProgramEndsTheBarWhenToldTouchesTheBarNoM
         if (bLater) {
             ASSERT_TRUE(pBar->LoadButtonsResource(IDR_TEST_TOOLBAR));
         }
-        m_host.onReset = [&pBar](WPARAM) {
-            if (pBar == nullptr)
-                return;
-            pBar->DestroyWindow();
-            delete pBar;
-            pBar = nullptr;
-        };
+        m_host.EndBarOnReset(pBar);
         if (bLater)
             pBar->ReloadFromResource();
         else

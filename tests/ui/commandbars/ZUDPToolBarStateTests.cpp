@@ -310,13 +310,7 @@ TEST_F(ToolBarStateTest, AStoredListOfTheResourcesButtonsLetsItsProgramEndTheBar
     auto* pBar = new CZUDPToolBar;
     ASSERT_TRUE(MakeToolbar(*pBar, m_host));
     ASSERT_TRUE(pBar->LoadButtonsResource(IDR_TEST_TOOLBAR));
-    m_host.onReset = [&pBar](WPARAM) {
-        if (pBar == nullptr)
-            return;
-        pBar->DestroyWindow();
-        delete pBar;
-        pBar = nullptr;
-    };
+    m_host.EndBarOnReset(pBar);
     EXPECT_FALSE(pBar->LoadBarState(kProfile));
     m_host.onReset = nullptr;
     EXPECT_EQ(nullptr, pBar) << "the load did not reset the bar, or the program did not end it";
