@@ -696,6 +696,41 @@ bool NearlyTheSamePlaces(const Places& a, const Places& b)
     return true;
 }
 
+// The user moves to the pane's pin, clicks it and lets go: the pane goes
+// to its strip and slides in behind it.
+void AppendPinSteps(std::vector<CScriptedApp::NamedStep>& steps, CScriptedApp& app, UserInput& input,
+                    CZUDPDockingControlBar* pPane)
+{
+    CScriptedApp* pApp = &app;
+    UserInput* pInput = &input;
+    steps.push_back({"the user moves to the pane's pin",
+                     [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }});
+    steps.push_back({"and clicks it", [=] { pInput->Press(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN)); }});
+    steps.push_back({"and lets go", [=] { pInput->Release(pInput->Cursor()); }});
+    steps.push_back({"the pane went to its strip", [=] {
+                         pApp->Check(pPane->IsAutoHideMode(), "the pin did not send the pane away");
+                         pApp->Check(trovtest::PumpUntil([=] { return !pPane->IsSliding() && !pPane->IsWindowVisible(); }),
+                                     "the pane did not slide in behind its strip");
+                     }});
+}
+
+// The user rests the mouse on the pinned pane's button on its strip until
+// the pane slides out.
+void AppendSlideOutSteps(std::vector<CScriptedApp::NamedStep>& steps, CScriptedApp& app, UserInput& input,
+                         CZUDPDockingControlBar* pPane)
+{
+    CScriptedApp* pApp = &app;
+    UserInput* pInput = &input;
+    steps.push_back({"the user rests the mouse on the pane's button on its strip", [=] {
+                         pApp->Check(pPane->IsAutoHideMode() && !pPane->IsWindowVisible(), "the pane is not pinned");
+                         pInput->MoveTo(StripButtonPoint(*pPane), 0);
+                     }});
+    steps.push_back({"the pane slides out", [=] {
+                         pApp->Check(trovtest::PumpUntil([=] { return !pPane->IsSliding() && pPane->IsWindowVisible(); }),
+                                     "resting on its button did not bring the pane out");
+                     }});
+}
+
 } // namespace
 
 // The user clicks the pin of a pane of the group at the left (it goes to
@@ -724,22 +759,11 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
         Run(app, PinnableGroups, [nPinned, &before](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
             CZUDPDockingControlBar* pPane = frame.Pane(nPinned);
             CRestartFrame* pFrame = &frame;
-            CScriptedApp* pApp = &app;
-            UserInput* pInput = &input;
             Places* pBefore = &before;
-            return std::vector<CScriptedApp::NamedStep>{
-                {"the places before the pin", [=] { *pBefore = PlacesOf(*pFrame); }},
-                {"the user moves to the pane's pin",
-                 [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }},
-                {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN)); }},
-                {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
-                {"the pane went to its strip",
-                 [=] {
-                     pApp->Check(pPane->IsAutoHideMode(), "the pin did not send the pane away");
-                     pApp->Check(trovtest::PumpUntil([=] { return !pPane->IsSliding() && !pPane->IsWindowVisible(); }),
-                                 "the pane did not slide in behind its strip");
-                 }},
-            };
+            std::vector<CScriptedApp::NamedStep> steps{
+                {"the places before the pin", [=] { *pBefore = PlacesOf(*pFrame); }}};
+            AppendPinSteps(steps, app, input, pPane);
+            return steps;
         });
         ASSERT_FALSE(before.empty());
         Places unpinned;
@@ -749,16 +773,9 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
             CScriptedApp* pApp = &app;
             UserInput* pInput = &input;
             Places* pUnpinned = &unpinned;
-            return std::vector<CScriptedApp::NamedStep>{
-                {"the pane is on its strip",
-                 [=] { pApp->Check(pPane->IsAutoHideMode() && !pPane->IsWindowVisible(), "the pane is not pinned"); }},
-                {"the user rests the mouse on its button on the strip",
-                 [=] { pInput->MoveTo(StripButtonPoint(*pPane), 0); }},
-                {"the pane slides out",
-                 [=] {
-                     pApp->Check(trovtest::PumpUntil([=] { return !pPane->IsSliding() && pPane->IsWindowVisible(); }),
-                                 "resting on its button did not bring the pane out");
-                 }},
+            std::vector<CScriptedApp::NamedStep> steps;
+            AppendSlideOutSteps(steps, app, input, pPane);
+            steps.insert(steps.end(), {
                 {"the user moves into the pane", [=] { pInput->MoveTo(WindowRectOf(*pPane).CenterPoint(), 0); }},
                 {"and to its pin", [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }},
                 {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN)); }},
@@ -769,7 +786,8 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
                      pFrame->RecalcLayout();
                      *pUnpinned = PlacesOf(*pFrame);
                  }},
-            };
+            });
+            return steps;
         });
         EXPECT_TRUE(NearlyTheSamePlaces(before, unpinned))
             << "before the pin:" << PlacesText(before) << "\nunpinned after the restart:" << PlacesText(unpinned);
@@ -802,25 +820,8 @@ const UINT kPaneAtEachSide[] = {kLeftId, kRightId, kMovedId, kBottomId};
 std::vector<CScriptedApp::NamedStep> PinEach(CScriptedApp& app, CRestartFrame& frame, UserInput& input)
 {
     std::vector<CScriptedApp::NamedStep> steps;
-    for (UINT nID : kPaneAtEachSide) {
-        CZUDPDockingControlBar* pPane = frame.Pane(nID);
-        CScriptedApp* pApp = &app;
-        UserInput* pInput = &input;
-        steps.push_back({"the user moves to the pane's pin",
-                         [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }});
-        steps.push_back({"and clicks it", [=] {
-                             const CPoint at = CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN);
-                             pInput->Press(at);
-                             pInput->Release(at);
-                         }});
-        steps.push_back({"the pane went to its strip", [=] {
-                             pApp->Check(pPane->IsAutoHideMode(), "the pin did not send the pane away");
-                             pApp->Check(trovtest::PumpUntil([=] {
-                                             return !pPane->IsSliding() && !pPane->IsWindowVisible();
-                                         }),
-                                         "the pane did not slide in behind its strip");
-                         }});
-    }
+    for (UINT nID : kPaneAtEachSide)
+        AppendPinSteps(steps, app, input, frame.Pane(nID));
     return steps;
 }
 
@@ -837,16 +838,8 @@ std::vector<CScriptedApp::NamedStep> SlideEachOut(CScriptedApp& app, CRestartFra
         CScriptedApp* pApp = &app;
         UserInput* pInput = &input;
         Places* pShown = &shown;
-        steps.push_back({"the user rests the mouse on the pane's button on its strip", [=] {
-                             pApp->Check(pPane->IsAutoHideMode() && !pPane->IsWindowVisible(),
-                                         "the pane is not pinned");
-                             pInput->MoveTo(StripButtonPoint(*pPane), 0);
-                         }});
-        steps.push_back({"the pane slides out", [=] {
-                             pApp->Check(trovtest::PumpUntil([=] {
-                                             return !pPane->IsSliding() && pPane->IsWindowVisible();
-                                         }),
-                                         "resting on its button did not bring the pane out");
+        AppendSlideOutSteps(steps, app, input, pPane);
+        steps.push_back({"where it slid out", [=] {
                              CRect rect = WindowRectOf(*pPane);
                              pFrame->ScreenToClient(&rect);
                              CString title;
