@@ -359,10 +359,14 @@ BOOL CZUDPBaseRibbonElement::NotifyCommand(BOOL bPost)
     pTop->Redraw();
 
     if (nID == kFirstMDIChildCommand) {
-        // The MDI window-list entry: its user data is the child window.
+        // The MDI window-list entry: its user data is the child window.  The
+        // child may have closed since the list was made and its handle may
+        // name another window by now: only a child of this frame's MDI
+        // client is restored and activated.
         const HWND hChild = (HWND)pTop->m_dwData;
         CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, pBar->GetTopLevelParent());
-        if (::IsWindow(hChild) && pMDIFrame != nullptr && ::IsWindow(pMDIFrame->m_hWndMDIClient)) {
+        if (::IsWindow(hChild) && pMDIFrame != nullptr && ::IsWindow(pMDIFrame->m_hWndMDIClient) &&
+            ::GetParent(hChild) == pMDIFrame->m_hWndMDIClient) {
             WINDOWPLACEMENT placement = {};
             placement.length = sizeof(placement);
             if (::GetWindowPlacement(hChild, &placement) && placement.showCmd == SW_SHOWMINIMIZED)
