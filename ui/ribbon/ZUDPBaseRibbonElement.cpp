@@ -724,7 +724,9 @@ BOOL CZUDPBaseRibbonElement::OnKeyTip(BOOL bIsMenu)
     if (IsDisabled())
         return FALSE;
     if (!m_rect.IsRectEmpty()) {
-        NotifyCommand();
+        // Posted: the command runs after the bar has left key-tip mode, not
+        // inside the bar's handling of the key.
+        NotifyCommand(TRUE);
         return TRUE;
     }
     // Hidden in a collapsed panel.

@@ -1050,6 +1050,9 @@ TEST_F(RibbonTest, KeyTipRunsAVisibleElementAndNothingForAHiddenOne)
     EXPECT_FALSE(element.OnKeyTip(FALSE));
     element.m_bIsDisabled = FALSE;
     EXPECT_TRUE(element.OnKeyTip(FALSE));
+    // Posted: it runs once the key's handling is over.
+    EXPECT_EQ(0, m_frame.Count(WM_COMMAND)) << "the command ran inside the key tip";
+    Pump();
     EXPECT_EQ(1, m_frame.Count(WM_COMMAND));
 
     // Hidden, with no panel that holds it (or its panel not collapsed):
