@@ -224,6 +224,11 @@ BOOL CZUDPBarContainerManager::InsertPane(CZUDPDockingControlBar* pNew, CZUDPDoc
 {
     if (pNew == nullptr || pTarget == nullptr || pNew == pTarget || !IsPaneListed(pTarget) || IsPaneListed(pNew))
         return FALSE;
+    // A target listed but held by no part (a damaged layout can list one)
+    // has no place to split: nothing moves and no slider is made.
+    BOOL bTargetFirst = FALSE;
+    if (FindNodeOf(pTarget, bTargetFirst) == nullptr)
+        return FALSE;
     DWORD dwSide = dwAlignment & CBRS_ALIGN_ANY;
     if (dwSide != CBRS_ALIGN_LEFT && dwSide != CBRS_ALIGN_TOP && dwSide != CBRS_ALIGN_RIGHT &&
         dwSide != CBRS_ALIGN_BOTTOM)

@@ -359,10 +359,14 @@ BOOL CZUDPBaseRibbonElement::NotifyCommand(BOOL bPost)
     pTop->Redraw();
 
     if (nID == kFirstMDIChildCommand) {
-        // The MDI window-list entry: its user data is the child window.
+        // The MDI window-list entry: its user data is the child window.  The
+        // child may have closed since the list was made and its handle may
+        // name another window by now: only a child of this frame's MDI
+        // client is restored and activated.
         const HWND hChild = (HWND)pTop->m_dwData;
         CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, pBar->GetTopLevelParent());
-        if (::IsWindow(hChild) && pMDIFrame != nullptr && ::IsWindow(pMDIFrame->m_hWndMDIClient)) {
+        if (::IsWindow(hChild) && pMDIFrame != nullptr && ::IsWindow(pMDIFrame->m_hWndMDIClient) &&
+            ::GetParent(hChild) == pMDIFrame->m_hWndMDIClient) {
             WINDOWPLACEMENT placement = {};
             placement.length = sizeof(placement);
             if (::GetWindowPlacement(hChild, &placement) && placement.showCmd == SW_SHOWMINIMIZED)
@@ -720,7 +724,9 @@ BOOL CZUDPBaseRibbonElement::OnKeyTip(BOOL bIsMenu)
     if (IsDisabled())
         return FALSE;
     if (!m_rect.IsRectEmpty()) {
-        NotifyCommand();
+        // Posted: the command runs after the bar has left key-tip mode, not
+        // inside the bar's handling of the key.
+        NotifyCommand(TRUE);
         return TRUE;
     }
     // Hidden in a collapsed panel.

@@ -117,6 +117,39 @@ TEST(LayoutTreeTest, InsertingBesideSplitsTheTarget)
     EXPECT_EQ(1, site.Manager()->GetPanes().GetCount());
 }
 
+// A pane the list names but no part holds (a damaged layout can list one)
+// cannot be split: docking beside it moves nothing and makes no slider,
+// at every side and when tried again.
+TEST(LayoutTreeTest, APaneListedButHeldByNoPartIsNotSplit)
+{
+    TreeSite site;
+    CTreePane* held = site.Pane(CRect(0, 0, 200, 300), 101);
+    CTreePane* listedOnly = site.Pane(CRect(0, 0, 300, 300), 102);
+    CTreePane* added = site.Pane(CRect(0, 0, 80, 80), 103);
+    site.Manager()->AddPane(held);
+    // Listed without a part: what the list keeps of a pane it only names.
+    ASSERT_TRUE(site.Manager()->ReplacePane(nullptr, listedOnly));
+    ASSERT_TRUE(site.Manager()->IsPaneListed(listedOnly));
+    BOOL bFirst = FALSE;
+    ASSERT_EQ(nullptr, site.Manager()->FindNodeOf(listedOnly, bFirst));
+    const CRect rectListed = TreeSite::RectOf(listedOnly);
+    const CRect rectAdded = TreeSite::RectOf(added);
+    for (int attempt = 1; attempt <= 2; ++attempt)
+        for (DWORD side : {DWORD(CBRS_ALIGN_LEFT), DWORD(CBRS_ALIGN_TOP), DWORD(CBRS_ALIGN_RIGHT),
+                           DWORD(CBRS_ALIGN_BOTTOM)}) {
+            SCOPED_TRACE(testing::Message() << "attempt " << attempt << ", side 0x" << std::hex << side);
+            const int nNextSliderID = CZUDPBarContainerManager::GetSliderIDCounter();
+            EXPECT_FALSE(site.Manager()->InsertPane(added, listedOnly, side));
+            EXPECT_EQ(rectListed, TreeSite::RectOf(listedOnly)) << "the pane docked beside moved";
+            EXPECT_EQ(rectAdded, TreeSite::RectOf(added)) << "the pane to dock moved";
+            EXPECT_EQ(nNextSliderID, CZUDPBarContainerManager::GetSliderIDCounter()) << "a slider was made";
+            EXPECT_TRUE(site.Manager()->GetSliders().IsEmpty());
+            EXPECT_FALSE(site.Manager()->IsPaneListed(added));
+        }
+    // The pane a part holds still splits as before.
+    EXPECT_TRUE(site.Manager()->InsertPane(added, held, CBRS_ALIGN_LEFT));
+}
+
 // Slider ids never repeat, across managers too.
 TEST(LayoutTreeTest, SliderIdsKeepIncreasing)
 {

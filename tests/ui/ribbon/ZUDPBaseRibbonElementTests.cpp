@@ -463,6 +463,26 @@ TEST_F(BaseRibbonElementMDITest, WindowEntryRestoresAndActivatesItsChild)
     EXPECT_TRUE(entry.NotifyCommand(FALSE));
     ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
     EXPECT_EQ(0xFF00u, m_frame.Last(WM_COMMAND)->wParam);
+
+    // The handle naming another window by now (a window of its own, not a
+    // child of this frame's MDI client): that window is neither restored
+    // nor handed to the client; the frame gets the command.
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "another window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80,
+                               200, 150, nullptr, nullptr));
+    ::ShowWindow(other.m_hWnd, SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(other.m_hWnd));
+    entry.SetData((DWORD_PTR)other.m_hWnd);
+    EXPECT_TRUE(entry.NotifyCommand(FALSE));
+    EXPECT_TRUE(::IsIconic(other.m_hWnd)) << "another program's window was restored";
+    EXPECT_EQ(hSecond, ActiveChild());
+    ASSERT_EQ(2, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(0xFF00u, m_frame.Last(WM_COMMAND)->wParam);
+    // A child of this client still is one.
+    entry.SetData((DWORD_PTR)hSecond);
+    EXPECT_TRUE(entry.NotifyCommand(FALSE));
+    EXPECT_EQ(2, m_frame.Count(WM_COMMAND));
+    other.DestroyWindow();
 }
 
 // ---- command availability and idle update ----
@@ -1030,6 +1050,9 @@ TEST_F(RibbonTest, KeyTipRunsAVisibleElementAndNothingForAHiddenOne)
     EXPECT_FALSE(element.OnKeyTip(FALSE));
     element.m_bIsDisabled = FALSE;
     EXPECT_TRUE(element.OnKeyTip(FALSE));
+    // Posted: it runs once the key's handling is over.
+    EXPECT_EQ(0, m_frame.Count(WM_COMMAND)) << "the command ran inside the key tip";
+    Pump();
     EXPECT_EQ(1, m_frame.Count(WM_COMMAND));
 
     // Hidden, with no panel that holds it (or its panel not collapsed):

@@ -4,6 +4,7 @@
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/ui/ribbon/RibbonPanelTestSupport.h"
 #include "tests/ui/ribbon/RibbonTestFixture.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -421,6 +422,99 @@ TEST_F(RibbonKeyTipTest, AChosenElementThatAsksToLeaveEndsKeyTipsWithTheFocusOnT
     EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
     EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
     EXPECT_EQ(m_frame.m_hWnd, ::GetFocus());
+}
+
+// What the frame saw when an element's command reached it.
+struct CommandSeen {
+    int nKeyTipLevel = -2;
+    int nLiveBoxes = -1;
+};
+UINT g_nWatchedCommand = 0;
+CZUDPRibbonBar* g_pWatchedRibbon = nullptr;
+std::vector<CommandSeen> g_commandsSeen;
+WNDPROC g_frameProcBeforeWatch = nullptr;
+
+LRESULT CALLBACK WatchFrameCommands(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == g_nWatchedCommand && g_pWatchedRibbon != nullptr)
+        g_commandsSeen.push_back({g_pWatchedRibbon->GetKeyTipLevel(), CZUDPRibbonKeyTip::GetLiveCount()});
+    return ::CallWindowProcA(g_frameProcBeforeWatch, hWnd, message, wParam, lParam);
+}
+
+// An element without a key-tip action of its own (a progress bar given a
+// command and keys) chosen with the keyboard, Alt, the tab's key, its key:
+// its command runs once the bar has left key-tip mode, with no box left on
+// the screen, not inside the bar's handling of the key; twice in a row.
+TEST_F(RibbonKeyTipTest, AnElementChosenByItsKeyTipRunsItsCommandAfterTheBoxesWent)
+{
+    constexpr UINT kBarCommand = kKeyTipFirstCommand + 990;
+    auto* pBar = new CZUDPRibbonProgressBar(kBarCommand, 80, 22);
+    pBar->SetKeys("Q");
+    Category(0)->GetPanel(0)->Add(pBar);
+    m_ribbon.m_bLayoutNeeded = TRUE;
+    m_ribbon.LayoutBar();
+    m_ribbon.RedrawWindow();
+    ASSERT_FALSE(pBar->GetRect().IsRectEmpty()) << "the progress bar was not laid out";
+
+    // The frame's commands are watched until the test ends, however it ends.
+    struct Watch {
+        HWND hFrame;
+        Watch(HWND h, CZUDPRibbonBar* pRibbon, UINT nID) : hFrame(h)
+        {
+            g_nWatchedCommand = nID;
+            g_pWatchedRibbon = pRibbon;
+            g_commandsSeen.clear();
+            g_frameProcBeforeWatch = (WNDPROC)::SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)&WatchFrameCommands);
+        }
+        ~Watch()
+        {
+            ::SetWindowLongPtrA(hFrame, GWLP_WNDPROC, (LONG_PTR)g_frameProcBeforeWatch);
+            g_pWatchedRibbon = nullptr;
+        }
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+    } watch(m_frame.m_hWnd, &m_ribbon, kBarCommand);
+
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+        std::function<bool()> done;
+    };
+    const Step steps[] = {
+        {"Alt pressed and let go: the tabs' boxes",
+         [] {
+             const HWND hFocus = ::GetFocus();
+             ::PostMessageA(hFocus, WM_SYSKEYDOWN, VK_MENU, LPARAM(0x20000001));
+             ::PostMessageA(hFocus, WM_SYSKEYUP, VK_MENU, LPARAM(0xC0000001));
+         },
+         [this] { return m_ribbon.GetKeyTipLevel() == 0; }},
+        {"H: the Home tab's elements",
+         [] {
+             trovtest::PostKeyDown(::GetFocus(), 'H');
+             trovtest::PostKeyUp(::GetFocus(), 'H');
+         },
+         [this] { return m_ribbon.GetKeyTipLevel() == 1; }},
+        {"Q: the progress bar's key",
+         [] {
+             trovtest::PostKeyDown(::GetFocus(), 'Q');
+             trovtest::PostKeyUp(::GetFocus(), 'Q');
+         },
+         [this] { return !g_commandsSeen.empty() && m_ribbon.GetKeyTipLevel() == -1; }},
+    };
+    for (int round = 1; round <= 2; ++round) {
+        g_commandsSeen.clear();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", " << step.what);
+            step.input();
+            EXPECT_TRUE(trovtest::PumpUntil(step.done)) << "the step did not come about";
+        }
+        trovtest::PumpPending();
+        ASSERT_EQ(1u, g_commandsSeen.size()) << "round " << round << ": the command ran that many times";
+        EXPECT_EQ(-1, g_commandsSeen[0].nKeyTipLevel)
+            << "round " << round << ": the command ran with the bar still in key-tip mode";
+        EXPECT_EQ(0, g_commandsSeen[0].nLiveBoxes) << "round " << round << ": the command ran with boxes up";
+        m_frame.SetFocus();
+    }
 }
 
 TEST_F(RibbonKeyTipTest, ATabsKeyEntersItsCategoryAndTheTopLevelBoxesGo)
