@@ -1036,13 +1036,15 @@ protected:
     }
     ~CustomizeInTheLoopTest() override { CZUDPToolBar::SetCustomizeMode(FALSE); }
 
-    // A step that presses the bar's button and moves the mouse off it, the
-    // left button held as the thread's key state shows it; the drag then
-    // follows the path the function gives, and the step after it lets the
-    // button go.
+    // The mouse comes onto the bar's button (a tip shown where it rested
+    // before, which may lie over the button, goes as it comes), then a step
+    // presses the button and moves the mouse off it, the left button held
+    // as the thread's key state shows it; the drag then follows the path
+    // the function gives, and the step after it lets the button go.
     Steps DragButton(CZUDPToolBar& bar, int iButton, std::function<std::vector<CPoint>()> path)
     {
         return {
+            [&bar, iButton] { trovtest::PostMouseMove(bar.GetSafeHwnd(), bar.GetButtonAt(iButton)->rect.CenterPoint()); },
             [this, &bar, iButton, path] {
                 m_path = path();
                 m_pHeld = std::make_unique<trovtest::HeldKey>(BYTE(VK_LBUTTON));

@@ -333,9 +333,8 @@ public:
     void Click(const std::string& what)
     {
         Row("the button goes down on " + what, [this] {
-            m_dwLastPress = ::GetTickCount();
             m_app.Check(m_mouse.Press(PrimaryMouseButton()) != FALSE, "the press was not sent");
-            m_app.NextWhen("the press taken in", TakenThenIdle(ButtonsTaken));
+            m_app.NextWhen("the press taken in", TakenThenIdle(ButtonsTaken, &m_dwLastPress));
         });
         Row("the button comes up on " + what, [this] {
             m_app.Check(m_mouse.Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
@@ -344,6 +343,11 @@ public:
     }
     // The person takes longer than the system's double-click time before
     // the next press on the same place: the press is a press of its own.
+    // The system times a double click from the moment it stamped the press
+    // before, which may come well after a clock read before that press was
+    // sent (a loaded machine holds the thread between the two): the pause
+    // counts from when the press was seen taken in, which the stamp cannot
+    // follow.
     void Pause()
     {
         Row("a pause", [this] {
@@ -371,13 +375,17 @@ private:
     // The next row comes once the input was taken in and the loop went
     // idle after it (the idle pass does what the program does between a
     // person's inputs: command states, a popup entering its key tips).
-    std::function<bool()> TakenThenIdle(bool (*pfnTaken)())
+    // With pdwTakenAt, the clock as the input is first seen taken in.
+    std::function<bool()> TakenThenIdle(bool (*pfnTaken)(), DWORD* pdwTakenAt = nullptr)
     {
         auto nPasses = std::make_shared<int>(-1);
-        return [this, pfnTaken, nPasses] {
+        return [this, pfnTaken, nPasses, pdwTakenAt] {
             if (*nPasses < 0) {
-                if (pfnTaken())
+                if (pfnTaken()) {
                     *nPasses = m_app.IdlePasses();
+                    if (pdwTakenAt != nullptr)
+                        *pdwTakenAt = ::GetTickCount();
+                }
                 return false;
             }
             return m_app.IdlePasses() > *nPasses;
@@ -392,7 +400,7 @@ private:
     trovtest::CSystemMouse m_mouse;
     trovtest::CSystemKeyboard m_keyboard;
     std::string m_prefix;
-    DWORD m_dwLastPress = 0;
+    DWORD m_dwLastPress = 0;  // the last press was taken in by then
     std::deque<std::string> m_names;
     std::vector<trovtest::CScriptedApp::NamedStep> m_table;
 };

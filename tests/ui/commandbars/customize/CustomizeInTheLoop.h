@@ -219,12 +219,18 @@ public:
     // is none.
     using Waypoint = std::function<bool(CPoint& ptScreen, std::string& whyNot)>;
 
-    // Two steps: the press and the move off the button (with Ctrl held for
-    // a copy), then the release and whether the drag began.
+    // Three steps: the mouse onto the button; the press and the move off
+    // it (with Ctrl held for a copy); then the release and whether the
+    // drag began.  The mouse comes to the button in a step of its own, as
+    // a user's does before the press: a tip that showed where the mouse
+    // rested before (the drop of a drag before, whose steps since a loaded
+    // machine runs slower than the tip's delay) may lie over the button,
+    // and it goes as the mouse comes over it, so that the press reaches
+    // the button rather than the tip.
     void Add(StepTable& table, CScriptedApp& app, std::string what, Grip grip, std::vector<Waypoint> path,
              bool bCopy = false)
     {
-        table.push_back({"a button pressed and dragged", [this, &app, what, grip, path, bCopy] {
+        table.push_back({"the mouse onto the button to drag", [this, &app, what, grip] {
                              // The seam is the last drag's made: another
                              // alive would carry this drag along its path.
                              app.Check(LiveDrags() == 1, what + ": " + std::to_string(LiveDrags()) +
@@ -233,7 +239,7 @@ public:
                              m_app = &app;
                              m_what = what;
                              m_path.clear();
-                             m_bCopy = bCopy;
+                             m_bGripped = false;
                              HWND hWnd = nullptr;
                              CRect rectPressed;
                              std::string whyNot;
@@ -241,7 +247,21 @@ public:
                                  app.Check(whyNot.empty(), what + ": nothing to press: " + whyNot);
                                  return;
                              }
+                             m_bGripped = true;
+                             PostMouseMove(hWnd, rectPressed.CenterPoint());
+                         }});
+        table.push_back({"a button pressed and dragged", [this, &app, what, grip, path, bCopy] {
+                             if (!m_bGripped)
+                                 return;
+                             HWND hWnd = nullptr;
+                             CRect rectPressed;
+                             std::string whyNot;
+                             if (!grip(hWnd, rectPressed, whyNot)) {
+                                 app.Check(false, what + ": the button went as the mouse came onto it: " + whyNot);
+                                 return;
+                             }
                              m_path = path;
+                             m_bCopy = bCopy;
                              m_pHeld = std::make_unique<HeldKey>(BYTE(VK_LBUTTON));
                              if (bCopy)
                                  m_pCtrl = std::make_unique<HeldKey>(BYTE(VK_CONTROL));
@@ -274,6 +294,7 @@ private:
     CScriptedApp* m_app = nullptr;
     std::string m_what;
     std::vector<Waypoint> m_path;
+    bool m_bGripped = false;  // the mouse came onto a button to press
     bool m_bCopy = false;
     std::unique_ptr<HeldKey> m_pHeld;
     std::unique_ptr<HeldKey> m_pCtrl;

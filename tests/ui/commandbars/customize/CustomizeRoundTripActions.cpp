@@ -1084,7 +1084,9 @@ void ProgramUser::AddButtonMenuChoice(StepTable& table, const Action& action)
 {
     AddSheetOpened(table);
     auto pTracked = std::make_shared<int>(0);
-    table.push_back({"a right click on the button", [this, action, pTracked] {
+    auto pPlace = std::make_shared<std::pair<HWND, int>>(nullptr, -1);  // the bar and its button
+    table.push_back({"the mouse onto the button", [this, action, pTracked, pPlace] {
+                         *pPlace = {nullptr, -1};
                          CZUDPToolBar* pBar = ShownToolBar(action.a);
                          const int iButton = pBar != nullptr ? ButtonOf(*pBar, action.b) : -1;
                          if (iButton < 0) {
@@ -1106,6 +1108,20 @@ void ProgramUser::AddButtonMenuChoice(StepTable& table, const Action& action)
                          Note(ButtonName(pBar, iButton) + " of " + NameOf(pBar) + ": " + words + " from its menu");
                          m_uiMenuChoice = uiChoice;
                          *pTracked = Seams::menusTracked;
+                         // The mouse comes first, in a step of its own: a
+                         // tip shown where it rested before goes as it
+                         // comes, and the click reaches the button.
+                         *pPlace = {pBar->GetSafeHwnd(), iButton};
+                         trovtest::PostMouseMove(pBar->GetSafeHwnd(), pButton->rect.CenterPoint());
+                     }});
+    table.push_back({"a right click on the button", [this, pPlace] {
+                         if (pPlace->first == nullptr)
+                             return;
+                         CZUDPToolBar* pBar = LiveBar(pPlace->first);
+                         const CZUDPToolbarButton* pButton = pBar != nullptr ? pBar->GetButtonAt(pPlace->second) : nullptr;
+                         m_app.Check(pButton != nullptr, "the button went as the mouse came onto it");
+                         if (pButton == nullptr)
+                             return;
                          const CPoint pt = pButton->rect.CenterPoint();
                          trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pBar->GetSafeHwnd(), pt);
                          trovtest::PostMouse(WM_RBUTTONUP, 0, pBar->GetSafeHwnd(), pt);
@@ -1717,11 +1733,23 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
                          Note(pRoute->words);
                          m_uiMenuChoice = ID_ZUDP_BUTTON_START_GROUP;
                          pRoute->nTracked = Seams::menusTracked;
-                         const CPoint pt = pItems->GetButtonAt(pRoute->iButton)->rect.CenterPoint();
-                         trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pItems->GetSafeHwnd(), pt);
-                         trovtest::PostMouse(WM_RBUTTONUP, 0, pItems->GetSafeHwnd(), pt);
+                         // The mouse comes first, in a step of its own (a
+                         // tip shown where it rested goes as it comes).
+                         trovtest::PostMouseMove(pItems->GetSafeHwnd(), pItems->GetButtonAt(pRoute->iButton)->rect.CenterPoint());
                      }});
     if (edit == ContextEdit::ItemRestyled) {
+        table.push_back({"a right click on the item", [this, pRoute] {
+                             if (pRoute->words.empty())
+                                 return;
+                             CZUDPToolBar* pItems = ContextPreviewItems();
+                             const CZUDPToolbarButton* pItem = pItems != nullptr ? pItems->GetButtonAt(pRoute->iButton) : nullptr;
+                             m_app.Check(pItem != nullptr, pRoute->words + ": the item went as the mouse came onto it");
+                             if (pItem == nullptr)
+                                 return;
+                             const CPoint pt = pItem->rect.CenterPoint();
+                             trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pItems->GetSafeHwnd(), pt);
+                             trovtest::PostMouse(WM_RBUTTONUP, 0, pItems->GetSafeHwnd(), pt);
+                         }});
         table.push_back({"the item's menu", [this, pRoute] {
                              if (pRoute->words.empty())
                                  return;
