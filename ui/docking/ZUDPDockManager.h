@@ -389,7 +389,9 @@ protected:
     CObList m_lstBars;
     CObList m_lstAutoHideBars;
     CObList m_lstLoadedBars;
-    CObList m_lstLoadedTabbedBars;
+    // By window: the load may end a listed tabbed pane (emptied of its
+    // tabs) before it shows the saved tabs.
+    CList<HWND, HWND> m_lstLoadedTabbedBars;
     CObList m_lstLoadedMiniFrames;
     CList<ZUDP_AUTOHIDEBAR_SAVE_INFO, const ZUDP_AUTOHIDEBAR_SAVE_INFO&> m_lstLoadedAutoHideInfo;
     CObList m_lstMiniFrames;

@@ -635,7 +635,7 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
     m_mapLoadedSliders.RemoveAll();
     for (auto& data : layout.tabbed) {
         data->pBar->GetTabWnd()->AdoptRestoredTabs(data->tabs, data->nActive, data->nLocation);
-        m_lstLoadedTabbedBars.AddTail(data->pBar);
+        m_lstLoadedTabbedBars.AddTail(data->pBar->GetSafeHwnd());
     }
     for (const auto& binding : layout.bindings) {
         LeaveAutoHideForLayout(binding.first);
@@ -830,7 +830,7 @@ struct LoadedLayout {
     // What the load read.
     CObList& loadedBars;
     CObList& loadedMiniFrames;
-    CObList& loadedTabbedBars;
+    CList<HWND, HWND>& loadedTabbedBars;  // re-found at each use
     CList<ZUDP_AUTOHIDEBAR_SAVE_INFO, const ZUDP_AUTOHIDEBAR_SAVE_INFO&>& loadedAutoHideInfo;
     CMap<CZUDPDockingControlBar*, CZUDPDockingControlBar*, HWND, HWND>& loadedSliders;
     // The panes that went back into the parts their groups kept for them.
@@ -1282,7 +1282,8 @@ void ShowPanesOnStrips(const LoadedLayout& layout)
 void ShowSavedTabs(LoadedLayout& layout)
 {
     for (POSITION pos = layout.loadedTabbedBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, layout.loadedTabbedBars.GetNext(pos));
+        CZUDPBaseTabbedBar* pTabbed =
+            DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(layout.loadedTabbedBars.GetNext(pos)));
         if (HasHandle(pTabbed))
             pTabbed->ApplyRestoredTabs(TRUE);
     }
