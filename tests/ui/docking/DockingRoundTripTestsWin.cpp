@@ -655,7 +655,10 @@ bool CanDo(const Action& a, const std::vector<PaneState>& states, Kind kind, int
 // of the side), the toolbar floated or docked, a tab clicked in a floating
 // or a docked tabbed pane, and what is done to the program's own tabbed
 // pane (its tabs saved and put back by its id, or by its floating frame's).
-// `states` is what shows as the action begins.
+// A pinned pane is never a tab of the program's tabbed pane: pinning a
+// tabbed pane sends each of its tabs to a strip of its own and ends the
+// tabbed pane, and unpinned they come back without it.  `states` is what
+// shows as the action begins.
 std::string VariantOf(const Action& a, const std::vector<PaneState>& states)
 {
     const PaneState* p = StateOf(states, a.pane);
@@ -680,7 +683,6 @@ std::string VariantOf(const Action& a, const std::vector<PaneState>& states)
     case Act::kDoubleClickCaption:
     case Act::kDragToSideGuide:
     case Act::kPin:
-    case Act::kUnpin:
     case Act::kClose:
         if (p != nullptr && p->bProgramTabs)
             variant += ", the program's tabbed pane";
@@ -708,8 +710,10 @@ std::vector<std::string> AllVariants()
                 variants.push_back(code + where + ", the program's tabbed pane");
             }
             continue;
-        case Act::kPin:
         case Act::kUnpin:
+            variants.push_back(code + ", Ctrl held");
+            break;
+        case Act::kPin:
             variants.push_back(code + ", Ctrl held");
             [[fallthrough]];
         case Act::kDoubleClickCaption:
@@ -723,6 +727,14 @@ std::vector<std::string> AllVariants()
         variants.push_back(code);
     }
     return variants;
+}
+
+// How many times one run does the variant to use it a second time: twice,
+// but a pin of the program's tabbed pane ends that pane, so a run pins it
+// once.
+int TimesInOneRun(const std::string& variant)
+{
+    return variant == std::string(ActCode(Act::kPin)) + ", the program's tabbed pane" ? 1 : 2;
 }
 
 // The splitters inside the docked groups, from the top left: the sliders
@@ -1632,18 +1644,42 @@ protected:
 
 // The seeds .ci/run plays: as many as take two to three minutes on a busy
 // two-core machine, of those that come back since the programs have their
-// own tabbed pane.  Between them these variants are done twice in one run
-// (1: a group's slider, a splitter, the toolbar docked; 12: a side guide,
-// no guide, documents made; 18: a caption's double click, the toolbar
-// floated; 19: an arrow; 20: the program's tabbed pane onto a side guide,
-// the tab target, pins with Ctrl and without; 43: the program's tabbed
-// pane's caption double-clicked, a docked tab clicked; 48: a close; 52, 58:
-// a docked tab of the program's tabbed pane clicked; 54: the program's
-// tabbed pane closed).  The unpins, the program's tabbed pane pinned, a
-// pane shown again from the bars menu, a document docked again and a
-// floating tab clicked are done twice by no seed of 1 to 60 that comes back
-// (the test says which variants no seed does twice).
-const std::vector<std::uint64_t> kFixedSeeds = {1, 12, 18, 19, 20, 43, 48, 52, 54, 56, 58, 59};
+// own tabbed pane (seeds 1 to 220 were played).  Between them these
+// variants are done twice in one run: 1: a group's slider, a splitter, the
+// toolbar docked; 12: a side guide, no guide, documents made; 18: no
+// guide, a caption's double click, the toolbar floated; 20: the program's
+// tabbed pane onto a side guide, the tab target, pins with Ctrl and
+// without; 43: the program's tabbed pane's caption double-clicked, a
+// group's slider, a docked tab clicked; 114: a side guide, no guide, the
+// toolbar docked, a docked tab of the program's tabbed pane clicked; 126:
+// an arrow, the tab target, a caption's double click, a close, a pane
+// shown again from the bars menu; 201: the program's tabbed pane closed;
+// 213: the program's tabbed pane onto a side guide.  The program's tabbed
+// pane is pinned (once: the pin ends it) by 1, 12 and 20.  The unpins, a
+// document docked again and the tabs clicked in a floating tabbed pane are
+// done twice by named rows (kRowsDoingTwice).
+const std::vector<std::uint64_t> kFixedSeeds = {1, 12, 18, 20, 43, 114, 126, 201, 213};
+
+// The variants that a named row does twice in one run (TimesInOneRun),
+// each with its row: the fixed list need not do them too.
+// NamedSequencesComeBackExactly checks that the row is there and does the
+// variant so; SeedsComeBackExactly counts them with the fixed list's.
+struct RowDoingTwice {
+    const char* row;
+    const char* variant;
+};
+const RowDoingTwice kRowsDoingTwice[] = {
+    {"Right pinned and unpinned, twice", "Act::kUnpin"},
+    {"the left group pinned whole and unpinned whole, Ctrl held on Left's pin each time, twice",
+     "Act::kUnpin, Ctrl held"},
+    {"Hide closed and shown again from the bars menu, twice", "Act::kShowFromBarsMenu"},
+    {"Left made a tabbed document and docked again, twice", "Act::kReleaseDocument"},
+    {"the tabbed pane floated by a double click on its caption, then its second and third tabs clicked",
+     "Act::kClickTab, floating"},
+    {"the program's tabbed pane, which has an id of its own, floated by a double click on its caption, then Tab "
+     "E and Tab D clicked",
+     "Act::kClickTab, floating, the program's tabbed pane"},
+};
 
 } // namespace docking_round_trip
 
@@ -1672,7 +1708,7 @@ TEST_F(DockingRoundTripTest, SeedsComeBackExactly)
         if (seeds != kFixedSeeds) {
             std::string twice;
             for (const std::string& variant : AllVariants())
-                if (std::count(outcome.variants.begin(), outcome.variants.end(), variant) >= 2)
+                if (std::count(outcome.variants.begin(), outcome.variants.end(), variant) >= TimesInOneRun(variant))
                     twice += (twice.empty() ? "" : "; ") + variant;
             std::printf("round-trip seed %llu (%s): %s: %s\n  twice: %s\n", static_cast<unsigned long long>(seed),
                         outcome.failure.empty() ? "came back" : "failed", ProgramWords(program).c_str(),
@@ -1688,10 +1724,19 @@ TEST_F(DockingRoundTripTest, SeedsComeBackExactly)
             ShrinkAndShow("seed " + std::to_string(seed), program, outcome);
     }
     if (seeds == kFixedSeeds) {
+        for (const RowDoingTwice& row : kRowsDoingTwice)
+            sequences.push_back(std::vector<std::string>(TimesInOneRun(row.variant), row.variant));
         std::string names;
-        for (const std::string& variant : trovtest::KindsNeverDoneTwice(sequences, AllVariants()))
-            names += "\n  " + variant;
-        EXPECT_TRUE(names.empty()) << "no seed of the fixed list does these twice in one run:" << names;
+        for (const std::string& variant : AllVariants()) {
+            const bool bDone = std::any_of(sequences.begin(), sequences.end(), [&variant](const auto& sequence) {
+                return std::count(sequence.begin(), sequence.end(), variant) >= TimesInOneRun(variant);
+            });
+            if (!bDone)
+                names += "\n  " + variant;
+        }
+        EXPECT_TRUE(names.empty()) << "no seed of the fixed list, nor a named row, does these twice in one run "
+                                      "(a pin of the program's tabbed pane, once):"
+                                   << names;
     }
 }
 
@@ -1895,13 +1940,59 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
+        // What no seed of the fixed list does twice (kRowsDoingTwice).
+        {"Right pinned and unpinned, twice", single,
+         {{Act::kPin, kRightId, 0, 0, false},
+          {Act::kUnpin, kRightId, 0, 0, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kUnpin, kRightId, 0, 0, false}}},
+        {"the left group pinned whole and unpinned whole, Ctrl held on Left's pin each time, twice", single,
+         {{Act::kPin, kLeftId, 0, 0, true},
+          {Act::kUnpin, kLeftId, 0, 0, true},
+          {Act::kPin, kLeftId, 0, 0, true},
+          {Act::kUnpin, kLeftId, 0, 0, true}}},
+        {"Hide closed and shown again from the bars menu, twice", single,
+         {{Act::kClose, kHideId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kHideId, 0, 0, false},
+          {Act::kClose, kHideId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kHideId, 0, 0, false}}},
+        {"Left made a tabbed document and docked again, twice", mdi,
+         {{Act::kMakeDocument, kLeftId, 0, 0, false},
+          {Act::kReleaseDocument, kLeftId, 0, 0, false},
+          {Act::kMakeDocument, kLeftId, 0, 0, false},
+          {Act::kReleaseDocument, kLeftId, 0, 0, false}}},
+        {"the tabbed pane floated by a double click on its caption, then its second and third tabs clicked", single,
+         {{Act::kDoubleClickCaption, kTabAId, 0, 0, false},
+          {Act::kClickTab, kTabAId, 0, 1, false},
+          {Act::kClickTab, kTabAId, 0, 2, false}}},
+        {"the program's tabbed pane, which has an id of its own, floated by a double click on its caption, then Tab "
+         "E and Tab D clicked",
+         Program{Kind::kSingle, false, true},
+         {{Act::kDoubleClickCaption, kTabDId, 0, 0, false},
+          {Act::kClickTab, kTabDId, 0, 1, false},
+          {Act::kClickTab, kTabDId, 0, 0, false}}},
     };
+    for (const RowDoingTwice& twice : kRowsDoingTwice)
+        EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
+                                [&twice](const NamedSequence& row) { return row.what == std::string(twice.row); }))
+            << "no row \"" << twice.row << "\", which does " << twice.variant << " twice";
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
             continue;
         const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
         EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program)
                                              << "): " << Words(outcome.played) << outcome.failure;
+        for (const RowDoingTwice& twice : kRowsDoingTwice) {
+            if (row.what != std::string(twice.row) ||
+                std::count(outcome.variants.begin(), outcome.variants.end(), twice.variant) >=
+                    TimesInOneRun(twice.variant))
+                continue;
+            std::string done;
+            for (const std::string& variant : outcome.variants)
+                done += (done.empty() ? "" : "; ") + variant;
+            ADD_FAILURE() << row.what << " does not do " << twice.variant << " " << TimesInOneRun(twice.variant)
+                          << " times; it does: " << done;
+        }
         if (!outcome.failure.empty() && std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr)
             ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, outcome);
     }
