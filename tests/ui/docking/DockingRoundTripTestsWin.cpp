@@ -2004,6 +2004,7 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
 TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
 {
     using namespace docking_round_trip;
+    const Program single{Kind::kSingle};
     const Program mdi{Kind::kMDI};
     const NamedSequence rows[] = {
         // Seed 24, shrunk once the document came back into its pinned
@@ -2067,6 +2068,61 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kPin, kRightId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, false},
           {Act::kPin, kFloatId, 0, 0, false}}},
+        // Seed 11: a tabbed pane pinned with a closed tab, unpinned after
+        // the restarts, comes back with its first tab only, the others in
+        // a tabbed pane of their own in a new group ("pane Tab A, tabs:
+        // Tab A, Tab B, Tab C then Tab A"; "pane Tab B, group: group 1
+        // then group 2").
+        {"Tab B closed by its caption's close button, then Tab B's pin clicked", mdi,
+         {{Act::kClose, kTabBId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
+        // Seed 38: the library's tabbed pane dropped onto the tabs of the
+        // program's tabbed pane (with an id of its own) at the right: at the
+        // next start its tabs are back in a tabbed pane of their own at the
+        // left ("pane Tab A, side: right then left"; "tabs: Tab D, Tab E,
+        // Tab A, Tab B, Tab C then Tab A, Tab B, Tab C").
+        {"Tab B's tabbed pane dragged onto the tab target over Tab D", Program{Kind::kMDI, false, true},
+         {{Act::kDragToTabs, kTabBId, kTabDId, 0, false}}},
+        // Seed 151: the program's tabbed pane (with an id of its own) with a
+        // closed tab, floated: the bars menu lists an item without a text in
+        // place of the closed tab, in the run and after the restarts ("the
+        // bars menu does not list Tab D (it lists View, , Tab A, ...").
+        {"Float dragged onto the tab target over Tab B, Tab E closed by its caption's close button, then a double "
+         "click on Tab E's caption",
+         Program{Kind::kSingle, false, true},
+         {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // Seed 15: the program's tabbed pane (with an id of its own) floated
+        // once a pane was made a document and the groups' sliders dragged:
+        // shown again after the restarts its floating frame has the size
+        // the program made the pane with, not the one it had in the run
+        // ("pane Tab D, floating frame's rectangle: (4, 23, 244, 173) then
+        // (4, 23, 204, 323)").
+        {"Float made a tabbed document, Tab B's and Left's groups' sliders dragged, then a double click on Tab D's "
+         "caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kFloatId, 0, 0, false},
+          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
+          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+        // Seed 116: splitters of the left group dragged down until Hide, at
+        // its bottom, has no height: at the next start the group's panes
+        // lie 3 px higher ("pane Tab A, rectangle: (3, 49, 237, 577) then
+        // (3, 49, 237, 574)").
+        {"splitter 1 dragged 64 px, then splitter 0 dragged 39 and 44 px", Program{Kind::kMDI, false, true},
+         {{Act::kDragSplitter, 0, 1, 64, false},
+          {Act::kDragSplitter, 0, 0, 39, false},
+          {Act::kDragSplitter, 0, 0, 44, false}}},
+        // Seed 36: the program's tabbed pane closed whole, then a tab of the
+        // library's tabbed pane docked at the right beside it: at the next
+        // start Right, in the part beside the closed one, takes the share
+        // of the closed part ("pane Right, rectangle: (556, 26, 756, 673)
+        // then (320, 26, 756, 673)").
+        {"Tab D and Tab E closed by their captions' close buttons, then Tab B dragged onto the right side guide",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
