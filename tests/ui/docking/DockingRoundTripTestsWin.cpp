@@ -1677,7 +1677,7 @@ const RowDoingTwice kRowsDoingTwice[] = {
     {"the tabbed pane floated by a double click on its caption, then its second and third tabs clicked",
      "Act::kClickTab, floating"},
     {"the program's tabbed pane, which has an id of its own, floated by a double click on its caption, then Tab "
-     "E and Tab D clicked",
+     "E, Tab D and Tab E clicked",
      "Act::kClickTab, floating, the program's tabbed pane"},
 };
 
@@ -1966,11 +1966,12 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kClickTab, kTabAId, 0, 1, false},
           {Act::kClickTab, kTabAId, 0, 2, false}}},
         {"the program's tabbed pane, which has an id of its own, floated by a double click on its caption, then Tab "
-         "E and Tab D clicked",
+         "E, Tab D and Tab E clicked",
          Program{Kind::kSingle, false, true},
          {{Act::kDoubleClickCaption, kTabDId, 0, 0, false},
           {Act::kClickTab, kTabDId, 0, 1, false},
-          {Act::kClickTab, kTabDId, 0, 0, false}}},
+          {Act::kClickTab, kTabDId, 0, 0, false},
+          {Act::kClickTab, kTabDId, 0, 1, false}}},
     };
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
@@ -2123,6 +2124,24 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kClose, kTabDId, 0, 0, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
+        // Seeds 177 and 178 (and 2, 199): a tab of the program's tabbed
+        // pane closed while a pane's strip lies at the right edge: at the
+        // next start the right side's pane is laid out over the strip's
+        // 20 px, shown again ("pane Tab E, rectangle: (772, 46, 972, 673)
+        // then (772, 46, 992, 673)"), or the tabbed pane of Right moves 20
+        // px from start to start when the closed tab is the one pinned
+        // ("pane Tab A, rectangle: (775, 49, 969, 648) then (755, 49, 969,
+        // 648)", then 735).
+        {"Tab D closed, Right pinned, Tab E closed, then Tab E shown again from the bars menu",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabEId, 0, 0, false}}},
+        {"Tab C dragged onto the tab target over Right, Tab E closed, then Tab E's pin clicked", mdi,
+         {{Act::kDragToTabs, kTabCId, kRightId, 2, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
