@@ -37,6 +37,7 @@
 #include "tests/common/SeededSequence.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RectText.h"
+#include "tests/common/ui/RoundTripRecord.h"
 #include "tests/common/ui/SmartGuides.h"
 #include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/common/ui/WorkspaceApp.h"
@@ -69,6 +70,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,10 +87,11 @@ using trovtest::UserInput;
 // ---------------------------------------------------------------------------
 // The program: a workspace whose frame comes from LoadFrame, a group at the
 // left (a tabbed pane of Tab A, Tab B and Tab C, then Left, Float and Hide
-// one below the other), Right alone at the right, Bottom alone at the
-// bottom between them, and the View toolbar at the top; panes pin away at
-// every side, and the bars menu lists them.  The MDI program can make its
-// panes tabbed documents.
+// one below the other), at the right Right above Tools, a tabbed pane the
+// program makes itself (with an id of its own, or without) of Tab D and
+// Tab E, Bottom alone at the bottom between them, and the View toolbar at
+// the top; panes pin away at every side, and the bars menu lists them.
+// The MDI program can make its panes tabbed documents.
 
 const UINT kTabAId = 0x7401;
 const UINT kTabBId = 0x7402;
@@ -98,6 +101,10 @@ const UINT kFloatId = 0x7405;
 const UINT kHideId = 0x7406;
 const UINT kRightId = 0x7407;
 const UINT kBottomId = 0x7408;
+const UINT kTabDId = 0x7409;
+const UINT kTabEId = 0x740A;
+// The id of the program's own tabbed pane when it has one.
+const UINT kToolsId = 0x7410;
 const UINT kViewBarId = 0xE800 + 41;
 
 struct PaneName {
@@ -108,7 +115,8 @@ struct PaneName {
 const PaneName kPanes[] = {
     {kTabAId, "Tab A", "kTabAId"}, {kTabBId, "Tab B", "kTabBId"}, {kTabCId, "Tab C", "kTabCId"},
     {kLeftId, "Left", "kLeftId"},  {kFloatId, "Float", "kFloatId"}, {kHideId, "Hide", "kHideId"},
-    {kRightId, "Right", "kRightId"}, {kBottomId, "Bottom", "kBottomId"},
+    {kRightId, "Right", "kRightId"}, {kBottomId, "Bottom", "kBottomId"}, {kTabDId, "Tab D", "kTabDId"},
+    {kTabEId, "Tab E", "kTabEId"},
 };
 
 std::string TitleOf(UINT nID)
@@ -128,12 +136,22 @@ std::string CodeOf(UINT nID)
 
 enum class Kind { kSingle, kMDI };
 
-// The program a sequence runs in: its frame's kind, and whether the View
+// The program a sequence runs in: its frame's kind, whether the View
 // toolbar's buttons show their texts without images (its commands have
-// none), or have images.
+// none), or have images, and whether its own tabbed pane has an id of its
+// own.
 struct Program {
     Kind kind = Kind::kSingle;
     bool bTextButtons = false;
+    bool bToolsWithId = false;
+};
+
+// The tabbed pane the program makes itself, as the library's own are made
+// when a pane is dropped onto another's tab target; it deletes itself with
+// its window.
+class CProgramTabbedPane : public CZUDPTabbedControlBar {
+public:
+    CProgramTabbedPane() : CZUDPTabbedControlBar(TRUE) {}
 };
 
 using CSingleFrame = trovtest::CRestartFrame;
@@ -159,8 +177,8 @@ bool RoundTripProgram(TFrame& frame, const Program& program)
         pView->RecalcLayoutNow();
     }
     frame.DockBarAtSite(pView, AFX_IDW_DOCKBAR_TOP, nullptr);
-    CZUDPDockingControlBar* made[8] = {};
-    for (size_t i = 0; i < 8; ++i) {
+    CZUDPDockingControlBar* made[std::size(kPanes)] = {};
+    for (size_t i = 0; i < std::size(kPanes); ++i) {
         const CSize size = kPanes[i].id == kRightId ? CSize(200, 300)
                            : kPanes[i].id == kBottomId ? CSize(400, 160)
                                                        : CSize(240, 150);
@@ -169,7 +187,18 @@ bool RoundTripProgram(TFrame& frame, const Program& program)
             return false;
     }
     CZUDPDockingControlBar *pTabA = made[0], *pTabB = made[1], *pTabC = made[2], *pLeft = made[3],
-                           *pFloat = made[4], *pHide = made[5], *pRight = made[6], *pBottom = made[7];
+                           *pFloat = made[4], *pHide = made[5], *pRight = made[6], *pBottom = made[7],
+                           *pTabD = made[8], *pTabE = made[9];
+    auto* pTools = new CProgramTabbedPane;
+    // With the caption buttons the program's panes have.
+    if (!pTools->CreateBar("Tools", &frame, CRect(0, 0, 200, 300), TRUE, program.bToolsWithId ? kToolsId : UINT(-1),
+                           WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F)) {
+        delete pTools;
+        return false;
+    }
+    pTools->SetDockableSides(CBRS_ALIGN_ANY);
+    if (!pTools->AddPaneAsTab(pTabD, TRUE, FALSE, TRUE) || !pTools->AddPaneAsTab(pTabE, TRUE, FALSE, TRUE))
+        return false;
     if (!pTabA->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) ||
         pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) != pTabB ||
         pTabC->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) != pTabC || pTabA->GetParentTabbedBar() == nullptr)
@@ -177,6 +206,7 @@ bool RoundTripProgram(TFrame& frame, const Program& program)
     return pLeft->DockBesidePane(pTabA->GetParentTabbedBar(), CBRS_ALIGN_BOTTOM) &&
            pFloat->DockBesidePane(pLeft, CBRS_ALIGN_BOTTOM) && pHide->DockBesidePane(pFloat, CBRS_ALIGN_BOTTOM) &&
            pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pTools->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM) &&
            pBottom->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE);
 }
 
@@ -215,10 +245,13 @@ struct PaneState {
     std::string tabs;           // their labels in order, the hidden ones marked
     HWND hGroup = nullptr;      // the group's slider (docked), the floating frame (floating)
     HWND hUnit = nullptr;       // the bar whose caption the user takes: its tabbed pane, or itself
+    HWND hStrip = nullptr;      // pinned: its strip, which the panes pinned with it share
+    CSize sizeSlidOut;          // pinned: the size it slides out at
     DWORD dwSide = 0;           // docked at, or pinned to a strip at
     CRect rect;                 // docked: in the frame's client area; floating: on the screen; pinned: its strip
     CRect rectFrame;            // its floating frame
     int iDocumentTab = -1;      // its tab among the documents'
+    bool bProgramTabs = false;  // a tab of the program's own tabbed pane
 };
 
 CRect RectIn(CWnd& frame, const CWnd& wnd)
@@ -271,6 +304,7 @@ std::vector<PaneState> Observe(TFrame& frame)
         CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
         CZUDPDockingControlBar* pUnit = pTabbed != nullptr ? pTabbed : pPane;
         state.hUnit = pUnit->GetSafeHwnd();
+        state.bProgramTabs = dynamic_cast<CProgramTabbedPane*>(pTabbed) != nullptr;
         if (pPane->IsAutoHideMode())
             state.where = Where::kPinned;
         else if (pPane->IsTabbedDocument())
@@ -318,8 +352,12 @@ std::vector<PaneState> Observe(TFrame& frame)
         }
         case Where::kPinned:
             state.dwSide = StripSide(dock, *pPane);
-            if (CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip())
+            if (CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip()) {
                 state.rect = RectIn(frame, *pStrip);
+                state.hStrip = pStrip->GetSafeHwnd();
+            }
+            // Its window keeps the size it slides out at while it is in.
+            state.sizeSlidOut = trovtest::WindowRectOf(*pUnit).Size();
             break;
         case Where::kDocument:
             state.iDocumentTab = DocumentTabOf(frame, *pPane);
@@ -336,20 +374,28 @@ using Field = trovtest::SeenField;
 using Record = trovtest::SeenRecord;
 
 // The record of what the user sees: every pane's state, side, rectangle,
-// group, tabs (in order, the active one), strip side, floating frame, its
-// tab among the documents; the toolbar's buttons and place.
+// group, tabs (in order, the active one), strip side, the panes pinned
+// with it on one strip, the size it slides out at, floating frame, its tab
+// among the documents; the toolbar's buttons (command, text, image) and
+// place; the frame's keys.
 template <class TFrame>
 Record RecordOf(TFrame& frame)
 {
     Record record;
     const std::vector<PaneState> states = Observe(frame);
-    // Groups and floating frames are numbered in the order of the panes.
-    std::map<HWND, int> groups;
-    for (const PaneState& state : states)
+    // Groups, floating frames and strips are numbered in the order of the
+    // panes.
+    std::map<HWND, int> groups, strips;
+    for (const PaneState& state : states) {
         if (state.hGroup != nullptr && groups.find(state.hGroup) == groups.end()) {
             const int n = int(groups.size()) + 1;
             groups[state.hGroup] = n;
         }
+        if (state.hStrip != nullptr && strips.find(state.hStrip) == strips.end()) {
+            const int n = int(strips.size()) + 1;
+            strips[state.hStrip] = n;
+        }
+    }
     auto add = [&record](const std::string& owner, const char* name, const std::string& text) {
         record.push_back({owner, name, text});
     };
@@ -372,7 +418,9 @@ Record RecordOf(TFrame& frame)
             break;
         case Where::kPinned:
             add(owner, "strip side", trovtest::SideName(state.dwSide));
+            add(owner, "pinned with", "strip " + std::to_string(strips[state.hStrip]));
             addRect(owner, "strip", state.rect);
+            addRect(owner, "slid-out size", CRect(CPoint(0, 0), state.sizeSlidOut));
             break;
         case Where::kDocument:
             add(owner, "document tab", std::to_string(state.iDocumentTab));
@@ -395,12 +443,9 @@ Record RecordOf(TFrame& frame)
         add("documents", "active", pActive != nullptr ? std::string((LPCTSTR)title) : std::string("none"));
     }
     if (CZUDPToolBar* pView = frame.ToolBar(kViewBarId)) {
-        std::string buttons;
-        for (int i = 0; i < pView->GetCount(); ++i) {
-            CZUDPToolbarButton* pButton = pView->GetButtonAt(i);
-            buttons += std::string(i == 0 ? "" : ", ") + (pButton != nullptr ? (LPCTSTR)pButton->text : "?");
-        }
-        add("toolbar View", "buttons", buttons);
+        trovtest::RecordLines buttons;
+        trovtest::RecordBarButtons(buttons, "button", *pView, trovtest::StandardDigests(), trovtest::UserDigests());
+        trovtest::AddLinesAsFields(record, "toolbar View", buttons);
         if (CZUDPMiniFrameWnd* pMiniFrame = pView->GetParentMiniFrame(TRUE)) {
             add("toolbar View", "place", "floating");
             addRect("toolbar View", "floating frame's rectangle", trovtest::WindowRectOf(*pMiniFrame));
@@ -412,6 +457,9 @@ Record RecordOf(TFrame& frame)
         }
         add("toolbar View", "shown", pView->IsWindowVisible() ? "yes" : "no");
     }
+    trovtest::RecordLines keys;
+    trovtest::RecordKeys(keys, "the frame", frame.GetDefaultAccelerator());
+    trovtest::AddLinesAsFields(record, "keys", keys);
     return record;
 }
 
@@ -602,6 +650,93 @@ bool CanDo(const Action& a, const std::vector<PaneState>& states, Kind kind, int
     return false;
 }
 
+// The variant of an action where it takes another path than the rest of
+// its kind: a pin or an unpin with Ctrl held (the whole group, every pane
+// of the side), the toolbar floated or docked, a tab clicked in a floating
+// or a docked tabbed pane, and what is done to the program's own tabbed
+// pane (its tabs saved and put back by its id, or by its floating frame's).
+// A pinned pane is never a tab of the program's tabbed pane: pinning a
+// tabbed pane sends each of its tabs to a strip of its own and ends the
+// tabbed pane, and unpinned they come back without it.  `states` is what
+// shows as the action begins.
+std::string VariantOf(const Action& a, const std::vector<PaneState>& states)
+{
+    const PaneState* p = StateOf(states, a.pane);
+    std::string variant = ActCode(a.act);
+    switch (a.act) {
+    case Act::kPin:
+    case Act::kUnpin:
+        if (a.bCtrl && !(p != nullptr && p->bProgramTabs))
+            variant += ", Ctrl held";
+        break;
+    case Act::kMoveToolbar:
+        variant += a.param == 4 ? ", floated" : ", docked";
+        break;
+    case Act::kClickTab:
+        variant += p != nullptr && p->where == Where::kFloating ? ", floating" : ", docked";
+        break;
+    default:
+        break;
+    }
+    switch (a.act) {
+    case Act::kClickTab:
+    case Act::kDoubleClickCaption:
+    case Act::kDragToSideGuide:
+    case Act::kPin:
+    case Act::kClose:
+        if (p != nullptr && p->bProgramTabs)
+            variant += ", the program's tabbed pane";
+        break;
+    default:
+        break;
+    }
+    return variant;
+}
+
+// Every variant of every kind of action.
+std::vector<std::string> AllVariants()
+{
+    std::vector<std::string> variants;
+    for (Act act : kAllActs) {
+        const std::string code = ActCode(act);
+        switch (act) {
+        case Act::kMoveToolbar:
+            variants.push_back(code + ", floated");
+            variants.push_back(code + ", docked");
+            continue;
+        case Act::kClickTab:
+            for (const char* where : {", floating", ", docked"}) {
+                variants.push_back(code + where);
+                variants.push_back(code + where + ", the program's tabbed pane");
+            }
+            continue;
+        case Act::kUnpin:
+            variants.push_back(code + ", Ctrl held");
+            break;
+        case Act::kPin:
+            variants.push_back(code + ", Ctrl held");
+            [[fallthrough]];
+        case Act::kDoubleClickCaption:
+        case Act::kDragToSideGuide:
+        case Act::kClose:
+            variants.push_back(code + ", the program's tabbed pane");
+            break;
+        default:
+            break;
+        }
+        variants.push_back(code);
+    }
+    return variants;
+}
+
+// How many times one run does the variant to use it a second time: twice,
+// but a pin of the program's tabbed pane ends that pane, so a run pins it
+// once.
+int TimesInOneRun(const std::string& variant)
+{
+    return variant == std::string(ActCode(Act::kPin)) + ", the program's tabbed pane" ? 1 : 2;
+}
+
 // The splitters inside the docked groups, from the top left: the sliders
 // of the frame that are no group's own.
 std::vector<CZUDPSlider*> Splitters(CWnd& frame)
@@ -622,37 +757,39 @@ std::vector<CZUDPSlider*> Splitters(CWnd& frame)
 
 // ---------------------------------------------------------------------------
 // The planner: the next action from the seed and what the user sees now,
-// one the user can do; a sequence of 3 to 12 of them, favouring a kind
+// one the user can do; a sequence of 3 to 12 of them, favouring a variant
 // done before in the sequence (the second use of what was opened, dragged
-// or edited).
+// or edited, along the same path).
 
 class CDockingPlanner {
 public:
     explicit CDockingPlanner(std::uint64_t seed) : m_random(seed)
     {
-        m_kind = m_random.Chance(50) ? Kind::kMDI : Kind::kSingle;
+        m_program.kind = m_random.Chance(50) ? Kind::kMDI : Kind::kSingle;
         m_nLength = m_random.Between(3, 12);
+        m_program.bToolsWithId = m_random.Chance(50);
     }
-    Kind FrameKind() const { return m_kind; }
+    const Program& ProgramOf() const { return m_program; }
     int Length() const { return m_nLength; }
 
     Action Next(const std::vector<PaneState>& states, int nSplitters, const std::vector<Action>& done)
     {
-        std::vector<Act> possible;
-        std::map<Act, std::vector<Action>> candidates;
-        for (Act act : kAllActs) {
-            std::vector<Action>& list = candidates[act];
+        // The last action planned was left out when the user could not do it.
+        if (m_planned.size() > done.size())
+            m_planned.pop_back();
+        std::vector<std::string> possible;
+        std::map<std::string, std::vector<Action>> candidates;
+        for (Act act : kAllActs)
             for (const Action& a : Shapes(act, states))
-                if (CanDo(a, states, m_kind, nSplitters))
+                if (CanDo(a, states, m_program.kind, nSplitters)) {
+                    std::vector<Action>& list = candidates[VariantOf(a, states)];
+                    if (list.empty())
+                        possible.push_back(VariantOf(a, states));
                     list.push_back(a);
-            if (!list.empty())
-                possible.push_back(act);
-        }
-        std::vector<Act> doneActs;
-        for (const Action& a : done)
-            doneActs.push_back(a.act);
-        const Act act = trovtest::PickKindFavouringRepeats(m_random, possible, doneActs, 30);
-        return m_random.Pick(candidates[act]);
+                }
+        const std::string variant = trovtest::PickKindFavouringRepeats(m_random, possible, m_planned, 30);
+        m_planned.push_back(variant);
+        return m_random.Pick(candidates[variant]);
     }
 
 private:
@@ -709,8 +846,9 @@ private:
     }
 
     trovtest::CSeededRandom m_random;
-    Kind m_kind;
+    Program m_program;
     int m_nLength;
+    std::vector<std::string> m_planned;  // the variants of the actions planned and done
 };
 
 // The system's own cursor beyond the frame's bottom right corner, where no
@@ -1224,8 +1362,9 @@ template <class TFrame>
 using AppOf = std::conditional_t<std::is_same_v<TFrame, CMDIFrame>, trovtest::CMDIWorkspaceApp, trovtest::CWorkspaceApp>;
 
 struct Outcome {
-    std::vector<Action> played;  // the actions done (those the user could not do left out)
-    std::string failure;         // empty when it came back exactly
+    std::vector<Action> played;          // the actions done (those the user could not do left out)
+    std::vector<std::string> variants;   // the variant of each, as it began
+    std::string failure;                 // empty when it came back exactly
 };
 
 template <class TFrame>
@@ -1251,7 +1390,9 @@ public:
         {
             trovtest::InitFrameworkForTests();
             AppOf<TFrame> app(keyRestarted);
-            if (!Run(app, next, {}, &outcome.played, &closed, &atClose, outcome.failure))
+            const bool bRan = Run(app, next, {}, &outcome.played, &closed, &atClose, outcome.failure);
+            outcome.variants = m_playedVariants;
+            if (!bRan)
                 return outcome;
             if (!Run(app, nullptr, {}, nullptr, &again, nullptr, outcome.failure))
                 return outcome;
@@ -1353,10 +1494,14 @@ private:
         if (next) {
             Action action{Act::kMoveToolbar};
             std::vector<PaneState> states = Observe(*pFrame);
+            m_playedVariants.clear();
             while (bPlayed && next(states, int(Splitters(*pFrame).size()), done, action)) {
+                const std::string variant = VariantOf(action, states);
                 bPlayed = play(action, "step " + std::to_string(done.size() + 1));
-                if (!player.Skipped())
+                if (!player.Skipped()) {
                     done.push_back(action);
+                    m_playedVariants.push_back(variant);
+                }
                 states = Observe(*pFrame);
             }
         }
@@ -1399,6 +1544,7 @@ private:
     CString m_company;
     Program m_program;
     Kind m_kind;
+    std::vector<std::string> m_playedVariants;  // of the last run that played a sequence
 };
 
 // A sequence played and brought round.
@@ -1427,9 +1573,8 @@ Outcome RoundTripOfActions(const CString& company, const Program& program, const
 Outcome RoundTripOfSeed(const CString& company, std::uint64_t seed)
 {
     auto planner = std::make_shared<CDockingPlanner>(seed);
-    const Kind kind = planner->FrameKind();
-    return RoundTripOf(company, Program{kind},
-                       [planner, kind](const std::vector<PaneState>& states, int nSplitters,
+    return RoundTripOf(company, planner->ProgramOf(),
+                       [planner](const std::vector<PaneState>& states, int nSplitters,
                                        const std::vector<Action>& done, Action& a) {
                            if (int(done.size()) >= planner->Length())
                                return false;
@@ -1438,9 +1583,24 @@ Outcome RoundTripOfSeed(const CString& company, std::uint64_t seed)
                        });
 }
 
-Kind KindOfSeed(std::uint64_t seed) { return CDockingPlanner(seed).FrameKind(); }
+Program ProgramOfSeed(std::uint64_t seed) { return CDockingPlanner(seed).ProgramOf(); }
 
-const char* KindWords(Kind kind) { return kind == Kind::kMDI ? "the MDI program" : "the single-document program"; }
+std::string ProgramWords(const Program& program)
+{
+    return std::string(program.kind == Kind::kMDI ? "the MDI program" : "the single-document program") +
+           (program.bTextButtons ? ", its toolbar's buttons showing texts only" : "") +
+           (program.bToolsWithId ? ", its tabbed pane Tools with an id of its own" : ", its tabbed pane Tools without an id");
+}
+
+// The program as a row of a table of named sequences names it.
+std::string ProgramCode(const Program& program)
+{
+    const char* kind = program.kind == Kind::kMDI ? "Kind::kMDI" : "Kind::kSingle";
+    if (!program.bTextButtons && !program.bToolsWithId)
+        return program.kind == Kind::kMDI ? "mdi" : "single";
+    return std::string("Program{") + kind + ", " + (program.bTextButtons ? "true" : "false") + ", " +
+           (program.bToolsWithId ? "true" : "false") + "}";
+}
 
 class DockingRoundTripTest : public trovtest::RegistryTestKey {
 protected:
@@ -1468,8 +1628,9 @@ protected:
                 return trovtest::HasFinding(RoundTripOfActions(CaseKey(), program, actions).failure, finding);
             });
         const Outcome shrunk = RoundTripOfActions(CaseKey(), program, shortest);
-        std::printf("round-trip shrunk %s: %s: %s\n  row: %s%s\n", what.c_str(), KindWords(program.kind),
-                    Words(shortest).c_str(), Code(shortest).c_str(), shrunk.failure.c_str());
+        std::printf("round-trip shrunk %s: %s: %s\n  row: %s, %s%s\n", what.c_str(), ProgramWords(program).c_str(),
+                    Words(shortest).c_str(), ProgramCode(program).c_str(), Code(shortest).c_str(),
+                    shrunk.failure.c_str());
         std::fflush(stdout);
     }
 
@@ -1482,15 +1643,43 @@ protected:
 };
 
 // The seeds .ci/run plays: as many as take two to three minutes on a busy
-// two-core machine.  Between them every kind of action is done twice in
-// one run (1: a pin, a group's slider, an arrow and the tab target; 2: the
-// toolbar, a drop onto no guide; 8: pins, unpins, a caption's double click,
-// a side guide; 15: documents made and docked again, tabs clicked; 18: a
-// close, a splitter; 56: panes shown again from the bars menu); the others
-// pin single panes, whole groups and tabbed panes, close panes and make
-// documents around them.  Seed 24 is out of the list while a fault it
-// finds is open (DockingRoundTripTest.DISABLED_KnownOpenFaults).
-const std::vector<std::uint64_t> kFixedSeeds = {1, 2, 8, 10, 12, 15, 18, 22, 46, 47, 56, 63};
+// two-core machine, of those that come back since the programs have their
+// own tabbed pane (seeds 1 to 220 were played).  Between them these
+// variants are done twice in one run: 1: a group's slider, a splitter, the
+// toolbar docked; 12: a side guide, no guide, documents made; 18: no
+// guide, a caption's double click, the toolbar floated; 20: the program's
+// tabbed pane onto a side guide, the tab target, pins with Ctrl and
+// without; 43: the program's tabbed pane's caption double-clicked, a
+// group's slider, a docked tab clicked; 114: a side guide, no guide, the
+// toolbar docked, a docked tab of the program's tabbed pane clicked; 126:
+// an arrow, the tab target, a caption's double click, a close, a pane
+// shown again from the bars menu; 201: the program's tabbed pane closed;
+// 213: the program's tabbed pane onto a side guide.  The program's tabbed
+// pane is pinned (once: the pin ends it) by 1, 12 and 20.  The unpins, a
+// document docked again and the tabs clicked in a floating tabbed pane are
+// done twice by named rows (kRowsDoingTwice).
+const std::vector<std::uint64_t> kFixedSeeds = {1, 12, 18, 20, 43, 114, 126, 201, 213};
+
+// The variants that a named row does twice in one run (TimesInOneRun),
+// each with its row: the fixed list need not do them too.
+// NamedSequencesComeBackExactly checks that the row is there and does the
+// variant so; SeedsComeBackExactly counts them with the fixed list's.
+struct RowDoingTwice {
+    const char* row;
+    const char* variant;
+};
+const RowDoingTwice kRowsDoingTwice[] = {
+    {"Right pinned and unpinned, twice", "Act::kUnpin"},
+    {"the left group pinned whole and unpinned whole, Ctrl held on Left's pin each time, twice",
+     "Act::kUnpin, Ctrl held"},
+    {"Hide closed and shown again from the bars menu, twice", "Act::kShowFromBarsMenu"},
+    {"Left made a tabbed document and docked again, twice", "Act::kReleaseDocument"},
+    {"the tabbed pane floated by a double click on its caption, then its second and third tabs clicked",
+     "Act::kClickTab, floating"},
+    {"the program's tabbed pane, which has an id of its own, floated by a double click on its caption, then Tab "
+     "E, Tab D and Tab E clicked",
+     "Act::kClickTab, floating, the program's tabbed pane"},
+};
 
 } // namespace docking_round_trip
 
@@ -1502,42 +1691,52 @@ using docking_round_trip::Kind;
 // Every seed of the list plays its sequence, closes the program, starts
 // it twice and compares; a failing seed is named with its sequence (and,
 // with TROV_ROUND_TRIP_SHRINK set, shrunk to the row to keep).  Over the
-// fixed list, every kind of action is done twice in one run by some seed.
+// fixed list, every variant of every kind of action is done twice in one
+// run by some seed.
 TEST_F(DockingRoundTripTest, SeedsComeBackExactly)
 {
     using namespace docking_round_trip;
     const std::vector<std::uint64_t> seeds = trovtest::RoundTripSeeds(kFixedSeeds);
     const bool bShrink = std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr;
-    std::vector<std::vector<Act>> sequences;
+    std::vector<std::vector<std::string>> sequences;
     for (std::uint64_t seed : seeds) {
         const Outcome outcome = RoundTripOfSeed(CaseKey(), seed);
-        std::vector<Act> acts;
-        for (const Action& a : outcome.played)
-            acts.push_back(a.act);
-        sequences.push_back(acts);
-        const Kind kind = KindOfSeed(seed);
-        // A longer run names every seed it plays, for choosing the fixed list.
+        sequences.push_back(outcome.variants);
+        const Program program = ProgramOfSeed(seed);
+        // A longer run names every seed it plays, and the variants it does
+        // twice, for choosing the fixed list.
         if (seeds != kFixedSeeds) {
-            std::printf("round-trip seed %llu (%s): %s: %s\n", static_cast<unsigned long long>(seed),
-                        outcome.failure.empty() ? "came back" : "failed", KindWords(kind), Words(outcome.played).c_str());
+            std::string twice;
+            for (const std::string& variant : AllVariants())
+                if (std::count(outcome.variants.begin(), outcome.variants.end(), variant) >= TimesInOneRun(variant))
+                    twice += (twice.empty() ? "" : "; ") + variant;
+            std::printf("round-trip seed %llu (%s): %s: %s\n  twice: %s\n", static_cast<unsigned long long>(seed),
+                        outcome.failure.empty() ? "came back" : "failed", ProgramWords(program).c_str(),
+                        Words(outcome.played).c_str(), twice.c_str());
             std::fflush(stdout);
         }
         if (outcome.failure.empty())
             continue;
-        trovtest::ReportFailingSeed("DockingRoundTripTest", seed,
-                                    std::string(KindWords(kind)) + ": " + Words(outcome.played));
-        ADD_FAILURE() << "seed " << seed << ", " << KindWords(kind) << ": " << Words(outcome.played)
+        trovtest::ReportFailingSeed("DockingRoundTripTest", seed, ProgramWords(program) + ": " + Words(outcome.played));
+        ADD_FAILURE() << "seed " << seed << ", " << ProgramWords(program) << ": " << Words(outcome.played)
                       << outcome.failure;
         if (bShrink)
-            ShrinkAndShow("seed " + std::to_string(seed), Program{kind}, outcome);
+            ShrinkAndShow("seed " + std::to_string(seed), program, outcome);
     }
     if (seeds == kFixedSeeds) {
-        const std::vector<Act> never =
-            trovtest::KindsNeverDoneTwice(sequences, std::vector<Act>(std::begin(kAllActs), std::end(kAllActs)));
+        for (const RowDoingTwice& row : kRowsDoingTwice)
+            sequences.push_back(std::vector<std::string>(TimesInOneRun(row.variant), row.variant));
         std::string names;
-        for (Act act : never)
-            names += std::string(" ") + ActCode(act);
-        EXPECT_TRUE(never.empty()) << "no seed of the fixed list does these twice in one run:" << names;
+        for (const std::string& variant : AllVariants()) {
+            const bool bDone = std::any_of(sequences.begin(), sequences.end(), [&variant](const auto& sequence) {
+                return std::count(sequence.begin(), sequence.end(), variant) >= TimesInOneRun(variant);
+            });
+            if (!bDone)
+                names += "\n  " + variant;
+        }
+        EXPECT_TRUE(names.empty()) << "no seed of the fixed list, nor a named row, does these twice in one run "
+                                      "(a pin of the program's tabbed pane, once):"
+                                   << names;
     }
 }
 
@@ -1550,6 +1749,20 @@ struct NamedSequence {
     Program program;
     std::vector<Action> actions;
 };
+
+// Whether a run plays the row: every row, or those whose name holds
+// TROV_ROUND_TRIP_ROW; TROV_ROUND_TRIP_TIMES names each as it starts.
+bool PlaysRow(const std::string& what)
+{
+    const char* only = std::getenv("TROV_ROUND_TRIP_ROW");
+    if (only != nullptr && what.find(only) == std::string::npos)
+        return false;
+    if (std::getenv("TROV_ROUND_TRIP_TIMES") != nullptr) {
+        std::printf("row \"%s\"\n", what.c_str());
+        std::fflush(stdout);
+    }
+    return true;
+}
 
 } // namespace docking_round_trip
 
@@ -1568,7 +1781,8 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kPin, kFloatId, 0, 0, false}}},
         // A pane alone at its side, pinned: its saved place changes from
         // start to start, and unpinned after the restarts it docks short.
-        {"Right, alone at its side, pinned", single, {{Act::kPin, kRightId, 0, 0, false}}},
+        {"Right, alone at its side once the program's tabbed pane below it is pinned, pinned", single,
+         {{Act::kPin, kTabDId, 0, 0, false}, {Act::kPin, kRightId, 0, 0, false}}},
         // Panes pinned together, unpinned after the restarts, come back as
         // columns of their own rather than as their group.
         {"the left group pinned whole, Ctrl held on Left's pin", single, {{Act::kPin, kLeftId, 0, 0, true}}},
@@ -1580,12 +1794,14 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kPin, kLeftId, 0, 0, false},
           {Act::kPin, kFloatId, 0, 0, false},
           {Act::kPin, kHideId, 0, 0, false}}},
-        {"Left below Right and Float below Left by their bottom arrows, then each of the three pinned", single,
+        {"Left below Right and Float below Left by their bottom arrows, then each pane of the right group pinned",
+         single,
          {{Act::kDragToArrow, kLeftId, kRightId, 3, false},
           {Act::kDragToArrow, kFloatId, kLeftId, 3, false},
           {Act::kPin, kRightId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, false},
-          {Act::kPin, kFloatId, 0, 0, false}}},
+          {Act::kPin, kFloatId, 0, 0, false},
+          {Act::kPin, kTabDId, 0, 0, false}}},
         {"Left right of Bottom and Float right of Left by their right arrows, then the group pinned whole, Ctrl held "
          "on Bottom's pin",
          mdi,
@@ -1611,6 +1827,10 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // A floating tabbed pane's active tab.
         {"the third tab clicked, then the tabbed pane floated by a double click on its caption", single,
          {{Act::kClickTab, kTabAId, 0, 2, false}, {Act::kDoubleClickCaption, kTabAId, 0, 0, false}}},
+        // The program's own tabbed pane, with an id of its own and docked,
+        // comes back with its first tab active.
+        {"Tab E of the program's tabbed pane, which has an id of its own, clicked", Program{Kind::kSingle, false, true},
+         {{Act::kClickTab, kTabDId, 0, 1, false}}},
         // A tabbed pane with a closed tab, docked or floating: at the next
         // start the pane shown is not its active tab's.
         {"Tab A closed by the tabbed pane's close button, then its third tab clicked", single,
@@ -1720,11 +1940,60 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
+        // What no seed of the fixed list does twice (kRowsDoingTwice).
+        {"Right pinned and unpinned, twice", single,
+         {{Act::kPin, kRightId, 0, 0, false},
+          {Act::kUnpin, kRightId, 0, 0, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kUnpin, kRightId, 0, 0, false}}},
+        {"the left group pinned whole and unpinned whole, Ctrl held on Left's pin each time, twice", single,
+         {{Act::kPin, kLeftId, 0, 0, true},
+          {Act::kUnpin, kLeftId, 0, 0, true},
+          {Act::kPin, kLeftId, 0, 0, true},
+          {Act::kUnpin, kLeftId, 0, 0, true}}},
+        {"Hide closed and shown again from the bars menu, twice", single,
+         {{Act::kClose, kHideId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kHideId, 0, 0, false},
+          {Act::kClose, kHideId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kHideId, 0, 0, false}}},
+        {"Left made a tabbed document and docked again, twice", mdi,
+         {{Act::kMakeDocument, kLeftId, 0, 0, false},
+          {Act::kReleaseDocument, kLeftId, 0, 0, false},
+          {Act::kMakeDocument, kLeftId, 0, 0, false},
+          {Act::kReleaseDocument, kLeftId, 0, 0, false}}},
+        {"the tabbed pane floated by a double click on its caption, then its second and third tabs clicked", single,
+         {{Act::kDoubleClickCaption, kTabAId, 0, 0, false},
+          {Act::kClickTab, kTabAId, 0, 1, false},
+          {Act::kClickTab, kTabAId, 0, 2, false}}},
+        {"the program's tabbed pane, which has an id of its own, floated by a double click on its caption, then Tab "
+         "E, Tab D and Tab E clicked",
+         Program{Kind::kSingle, false, true},
+         {{Act::kDoubleClickCaption, kTabDId, 0, 0, false},
+          {Act::kClickTab, kTabDId, 0, 1, false},
+          {Act::kClickTab, kTabDId, 0, 0, false},
+          {Act::kClickTab, kTabDId, 0, 1, false}}},
     };
+    for (const RowDoingTwice& twice : kRowsDoingTwice)
+        EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
+                                [&twice](const NamedSequence& row) { return row.what == std::string(twice.row); }))
+            << "no row \"" << twice.row << "\", which does " << twice.variant << " twice";
     for (const NamedSequence& row : rows) {
+        if (!PlaysRow(row.what))
+            continue;
         const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
-        EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << KindWords(row.program.kind)
+        EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program)
                                              << "): " << Words(outcome.played) << outcome.failure;
+        for (const RowDoingTwice& twice : kRowsDoingTwice) {
+            if (row.what != std::string(twice.row) ||
+                std::count(outcome.variants.begin(), outcome.variants.end(), twice.variant) >=
+                    TimesInOneRun(twice.variant))
+                continue;
+            std::string done;
+            for (const std::string& variant : outcome.variants)
+                done += (done.empty() ? "" : "; ") + variant;
+            ADD_FAILURE() << row.what << " does not do " << twice.variant << " " << TimesInOneRun(twice.variant)
+                          << " times; it does: " << done;
+        }
         if (!outcome.failure.empty() && std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr)
             ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, outcome);
     }
@@ -1736,6 +2005,7 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
 TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
 {
     using namespace docking_round_trip;
+    const Program single{Kind::kSingle};
     const Program mdi{Kind::kMDI};
     const NamedSequence rows[] = {
         // Seed 24, shrunk once the document came back into its pinned
@@ -1773,10 +2043,111 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kDragToArrow, kHideId, kFloatId, 0, false},
           {Act::kClickTab, kFloatId, 0, 0, false},
           {Act::kDragToTabs, kBottomId, kTabAId, 3, false}}},
+        // The program's own tabbed pane without an id, floating alone in its
+        // frame, in a program whose other tabbed pane has no id either: the
+        // list of tabbed panes with their tabs names it by the id -1, and
+        // the next start's read finds the other pane of that id; the pane
+        // the user floated comes back docked with its first tab only, its
+        // second closed ("pane Tab D, state: floating, a tab then docked, a
+        // tab").  (The load also kept that pane's address while it emptied
+        // and ended it, and crashed showing the saved tabs; it now re-finds
+        // it by its window.)
+        {"Tab E of the program's tabbed pane, which has no id, clicked, then the tabbed pane floated by a double click "
+         "on its caption",
+         Program{Kind::kMDI},
+         {{Act::kClickTab, kTabDId, 0, 1, false}, {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+        // Panes pinned one by one out of a group one pane of which stays
+        // docked (the program's tabbed pane below them): unpinned after the
+        // restarts they come back into the group with other splits than in
+        // the same run ("pane Left, rectangle: (792, 242, 992, 301) then
+        // (792, 230, 992, 286)"); not traced further.
+        {"Left below Right and Float below Left by their bottom arrows, then each of the three pinned, the program's "
+         "tabbed pane left docked below them",
+         Program{Kind::kSingle},
+         {{Act::kDragToArrow, kLeftId, kRightId, 3, false},
+          {Act::kDragToArrow, kFloatId, kLeftId, 3, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kPin, kLeftId, 0, 0, false},
+          {Act::kPin, kFloatId, 0, 0, false}}},
+        // Seed 11: a tabbed pane pinned with a closed tab, unpinned after
+        // the restarts, comes back with its first tab only, the others in
+        // a tabbed pane of their own in a new group ("pane Tab A, tabs:
+        // Tab A, Tab B, Tab C then Tab A"; "pane Tab B, group: group 1
+        // then group 2").
+        {"Tab B closed by its caption's close button, then Tab B's pin clicked", mdi,
+         {{Act::kClose, kTabBId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
+        // Seed 38: the library's tabbed pane dropped onto the tabs of the
+        // program's tabbed pane (with an id of its own) at the right: at the
+        // next start its tabs are back in a tabbed pane of their own at the
+        // left ("pane Tab A, side: right then left"; "tabs: Tab D, Tab E,
+        // Tab A, Tab B, Tab C then Tab A, Tab B, Tab C").
+        {"Tab B's tabbed pane dragged onto the tab target over Tab D", Program{Kind::kMDI, false, true},
+         {{Act::kDragToTabs, kTabBId, kTabDId, 0, false}}},
+        // Seed 151: the program's tabbed pane (with an id of its own) with a
+        // closed tab, floated: the bars menu lists an item without a text in
+        // place of the closed tab, in the run and after the restarts ("the
+        // bars menu does not list Tab D (it lists View, , Tab A, ...").
+        {"Float dragged onto the tab target over Tab B, Tab E closed by its caption's close button, then a double "
+         "click on Tab E's caption",
+         Program{Kind::kSingle, false, true},
+         {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // Seed 15: the program's tabbed pane (with an id of its own) floated
+        // once a pane was made a document and the groups' sliders dragged:
+        // shown again after the restarts its floating frame has the size
+        // the program made the pane with, not the one it had in the run
+        // ("pane Tab D, floating frame's rectangle: (4, 23, 244, 173) then
+        // (4, 23, 204, 323)").
+        {"Float made a tabbed document, Tab B's and Left's groups' sliders dragged, then a double click on Tab D's "
+         "caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kFloatId, 0, 0, false},
+          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
+          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+        // Seed 116: splitters of the left group dragged down until Hide, at
+        // its bottom, has no height: at the next start the group's panes
+        // lie 3 px higher ("pane Tab A, rectangle: (3, 49, 237, 577) then
+        // (3, 49, 237, 574)").
+        {"splitter 1 dragged 64 px, then splitter 0 dragged 39 and 44 px", Program{Kind::kMDI, false, true},
+         {{Act::kDragSplitter, 0, 1, 64, false},
+          {Act::kDragSplitter, 0, 0, 39, false},
+          {Act::kDragSplitter, 0, 0, 44, false}}},
+        // Seed 36: the program's tabbed pane closed whole, then a tab of the
+        // library's tabbed pane docked at the right beside it: at the next
+        // start Right, in the part beside the closed one, takes the share
+        // of the closed part ("pane Right, rectangle: (556, 26, 756, 673)
+        // then (320, 26, 756, 673)").
+        {"Tab D and Tab E closed by their captions' close buttons, then Tab B dragged onto the right side guide",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
+        // Seeds 177 and 178 (and 2, 199): a tab of the program's tabbed
+        // pane closed while a pane's strip lies at the right edge: at the
+        // next start the right side's pane is laid out over the strip's
+        // 20 px, shown again ("pane Tab E, rectangle: (772, 46, 972, 673)
+        // then (772, 46, 992, 673)"), or the tabbed pane of Right moves 20
+        // px from start to start when the closed tab is the one pinned
+        // ("pane Tab A, rectangle: (775, 49, 969, 648) then (755, 49, 969,
+        // 648)", then 735).
+        {"Tab D closed, Right pinned, Tab E closed, then Tab E shown again from the bars menu",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabEId, 0, 0, false}}},
+        {"Tab C dragged onto the tab target over Right, Tab E closed, then Tab E's pin clicked", mdi,
+         {{Act::kDragToTabs, kTabCId, kRightId, 2, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
+        if (!PlaysRow(row.what))
+            continue;
         const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
-        EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << KindWords(row.program.kind)
+        EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program)
                                              << "): " << Words(outcome.played) << outcome.failure;
     }
 }
