@@ -1895,6 +1895,20 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
+        // A tabbed pane with a closed tab, pinned: its other tabs go to the
+        // strips and the pane stays in its group for the closed one.  After
+        // the restarts the tabs unpinned, and the closed one shown again,
+        // come back into it, not as a group of their own: moved to a side
+        // of its own first, and pinned with its whole group.
+        {"Tab A closed by the tabbed pane's close button, the tabbed pane dragged onto the right side guide, then "
+         "pinned by Tab B's pin",
+         Program{Kind::kSingle, false, true},
+         {{Act::kClose, kTabAId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabBId, 0, 1, false},
+          {Act::kPin, kTabBId, 0, 0, false}}},
+        {"Tab A closed by the tabbed pane's close button, then the left group pinned whole, Ctrl held on Left's pin",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabAId, 0, 0, false}, {Act::kPin, kLeftId, 0, 0, true}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
@@ -1963,6 +1977,17 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          "on its caption",
          Program{Kind::kMDI},
          {{Act::kClickTab, kTabDId, 0, 1, false}, {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+        // The program's own tabbed pane (with an id) with a closed tab,
+        // pinned: Tab E comes back into it after the restarts, but the
+        // group at the right, where the tabbed pane stays hidden for its
+        // closed tab, is 40 px wider at each start ("pane Right,
+        // rectangle: (772, 26, 972, 673) then (732, 26, 972, 673)", then
+        // (692, ...)); the single-document program does the same.  Not
+        // traced.
+        {"Tab D of the program's tabbed pane, which has an id of its own, closed, then the tabbed pane pinned by Tab "
+         "E's pin",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
         // Panes pinned one by one out of a group one pane of which stays
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in
