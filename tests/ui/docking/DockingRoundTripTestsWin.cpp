@@ -1992,7 +1992,12 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in
         // the same run ("pane Left, rectangle: (792, 242, 992, 301) then
-        // (792, 230, 992, 286)"); not traced further.
+        // (792, 230, 992, 286)").  The node that held Right, Left and Float
+        // beside the tabbed pane shows no pane at the close: its share of
+        // the group (53 % in the run) is saved nowhere, the load measures
+        // none from the windows and leaves it at 50 %, and the first pane
+        // unpinned lays the node out with that share (the splits inside it
+        // come back right, from the panes' own saved shares).
         {"Left below Right and Float below Left by their bottom arrows, then each of the three pinned, the program's "
          "tabbed pane left docked below them",
          Program{Kind::kSingle},
