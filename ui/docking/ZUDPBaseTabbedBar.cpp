@@ -12,6 +12,7 @@
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPRecentDockInfo.h"
+#include "ui/docking/ZUDPSlider.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -139,7 +140,7 @@ void CZUDPBaseTabbedBar::SerializeTabWindow(CArchive& ar)
         m_pTabWnd->Serialize(ar);
         return;
     }
-    const std::vector<CZUDPDockingControlBar*> kept = GetDocumentTabsKeptHere();
+    const std::vector<CZUDPDockingControlBar*> kept = GetAwayTabsKeptHere();
     m_pTabWnd->StoreTabs(ar, std::vector<CWnd*>(kept.begin(), kept.end()));
 }
 
@@ -147,7 +148,7 @@ void CZUDPBaseTabbedBar::StoreTabPaneIds(CArchive& ar)
 {
     if (!ar.IsStoring() || GetTabCount() == 0)
         return;
-    const std::vector<CZUDPDockingControlBar*> kept = GetDocumentTabsKeptHere();
+    const std::vector<CZUDPDockingControlBar*> kept = GetAwayTabsKeptHere();
     ar << DWORD(GetTabCount() + int(kept.size()));
     for (int i = 0; i < GetTabCount(); ++i) {
         CWnd* pWnd = m_pTabWnd->GetTabWindow(i);
@@ -158,17 +159,26 @@ void CZUDPBaseTabbedBar::StoreTabPaneIds(CArchive& ar)
         ar << DWORD(pPane->GetDlgCtrlID());
 }
 
-std::vector<CZUDPDockingControlBar*> CZUDPBaseTabbedBar::GetDocumentTabsKeptHere() const
+std::vector<CZUDPDockingControlBar*> CZUDPBaseTabbedBar::GetAwayTabsKeptHere() const
 {
     std::vector<CZUDPDockingControlBar*> kept;
-    // A pane docked again goes back into the tabbed pane its docked place
-    // names; a floating tabbed pane takes none back.
+    // A pane docked again or unpinned goes back into the tabbed pane its
+    // docked place names; a floating tabbed pane takes none back.
     if (m_hWnd == nullptr || m_pTabWnd == nullptr || GetParentMiniFrame(TRUE) != nullptr)
         return kept;
     CZUDPDockManager* pManager = DockManagerOfFrame(GetDockSiteFrame());
     if (pManager == nullptr)
         return kept;
-    for (CZUDPDockingControlBar* pPane : pManager->GetTabbedDocumentPanes()) {
+    std::vector<CZUDPDockingControlBar*> away = pManager->GetTabbedDocumentPanes();
+    // Tabs pinned away together while this pane stayed for its closed ones.
+    const CObList& autoHidden = pManager->GetAutoHideList();
+    for (POSITION pos = autoHidden.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, autoHidden.GetNext(pos));
+        auto* pPane = pSlider != nullptr ? DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pSlider->GetCarriedPane()) : nullptr;
+        if (IsLiveWindow(pPane) && pPane->IsAutoHideMode())
+            away.push_back(pPane);
+    }
+    for (CZUDPDockingControlBar* pPane : away) {
         const CZUDPRecentDockInfo& info = pPane->GetRecentDockInfo();
         const CZUDPBarContainer* pNode = info.GetRecentTabContainer(TRUE);
         const int nID = pPane->GetDlgCtrlID();

@@ -93,17 +93,19 @@ public:
     virtual CWnd* GetFirstVisibleTabPane(int& nIndex) const;
     virtual void ApplyRestoredTabs(BOOL bReorder = TRUE);
     // Storing writes the tabs, and after them, hidden, the panes shown as
-    // tabbed documents that dock back here (GetDocumentTabsKeptHere).
+    // tabbed documents or pinned away that come back here (GetAwayTabsKeptHere).
     virtual void SerializeTabWindow(CArchive& ar);
     // Storing: the tab count and each tab's control id (nothing without
-    // tabs), the document tabs kept here counted after them.
+    // tabs), the away tabs kept here counted after them.
     virtual void StoreTabPaneIds(CArchive& ar);
-    // The panes shown as tabbed documents that were tabs of this docked
-    // pane and dock back into it as tabs, in the order of their ids.  The
-    // layout saves them as its hidden tabs: the next start takes them back
-    // in before it makes them documents again, so that docked again they
-    // come back here, as they do in the same run.
-    std::vector<CZUDPDockingControlBar*> GetDocumentTabsKeptHere() const;
+    // The panes away from this docked pane that were its tabs and come
+    // back into it as tabs, in the order of their ids: those shown as
+    // tabbed documents, and those pinned away together while this pane
+    // stayed in its group for its closed tabs.  The layout saves them as
+    // its hidden tabs: the next start takes them back in before it makes
+    // them documents or pins them again, so that docked again or unpinned
+    // they come back here, as they do in the same run.
+    std::vector<CZUDPDockingControlBar*> GetAwayTabsKeptHere() const;
     // Loading: the ids StoreTabPaneIds wrote, appended to the list.  A
     // count beyond any tab window's is refused (the archive's bad-index
     // exception) before anything is read.

@@ -1239,6 +1239,26 @@ bool DockedInGroupNotSaved(CZUDPDockingControlBar* pPane)
     return false;
 }
 
+// The docked tabbed pane a pinned pane came back into as a hidden tab, or
+// null: a tabbed pane that stayed in its group for its closed tabs as its
+// other tabs were pinned away together keeps those among its saved tabs,
+// hidden, so that the pane is pinned from it again and comes back into it.
+CZUDPBaseTabbedBar* TabbedPanePinnedFrom(CZUDPDockingControlBar* pPane)
+{
+    CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
+    // It keeps a tab of its own once the pane left.
+    if (!HasHandle(pTabbed) || pTabbed->IsAutoHideMode() || pTabbed->GetParentMiniFrame(TRUE) != nullptr ||
+        pTabbed->GetDefaultSlider() == nullptr || pTabbed->GetTabWnd() == nullptr || pTabbed->GetTabCount() < 2)
+        return nullptr;
+    const CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& saved = pTabbed->GetTabWnd()->GetRestoredTabs();
+    for (POSITION pos = saved.GetHeadPosition(); pos != nullptr;) {
+        const CZUDPRestoredTabInfo* pInfo = saved.GetNext(pos);
+        if (pInfo != nullptr && pInfo->m_nControlID == pPane->GetDlgCtrlID())
+            return pInfo->m_bVisible ? nullptr : pTabbed;
+    }
+    return nullptr;
+}
+
 // 8-9. Auto-hidden panes go back on their strips, the layout still
 // held: each pane docking at its side and leaving it for its strip
 // would lay the whole frame out twice, and the docked panes would take
@@ -1261,9 +1281,11 @@ void PutPanesOnStrips(LoadedLayout& layout)
         // its place there, which it comes back to.
         const BOOL bInKeptPart = std::find(layout.returnedToKeptParts.begin(), layout.returnedToKeptParts.end(),
                                            pPane) != layout.returnedToKeptParts.end();
-        // So is one still in a group the layout does not keep, which it
-        // goes back to when it is unpinned.
-        const BOOL bPinnedInPlace = bInKeptPart || DockedInGroupNotSaved(pPane);
+        // So is one back as a hidden tab of the tabbed pane it was pinned
+        // away from, and one still in a group the layout does not keep,
+        // which it goes back to when it is unpinned.
+        CZUDPBaseTabbedBar* pTabHost = bInKeptPart ? nullptr : TabbedPanePinnedFrom(pPane);
+        const BOOL bPinnedInPlace = bInKeptPart || pTabHost != nullptr || DockedInGroupNotSaved(pPane);
         // The record keeps the pane's window rectangle on the screen; the
         // pane is a window of the frame.
         CRect rectRecord = info.m_rectBar;
@@ -1281,13 +1303,18 @@ void PutPanesOnStrips(LoadedLayout& layout)
                 pPane->DockToFrameSide(info.m_dwBarAlignment, nullptr, FALSE);
             }
             moveToRecordsRect();
+        } else if (pTabHost != nullptr) {
+            // As the tabbed pane's pin lets its tabs go: the pane's docked
+            // place is the tabbed pane's, which it is unpinned into.
+            pPane->SyncTabbedParentState();
+            TakeOutOfTabbedPane(pPane, layout.pFrame);
         }
         CZUDPAutoHideToolBar* pStrip = pPane->SetAutoHideMode(TRUE, info.m_dwBarAlignment, nullptr, FALSE);
         // Its recent place keeps the rectangle it was saved with (the
         // place it left), whatever the strips moved since; so the next
         // save writes what this load read.
         const CRect rectSaved = pPane->GetRecentDockedRect();
-        if (bInKeptPart && pPane->IsAutoHideMode() && pPane->GetDefaultSlider() != nullptr) {
+        if ((bInKeptPart || pTabHost != nullptr) && pPane->IsAutoHideMode() && pPane->GetDefaultSlider() != nullptr) {
             if (!rectSaved.IsRectEmpty())
                 pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
             // As a pane pinned from the record's rectangle: at the outer
@@ -1295,7 +1322,7 @@ void PutPanesOnStrips(LoadedLayout& layout)
             moveToRecordsRect();
             layout.manager.AlignAutoHideBar(pPane->GetDefaultSlider(), TRUE);
             pPane->StartSlide(FALSE, FALSE);
-            if (info.m_bFirstInGroup && !info.m_bLastInGroup)
+            if (bInKeptPart && info.m_bFirstInGroup && !info.m_bLastInGroup)
                 pGroupHead = pPane;
         } else if (!bInKeptPart && HasHandle(pGroupHead) && pPane->IsAutoHideMode()) {
             // A later pane of the group comes back as a tab of the head,

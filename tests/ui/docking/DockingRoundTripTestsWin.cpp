@@ -1972,6 +1972,20 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kClickTab, kTabDId, 0, 1, false},
           {Act::kClickTab, kTabDId, 0, 0, false},
           {Act::kClickTab, kTabDId, 0, 1, false}}},
+        // A tabbed pane with a closed tab, pinned: its other tabs go to the
+        // strips and the pane stays in its group for the closed one.  After
+        // the restarts the tabs unpinned, and the closed one shown again,
+        // come back into it, not as a group of their own: moved to a side
+        // of its own first, and pinned with its whole group.
+        {"Tab A closed by the tabbed pane's close button, the tabbed pane dragged onto the right side guide, then "
+         "pinned by Tab B's pin",
+         Program{Kind::kSingle, false, true},
+         {{Act::kClose, kTabAId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabBId, 0, 1, false},
+          {Act::kPin, kTabBId, 0, 0, false}}},
+        {"Tab A closed by the tabbed pane's close button, then the left group pinned whole, Ctrl held on Left's pin",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabAId, 0, 0, false}, {Act::kPin, kLeftId, 0, 0, true}}},
     };
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
@@ -2056,11 +2070,27 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          "on its caption",
          Program{Kind::kMDI},
          {{Act::kClickTab, kTabDId, 0, 1, false}, {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+        // The program's own tabbed pane (with an id) with a closed tab,
+        // pinned: Tab E comes back into it after the restarts, but the
+        // group at the right, where the tabbed pane stays hidden for its
+        // closed tab, is 40 px wider at each start ("pane Right,
+        // rectangle: (772, 26, 972, 673) then (732, 26, 972, 673)", then
+        // (692, ...)); the single-document program does the same.  Not
+        // traced.
+        {"Tab D of the program's tabbed pane, which has an id of its own, closed, then the tabbed pane pinned by Tab "
+         "E's pin",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
         // Panes pinned one by one out of a group one pane of which stays
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in
         // the same run ("pane Left, rectangle: (792, 242, 992, 301) then
-        // (792, 230, 992, 286)"); not traced further.
+        // (792, 230, 992, 286)").  The node that held Right, Left and Float
+        // beside the tabbed pane shows no pane at the close: its share of
+        // the group (53 % in the run) is saved nowhere, the load measures
+        // none from the windows and leaves it at 50 %, and the first pane
+        // unpinned lays the node out with that share (the splits inside it
+        // come back right, from the panes' own saved shares).
         {"Left below Right and Float below Left by their bottom arrows, then each of the three pinned, the program's "
          "tabbed pane left docked below them",
          Program{Kind::kSingle},

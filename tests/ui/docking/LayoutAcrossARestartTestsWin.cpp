@@ -796,6 +796,78 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
     }
 }
 
+// The user closes Tab A by the close button of the tabbed pane at the
+// left (Tab A and Tab B), clicks the tabbed pane's pin (Tab B goes to the
+// strip; the tabbed pane stays in its group for its closed tab) and
+// closes the program.  At the next start Tab B is on its strip; unpinned,
+// it goes back into the tabbed pane that holds Tab A, as it does in the
+// same run, not into a group of its own; the start after shows it there.
+TEST_F(LayoutAcrossARestartTest, ATabPinnedFromATabbedPaneWithAClosedTabGoesBackIntoItAfterARestart)
+{
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+    Run(app, PinnableGroups, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        // The tabbed pane is found again at each step from its tab.
+        auto tabbed = [pFrame]() -> CZUDPDockingControlBar& { return *pFrame->Pane(kTabBId)->GetParentTabbedBar(); };
+        return std::vector<CScriptedApp::NamedStep>{
+            {"the user moves to the tabbed pane's close button",
+             [=] { pInput->MoveTo(CaptionButtonPoint(tabbed(), ZUDP_PANE_HIT_CLOSE), 0); }},
+            {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(tabbed(), ZUDP_PANE_HIT_CLOSE)); }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            {"Tab A is closed",
+             [=] {
+                 pApp->Check(!pFrame->Pane(kTabAId)->IsWindowVisible() && pFrame->Pane(kTabBId)->IsWindowVisible(),
+                             "the close button did not close Tab A alone");
+             }},
+            {"the user moves to the tabbed pane's pin",
+             [=] { pInput->MoveTo(CaptionButtonPoint(tabbed(), ZUDP_PANE_HIT_PIN), 0); }},
+            {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(tabbed(), ZUDP_PANE_HIT_PIN)); }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            {"Tab B went to its strip, Tab A stayed in the tabbed pane",
+             [=] {
+                 CZUDPDockingControlBar* pTabB = pFrame->Pane(kTabBId);
+                 pApp->Check(pTabB->IsAutoHideMode() && pFrame->Pane(kTabAId)->GetParentTabbedBar() != nullptr,
+                             "the pin did not send Tab B away from the tabbed pane");
+                 pApp->Check(trovtest::PumpUntil([=] { return !pTabB->IsSliding() && !pTabB->IsWindowVisible(); }),
+                             "Tab B did not slide in behind its strip");
+             }},
+        };
+    });
+    const Places unpinned = Run(app, PinnableGroups, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        auto tabB = [pFrame]() -> CZUDPDockingControlBar& { return *pFrame->Pane(kTabBId); };
+        return std::vector<CScriptedApp::NamedStep>{
+            {"Tab B is on its strip",
+             [=] { pApp->Check(tabB().IsAutoHideMode() && !tabB().IsWindowVisible(), "Tab B is not pinned"); }},
+            {"the user rests the mouse on its button on the strip", [=] { pInput->MoveTo(StripButtonPoint(tabB()), 0); }},
+            {"Tab B slides out",
+             [=] {
+                 pApp->Check(trovtest::PumpUntil([=] { return !tabB().IsSliding() && tabB().IsWindowVisible(); }),
+                             "resting on its button did not bring Tab B out");
+             }},
+            {"the user moves into it", [=] { pInput->MoveTo(WindowRectOf(tabB()).CenterPoint(), 0); }},
+            {"and to its pin", [=] { pInput->MoveTo(CaptionButtonPoint(tabB(), ZUDP_PANE_HIT_PIN), 0); }},
+            {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(tabB(), ZUDP_PANE_HIT_PIN)); }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            {"Tab B is back in the tabbed pane that holds Tab A",
+             [=] {
+                 CZUDPBaseTabbedBar* pTabbed = tabB().GetParentTabbedBar();
+                 pApp->Check(!tabB().IsAutoHideMode() && pTabbed != nullptr &&
+                                 pFrame->Pane(kTabAId)->GetParentTabbedBar() == pTabbed,
+                             "unpinned, Tab B is not back as a tab beside Tab A");
+             }},
+        };
+    });
+    ASSERT_FALSE(unpinned.empty());
+    const Places again = Run(app, PinnableGroups, nullptr);
+    EXPECT_EQ(PlacesText(unpinned), PlacesText(again)) << "the start after";
+}
+
 namespace {
 
 // The program's start-up: a pane alone at each side of the frame, each
