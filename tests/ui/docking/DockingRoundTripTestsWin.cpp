@@ -1895,6 +1895,25 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
+        // Two tabbed panes without an id of their own (the program's and
+        // the library's): the id -1 names either, so each is found again
+        // by its tabs, floating alone in its frame or pinned.
+        {"Tab E of the program's tabbed pane, which has no id, clicked, then the tabbed pane floated by a double click "
+         "on its caption",
+         mdi,
+         {{Act::kClickTab, kTabDId, 0, 1, false}, {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+        {"the program's tabbed pane, which has no id, and the library's tabbed pane floated by double clicks on "
+         "their captions",
+         single,
+         {{Act::kDoubleClickCaption, kTabEId, 0, 0, false}, {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
+        {"the library's tabbed pane, then the program's, which has no id, floated by double clicks on their captions",
+         single,
+         {{Act::kDoubleClickCaption, kTabBId, 0, 0, false}, {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        {"the program's tabbed pane, which has no id, pinned by Tab E's pin, then the library's tabbed pane by Tab B's "
+         "pin",
+         single, {{Act::kPin, kTabEId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
+        {"the library's tabbed pane pinned by Tab B's pin, then the program's, which has no id, by Tab E's pin", mdi,
+         {{Act::kPin, kTabBId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
@@ -1950,19 +1969,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kDragToArrow, kHideId, kFloatId, 0, false},
           {Act::kClickTab, kFloatId, 0, 0, false},
           {Act::kDragToTabs, kBottomId, kTabAId, 3, false}}},
-        // The program's own tabbed pane without an id, floating alone in its
-        // frame, in a program whose other tabbed pane has no id either: the
-        // list of tabbed panes with their tabs names it by the id -1, and
-        // the next start's read finds the other pane of that id; the pane
-        // the user floated comes back docked with its first tab only, its
-        // second closed ("pane Tab D, state: floating, a tab then docked, a
-        // tab").  (The load also kept that pane's address while it emptied
-        // and ended it, and crashed showing the saved tabs; it now re-finds
-        // it by its window.)
-        {"Tab E of the program's tabbed pane, which has no id, clicked, then the tabbed pane floated by a double click "
-         "on its caption",
-         Program{Kind::kMDI},
-         {{Act::kClickTab, kTabDId, 0, 1, false}, {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
         // Panes pinned one by one out of a group one pane of which stays
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in
