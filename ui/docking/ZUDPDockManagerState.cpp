@@ -987,11 +987,24 @@ void TakeBackLoadedTabs(LoadedLayout& layout, CZUDPDockingControlBar* pPane)
     const CList<int, int>* pIds = pTabbed != nullptr && pSlider != nullptr && pSlider->GetManager() != nullptr
                                       ? pSlider->GetManager()->GetLoadedTabIds(pTabbed)
                                       : nullptr;
-    if (pIds == nullptr)
-        return;
     std::vector<int> ids;
-    for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
-        ids.push_back(pIds->GetNext(p));
+    if (pIds != nullptr) {
+        for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
+            ids.push_back(pIds->GetNext(p));
+    } else if (pTabbed != nullptr && pTabbed->GetTabWnd() != nullptr &&
+               layout.loadedTabbedBars.Find(pTabbed->GetSafeHwnd()) != nullptr) {
+        // A tabbed pane the group's record names by its own id keeps its
+        // tabs in the layout's list of tabbed panes: the panes of tabs
+        // dropped on it that the program made elsewhere come back to it.
+        const CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& saved = pTabbed->GetTabWnd()->GetRestoredTabs();
+        for (POSITION p = saved.GetHeadPosition(); p != nullptr;) {
+            const int nID = saved.GetNext(p)->m_nControlID;
+            if (nID != -1 && nID != 0)
+                ids.push_back(nID);
+        }
+    }
+    if (ids.empty())
+        return;
     // The tab strip is laid out once, after the last tab came in.
     CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
     if (pTabWnd != nullptr)

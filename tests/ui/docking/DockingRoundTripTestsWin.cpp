@@ -1914,6 +1914,10 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          single, {{Act::kPin, kTabEId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
         {"the library's tabbed pane pinned by Tab B's pin, then the program's, which has no id, by Tab E's pin", mdi,
          {{Act::kPin, kTabBId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
+        // A tabbed pane dropped whole onto the tabs of the program's own
+        // tabbed pane comes back as its tabs, every one of them.
+        {"the library's tabbed pane dragged by Tab B's caption onto the tab target over Tab D",
+         Program{Kind::kMDI, false, true}, {{Act::kDragToTabs, kTabBId, kTabDId, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
