@@ -923,6 +923,72 @@ void BindLoadedSliders(LoadedLayout& layout)
     }
 }
 
+// The panes of the tabs the layout's list of tabbed panes saved for a
+// tabbed pane (none for a pane it does not list).
+std::vector<int> SavedTabPaneIds(LoadedLayout& layout, CZUDPBaseTabbedBar* pTabbed)
+{
+    std::vector<int> ids;
+    if (pTabbed == nullptr || pTabbed->GetTabWnd() == nullptr ||
+        layout.loadedTabbedBars.Find(pTabbed->GetSafeHwnd()) == nullptr)
+        return ids;
+    const CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& saved = pTabbed->GetTabWnd()->GetRestoredTabs();
+    for (POSITION p = saved.GetHeadPosition(); p != nullptr;) {
+        const int nID = saved.GetNext(p)->m_nControlID;
+        if (nID != -1 && nID != 0)
+            ids.push_back(nID);
+    }
+    return ids;
+}
+
+// The panes of a tabbed pane's saved tabs that sit elsewhere (where the
+// program made them) come back to it as its tabs.
+void BringTabsHome(LoadedLayout& layout, CZUDPBaseTabbedBar* pTabbed, const std::vector<int>& ids)
+{
+    if (ids.empty())
+        return;
+    // The tab strip is laid out once, after the last tab came in.
+    CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+    if (pTabWnd != nullptr)
+        pTabWnd->BeginTabBatch();
+    for (int nID : ids) {
+        CZUDPDockingControlBar* pTab =
+            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
+        if (!HasHandle(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
+            pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
+            continue;
+        TakeOutOfPlace(pTab, layout.pFrame, TRUE);
+        pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
+    }
+    if (pTabWnd != nullptr)
+        pTabWnd->EndTabBatch();
+    if (pTabbed->GetTabCount() > 0) {
+        pTabbed->ApplyRestoredTabs(FALSE);
+        pTabbed->RefreshPlacement();
+    }
+}
+
+// A tabbed pane the load made takes its tabs back; so does one the
+// group's record names by its own id, whose tabs the layout's list of
+// tabbed panes keeps (tabs dropped on it come back from wherever the
+// program made their panes).
+void TakeBackLoadedTabs(LoadedLayout& layout, CZUDPDockingControlBar* pPane)
+{
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+    CZUDPSlider* pSlider = pPane->GetDefaultSlider();
+    const CList<int, int>* pIds = pTabbed != nullptr && pSlider != nullptr && pSlider->GetManager() != nullptr
+                                      ? pSlider->GetManager()->GetLoadedTabIds(pTabbed)
+                                      : nullptr;
+    std::vector<int> ids;
+    if (pIds != nullptr) {
+        for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
+            ids.push_back(pIds->GetNext(p));
+    } else {
+        ids = SavedTabPaneIds(layout, pTabbed);
+    }
+    if (pTabbed != nullptr)
+        BringTabsHome(layout, pTabbed, ids);
+}
+
 // 3. Floating frames take their bars back.
 void ReattachLoadedFrames(LoadedLayout& layout)
 {
@@ -932,6 +998,18 @@ void ReattachLoadedFrames(LoadedLayout& layout)
             continue;
         pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, 0x37 | SWP_FRAMECHANGED);
         pFrame->ReattachSavedBar(&layout.manager);
+    }
+    // A tabbed pane floating alone takes back the tabs the layout's list
+    // of tabbed panes saved for it.
+    std::vector<HWND> tabbed;
+    for (POSITION pos = layout.loadedTabbedBars.GetHeadPosition(); pos != nullptr;)
+        tabbed.push_back(layout.loadedTabbedBars.GetNext(pos));
+    for (HWND hTabbed : tabbed) {
+        auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(hTabbed));
+        CZUDPMiniFrameWnd* pFrame = HasHandle(pTabbed) ? pTabbed->GetParentMiniFrame(TRUE) : nullptr;
+        if (pFrame != nullptr && !pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)) &&
+            pFrame->GetHostedBar() == pTabbed)
+            BringTabsHome(layout, pTabbed, SavedTabPaneIds(layout, pTabbed));
     }
 }
 
@@ -976,53 +1054,6 @@ void ReturnBarsToRecentPlaces(LoadedLayout& layout)
             pBar->DockToRecentPosition(&layout.manager);
             pBar->UpdateVirtualRect();
         }
-    }
-}
-
-// A tabbed pane the load made takes its tabs back.
-void TakeBackLoadedTabs(LoadedLayout& layout, CZUDPDockingControlBar* pPane)
-{
-    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
-    CZUDPSlider* pSlider = pPane->GetDefaultSlider();
-    const CList<int, int>* pIds = pTabbed != nullptr && pSlider != nullptr && pSlider->GetManager() != nullptr
-                                      ? pSlider->GetManager()->GetLoadedTabIds(pTabbed)
-                                      : nullptr;
-    std::vector<int> ids;
-    if (pIds != nullptr) {
-        for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
-            ids.push_back(pIds->GetNext(p));
-    } else if (pTabbed != nullptr && pTabbed->GetTabWnd() != nullptr &&
-               layout.loadedTabbedBars.Find(pTabbed->GetSafeHwnd()) != nullptr) {
-        // A tabbed pane the group's record names by its own id keeps its
-        // tabs in the layout's list of tabbed panes: the panes of tabs
-        // dropped on it that the program made elsewhere come back to it.
-        const CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& saved = pTabbed->GetTabWnd()->GetRestoredTabs();
-        for (POSITION p = saved.GetHeadPosition(); p != nullptr;) {
-            const int nID = saved.GetNext(p)->m_nControlID;
-            if (nID != -1 && nID != 0)
-                ids.push_back(nID);
-        }
-    }
-    if (ids.empty())
-        return;
-    // The tab strip is laid out once, after the last tab came in.
-    CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
-    if (pTabWnd != nullptr)
-        pTabWnd->BeginTabBatch();
-    for (int nID : ids) {
-        CZUDPDockingControlBar* pTab =
-            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
-        if (!HasHandle(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
-            pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
-            continue;
-        TakeOutOfPlace(pTab, layout.pFrame, TRUE);
-        pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
-    }
-    if (pTabWnd != nullptr)
-        pTabWnd->EndTabBatch();
-    if (pTabbed->GetTabCount() > 0) {
-        pTabbed->ApplyRestoredTabs(FALSE);
-        pTabbed->RefreshPlacement();
     }
 }
 

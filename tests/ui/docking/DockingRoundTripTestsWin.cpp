@@ -1918,6 +1918,9 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // tabbed pane comes back as its tabs, every one of them.
         {"the library's tabbed pane dragged by Tab B's caption onto the tab target over Tab D",
          Program{Kind::kMDI, false, true}, {{Act::kDragToTabs, kTabBId, kTabDId, 0, false}}},
+        {"the library's tabbed pane dragged by Tab A's caption onto the tab target over Tab D, then the program's "
+         "tabbed pane, which has no id, floated by a double click on Tab B's caption",
+         mdi, {{Act::kDragToTabs, kTabAId, kTabDId, 0, false}, {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
