@@ -1921,6 +1921,12 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         {"the library's tabbed pane dragged by Tab A's caption onto the tab target over Tab D, then the program's "
          "tabbed pane, which has no id, floated by a double click on Tab B's caption",
          mdi, {{Act::kDragToTabs, kTabAId, kTabDId, 0, false}, {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
+        // The bars menu lists the tabs of a floating tabbed pane with an id
+        // of its own, a closed one among them (it listed none).
+        {"Tab D closed by its caption's close button, then the program's tabbed pane, which has an id of its own, "
+         "floated by a double click on Tab E's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false}, {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
