@@ -1982,6 +1982,19 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kDragToArrow, kHideId, kFloatId, 0, false},
           {Act::kClickTab, kFloatId, 0, 0, false},
           {Act::kDragToTabs, kBottomId, kTabAId, 3, false}}},
+        // Seed 15, shrunk: Float, a document, docked again in the same run,
+        // sizes the floating frame of the program's tabbed pane (200 x 300
+        // as it floated) to Tab D's own 240 x 150 ("pane Tab D, floating
+        // frame's rectangle: (4, 23, 244, 173) then (4, 23, 204, 323)"):
+        // after the restarts the frame keeps its size.  Without the two
+        // slider drags it does not happen; not traced further.
+        {"Float made a tabbed document, the left group's slider dragged twice, then the program's tabbed pane floated "
+         "by a double click on Tab D's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kFloatId, 0, 0, false},
+          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
+          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
         // Panes pinned one by one out of a group one pane of which stays
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in
