@@ -951,6 +951,10 @@ void BringTabsHome(LoadedLayout& layout, CZUDPBaseTabbedBar* pTabbed, const std:
     if (pTabWnd != nullptr)
         pTabWnd->BeginTabBatch();
     for (int nID : ids) {
+        // A tab saved without an id names no pane: -1 is every pane's
+        // without one.
+        if (nID == -1 || nID == 0)
+            continue;
         CZUDPDockingControlBar* pTab =
             DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
         if (!HasHandle(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
