@@ -406,9 +406,11 @@ void CZUDPDockManager::CollectBars(CObList& list, BOOL bIncludeAutoHide, CRuntim
         }
     }
     // The floating bars of every frame come last, each once; a tabbed bar
-    // there counts only through its tabs.
+    // there counts only through its tabs (those of one without an id of
+    // its own are recorded as floating bars themselves, those of one with
+    // an id are reached through it).
     CObList floating;
-    CZUDPMiniFrameWnd::CollectFloatingBars(floating, pRTCFilter, bIncludeTabs);
+    CZUDPMiniFrameWnd::CollectFloatingBars(floating, pRTCFilter, TRUE);
     for (POSITION pos = floating.GetHeadPosition(); pos != nullptr;) {
         CObject* pBar = floating.GetNext(pos);
         if (!pBar->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)) && list.Find(pBar) == nullptr)

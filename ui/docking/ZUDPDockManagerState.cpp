@@ -218,12 +218,13 @@ BOOL IsSavableFrame(CZUDPMiniFrameWnd* pFrame)
 // The tabbed panes whose tabs the layout's list of tabbed panes keeps: each
 // with an id of its own, docked, pinned or floating (its group's or its
 // floating frame's record names it by that id alone), and one without an
-// id floating alone in a frame whose record names it by the id it has.
-// Any other tabbed pane keeps its tabs in its group's or frame's record.
-// The load puts the tabs back in their order, with their active tab, on
-// the pane found by that id, wherever the load put it.
+// id floating alone in a frame (listed by the id -1, in the order its frame
+// is written, and found again by the ids of its tabs).  Any other tabbed
+// pane keeps its tabs in its group's or frame's record.  The load puts the
+// tabs back in their order, with their active tab, on the pane found,
+// wherever the load put it.
 std::vector<CZUDPBaseTabbedBar*> TabbedPanesListedWithTheirTabs(const CObList& bars, const CObList& autoHideBars,
-                                                                const CObList& miniFrames)
+                                                                const std::vector<CZUDPMiniFrameWnd*>& frames)
 {
     std::vector<CZUDPBaseTabbedBar*> tabbed;
     auto add = [&tabbed](CObject* pObject, BOOL bAloneInFrame) {
@@ -238,10 +239,7 @@ std::vector<CZUDPBaseTabbedBar*> TabbedPanesListedWithTheirTabs(const CObList& b
         add(bars.GetNext(pos), FALSE);
     for (POSITION pos = autoHideBars.GetHeadPosition(); pos != nullptr;)
         add(LayoutCarriedPane(autoHideBars.GetNext(pos)), FALSE);
-    for (POSITION pos = miniFrames.GetHeadPosition(); pos != nullptr;) {
-        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, miniFrames.GetNext(pos));
-        if (!IsSavableFrame(pFrame))
-            continue;
+    for (CZUDPMiniFrameWnd* pFrame : frames) {
         if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame)) {
             const CObList& panes = pMulti->GetContainerManager().GetPanes();
             for (POSITION p = panes.GetHeadPosition(); p != nullptr;)
@@ -251,6 +249,37 @@ std::vector<CZUDPBaseTabbedBar*> TabbedPanesListedWithTheirTabs(const CObList& b
         }
     }
     return tabbed;
+}
+
+// The ids of a tabbed pane's tab panes that have one, at most nMax.
+std::vector<int> TabPaneIds(CZUDPBaseTabbedBar* pTabbed, size_t nMax)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < pTabbed->GetTabCount() && ids.size() < nMax; ++i) {
+        CWnd* pTab = pTabbed->GetTabPane(i, TRUE);
+        if (HasHandle(pTab) && pTab->GetDlgCtrlID() != -1 && pTab->GetDlgCtrlID() != 0)
+            ids.push_back(pTab->GetDlgCtrlID());
+    }
+    return ids;
+}
+
+// A tabbed pane without an id of its own that holds a pane of one of the
+// ids a record saved for its tabs, and that no earlier record took; null
+// when none.  The id -1 names every pane without one, so such a pane is
+// found again by its tabs.
+CZUDPBaseTabbedBar* IdlessTabbedPaneHolding(const CZUDPDockManager& manager, const std::vector<int>& tabIds,
+                                            const std::vector<HWND>& taken)
+{
+    for (int nTabID : tabIds) {
+        if (nTabID == -1 || nTabID == 0)
+            continue;
+        auto* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, manager.LocateBarById(UINT(nTabID), TRUE));
+        CZUDPBaseTabbedBar* pTabbed = HasHandle(pTab) ? pTab->GetParentTabbedBar() : nullptr;
+        if (HasHandle(pTabbed) && pTabbed->GetDlgCtrlID() == -1 &&
+            std::find(taken.begin(), taken.end(), pTabbed->GetSafeHwnd()) == taken.end())
+            return pTabbed;
+    }
+    return nullptr;
 }
 
 // What a loaded archive describes, held until it was read whole.
@@ -272,6 +301,10 @@ struct DockLayoutDescription {
     std::vector<std::pair<CZUDPDockingControlBar*, CZUDPSlider*>> bindings;
     std::vector<CZUDPSlider*> sliders;
     std::vector<CZUDPMiniFrameWnd*> frames;
+    // The tabbed panes without an id of their own the list of tabbed panes
+    // found by their tabs, in its order (null where none was found): the
+    // frames that float one alone name it by the id -1, in the same order.
+    std::vector<HWND> idlessTabbed;
     std::vector<ZUDP_AUTOHIDEBAR_SAVE_INFO> autoHide;
     std::vector<UINT> hiddenIds;
 
@@ -332,8 +365,12 @@ void ZUDP_AUTOHIDEBAR_SAVE_INFO::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << int32_t(m_nBarID) << int32_t(m_dwBarAlignment) << int32_t(m_bIsVisible);
-        // The pane-id list is kept for the format; it is always empty.
-        ar << int32_t(0);
+        // The pane-id list: empty, but for a tabbed pane without an id of
+        // its own (saved as -1), the ids of its tabs, by which the load
+        // finds it again.
+        ar << int32_t(m_lstSiblingBars.GetCount());
+        for (POSITION pos = m_lstSiblingBars.GetHeadPosition(); pos != nullptr;)
+            ar << int32_t(m_lstSiblingBars.GetNext(pos));
         ar.Write(&m_rectBar, sizeof(RECT));
         ar << int32_t(m_bFirstInGroup) << int32_t(m_bLastInGroup) << int32_t(m_bActiveInGroup);
         return;
@@ -403,8 +440,25 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
         pTabbed->UndockBar(TRUE);
 
     // Every entry is collected first and counted as written.
-    const std::vector<CZUDPBaseTabbedBar*> tabbed =
-        TabbedPanesListedWithTheirTabs(m_lstBars, m_lstAutoHideBars, m_lstMiniFrames);
+    std::vector<CZUDPMiniFrameWnd*> frames;
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
+        if (IsSavableFrame(pFrame))
+            frames.push_back(pFrame);
+    }
+    {
+        // Frames without an id keep their list order, after the others.
+        std::vector<std::pair<unsigned, CZUDPMiniFrameWnd*>> keyed;
+        for (CZUDPMiniFrameWnd* pFrame : frames)
+            keyed.emplace_back(unsigned(FloatingFrameOrderId(pFrame)), pFrame);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            frames[i] = keyed[i].second;
+    }
+    // A tabbed pane without an id floating alone is listed in its frame's
+    // order: the load hands each such frame the pane its entry found.
+    const std::vector<CZUDPBaseTabbedBar*> tabbed = TabbedPanesListedWithTheirTabs(m_lstBars, m_lstAutoHideBars, frames);
     struct BarEntry {
         CZUDPSlider* pSlider;
         int nID;
@@ -451,22 +505,6 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
         if (nTabID != -1)
             entries.push_back({nullptr, -1, nTabID});
     }
-    std::vector<CZUDPMiniFrameWnd*> frames;
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
-        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
-        if (IsSavableFrame(pFrame))
-            frames.push_back(pFrame);
-    }
-    {
-        // Frames without an id keep their list order, after the others.
-        std::vector<std::pair<unsigned, CZUDPMiniFrameWnd*>> keyed;
-        for (CZUDPMiniFrameWnd* pFrame : frames)
-            keyed.emplace_back(unsigned(FloatingFrameOrderId(pFrame)), pFrame);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < keyed.size(); ++i)
-            frames[i] = keyed[i].second;
-    }
     std::vector<ZUDP_AUTOHIDEBAR_SAVE_INFO> records;
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = LayoutCarriedPane(m_lstAutoHideBars.GetNext(pos));
@@ -476,6 +514,10 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
         info.m_nBarID = UINT(pPane->GetDlgCtrlID());
         info.m_dwBarAlignment = pPane->GetDockedSide();
         info.m_bIsVisible = g_autoHiddenFollowStrip ? pPane->IsBarVisible() : TRUE;
+        if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+            pTabbed != nullptr && pTabbed->GetDlgCtrlID() == -1)
+            for (int nTabID : TabPaneIds(pTabbed, size_t(ZUDP_AUTOHIDEBAR_SAVE_INFO::kMaxSiblingBars)))
+                info.m_lstSiblingBars.AddTail(UINT(nTabID));
         pPane->GetWindowRect(&info.m_rectBar);
         if (info.m_rectBar.IsRectEmpty())
             info.m_rectBar = pPane->GetSlideOutRect();
@@ -528,7 +570,17 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
             auto data = std::make_unique<DockLayoutDescription::TabData>();
             CZUDPBaseTabWnd::ReadSavedTabs(ar, data->tabs, data->nActive, data->nLocation);
             // A tabbed pane that is gone leaves its tab data read and unused.
-            data->pBar = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, LocateBarById(UINT(nID), TRUE));
+            // One without an id of its own is the one that holds its tabs:
+            // the id -1 names any pane without one.
+            if (nID != -1) {
+                data->pBar = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, LocateBarById(UINT(nID), TRUE));
+            } else {
+                std::vector<int> tabIds;
+                for (POSITION pos = data->tabs.GetHeadPosition(); pos != nullptr;)
+                    tabIds.push_back(data->tabs.GetNext(pos)->m_nControlID);
+                data->pBar = IdlessTabbedPaneHolding(*this, tabIds, layout.idlessTabbed);
+                layout.idlessTabbed.push_back(data->pBar != nullptr ? data->pBar->GetSafeHwnd() : nullptr);
+            }
             if (data->pBar != nullptr && data->pBar->GetTabWnd() != nullptr)
                 layout.tabbed.push_back(std::move(data));
         }
@@ -606,6 +658,11 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
             }
             layout.frames.push_back(pFrame);
         }
+        size_t nIdless = 0;
+        for (CZUDPMiniFrameWnd* pFrame : layout.frames)
+            if (pFrame->GetSavedBarId() == -1 && !pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)) &&
+                nIdless < layout.idlessTabbed.size())
+                pFrame->SetSavedBarWindow(layout.idlessTabbed[nIdless++]);
 
         const int nRecords = ReadLayoutCount(ar, kMaxLayoutEntries, kMinAutoHideRecordBytes);
         for (int i = 0; i < nRecords; ++i) {
@@ -866,6 +923,76 @@ void BindLoadedSliders(LoadedLayout& layout)
     }
 }
 
+// The panes of the tabs the layout's list of tabbed panes saved for a
+// tabbed pane (none for a pane it does not list).
+std::vector<int> SavedTabPaneIds(LoadedLayout& layout, CZUDPBaseTabbedBar* pTabbed)
+{
+    std::vector<int> ids;
+    if (pTabbed == nullptr || pTabbed->GetTabWnd() == nullptr ||
+        layout.loadedTabbedBars.Find(pTabbed->GetSafeHwnd()) == nullptr)
+        return ids;
+    const CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& saved = pTabbed->GetTabWnd()->GetRestoredTabs();
+    for (POSITION p = saved.GetHeadPosition(); p != nullptr;) {
+        const int nID = saved.GetNext(p)->m_nControlID;
+        if (nID != -1 && nID != 0)
+            ids.push_back(nID);
+    }
+    return ids;
+}
+
+// The panes of a tabbed pane's saved tabs that sit elsewhere (where the
+// program made them) come back to it as its tabs.
+void BringTabsHome(LoadedLayout& layout, CZUDPBaseTabbedBar* pTabbed, const std::vector<int>& ids)
+{
+    if (ids.empty())
+        return;
+    // The tab strip is laid out once, after the last tab came in.
+    CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+    if (pTabWnd != nullptr)
+        pTabWnd->BeginTabBatch();
+    for (int nID : ids) {
+        // A tab saved without an id names no pane: -1 is every pane's
+        // without one.
+        if (nID == -1 || nID == 0)
+            continue;
+        CZUDPDockingControlBar* pTab =
+            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
+        if (!HasHandle(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
+            pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
+            continue;
+        TakeOutOfPlace(pTab, layout.pFrame, TRUE);
+        pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
+    }
+    if (pTabWnd != nullptr)
+        pTabWnd->EndTabBatch();
+    if (pTabbed->GetTabCount() > 0) {
+        pTabbed->ApplyRestoredTabs(FALSE);
+        pTabbed->RefreshPlacement();
+    }
+}
+
+// A tabbed pane the load made takes its tabs back; so does one the
+// group's record names by its own id, whose tabs the layout's list of
+// tabbed panes keeps (tabs dropped on it come back from wherever the
+// program made their panes).
+void TakeBackLoadedTabs(LoadedLayout& layout, CZUDPDockingControlBar* pPane)
+{
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+    CZUDPSlider* pSlider = pPane->GetDefaultSlider();
+    const CList<int, int>* pIds = pTabbed != nullptr && pSlider != nullptr && pSlider->GetManager() != nullptr
+                                      ? pSlider->GetManager()->GetLoadedTabIds(pTabbed)
+                                      : nullptr;
+    std::vector<int> ids;
+    if (pIds != nullptr) {
+        for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
+            ids.push_back(pIds->GetNext(p));
+    } else {
+        ids = SavedTabPaneIds(layout, pTabbed);
+    }
+    if (pTabbed != nullptr)
+        BringTabsHome(layout, pTabbed, ids);
+}
+
 // 3. Floating frames take their bars back.
 void ReattachLoadedFrames(LoadedLayout& layout)
 {
@@ -875,6 +1002,18 @@ void ReattachLoadedFrames(LoadedLayout& layout)
             continue;
         pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, 0x37 | SWP_FRAMECHANGED);
         pFrame->ReattachSavedBar(&layout.manager);
+    }
+    // A tabbed pane floating alone takes back the tabs the layout's list
+    // of tabbed panes saved for it.
+    std::vector<HWND> tabbed;
+    for (POSITION pos = layout.loadedTabbedBars.GetHeadPosition(); pos != nullptr;)
+        tabbed.push_back(layout.loadedTabbedBars.GetNext(pos));
+    for (HWND hTabbed : tabbed) {
+        auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(hTabbed));
+        CZUDPMiniFrameWnd* pFrame = HasHandle(pTabbed) ? pTabbed->GetParentMiniFrame(TRUE) : nullptr;
+        if (pFrame != nullptr && !pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)) &&
+            pFrame->GetHostedBar() == pTabbed)
+            BringTabsHome(layout, pTabbed, SavedTabPaneIds(layout, pTabbed));
     }
 }
 
@@ -919,40 +1058,6 @@ void ReturnBarsToRecentPlaces(LoadedLayout& layout)
             pBar->DockToRecentPosition(&layout.manager);
             pBar->UpdateVirtualRect();
         }
-    }
-}
-
-// A tabbed pane the load made takes its tabs back.
-void TakeBackLoadedTabs(LoadedLayout& layout, CZUDPDockingControlBar* pPane)
-{
-    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
-    CZUDPSlider* pSlider = pPane->GetDefaultSlider();
-    const CList<int, int>* pIds = pTabbed != nullptr && pSlider != nullptr && pSlider->GetManager() != nullptr
-                                      ? pSlider->GetManager()->GetLoadedTabIds(pTabbed)
-                                      : nullptr;
-    if (pIds == nullptr)
-        return;
-    std::vector<int> ids;
-    for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
-        ids.push_back(pIds->GetNext(p));
-    // The tab strip is laid out once, after the last tab came in.
-    CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
-    if (pTabWnd != nullptr)
-        pTabWnd->BeginTabBatch();
-    for (int nID : ids) {
-        CZUDPDockingControlBar* pTab =
-            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
-        if (!HasHandle(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
-            pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
-            continue;
-        TakeOutOfPlace(pTab, layout.pFrame, TRUE);
-        pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
-    }
-    if (pTabWnd != nullptr)
-        pTabWnd->EndTabBatch();
-    if (pTabbed->GetTabCount() > 0) {
-        pTabbed->ApplyRestoredTabs(FALSE);
-        pTabbed->RefreshPlacement();
     }
 }
 
@@ -1268,13 +1373,24 @@ void PutPanesOnStrips(LoadedLayout& layout)
     // The pane back in its kept part that heads the group of strips being
     // put back: the panes of a tabbed pane pinned away together.
     CZUDPDockingControlBar* pGroupHead = nullptr;
+    std::vector<HWND> idlessPinned;
     for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
         ZUDP_AUTOHIDEBAR_SAVE_INFO& info = layout.loadedAutoHideInfo.GetNext(pos);
         info.m_pSavedBar = nullptr;
         if (info.m_bFirstInGroup)
             pGroupHead = nullptr;
-        CZUDPDockingControlBar* pPane =
-            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(info.m_nBarID, TRUE));
+        CZUDPDockingControlBar* pPane = nullptr;
+        if (info.m_nBarID == UINT(-1) && !info.m_lstSiblingBars.IsEmpty()) {
+            // A tabbed pane without an id of its own, by its tabs.
+            std::vector<int> tabIds;
+            for (POSITION p = info.m_lstSiblingBars.GetHeadPosition(); p != nullptr;)
+                tabIds.push_back(int(info.m_lstSiblingBars.GetNext(p)));
+            pPane = IdlessTabbedPaneHolding(layout.manager, tabIds, idlessPinned);
+            if (pPane != nullptr)
+                idlessPinned.push_back(pPane->GetSafeHwnd());
+        } else {
+            pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(info.m_nBarID, TRUE));
+        }
         if (!HasHandle(pPane))
             continue;
         // A pane back in the part its group kept for it is pinned from

@@ -537,8 +537,12 @@ void CZUDPMiniFrameWnd::Serialize(CArchive& ar)
 
 void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
 {
-    CZUDPBaseControlBar* pBar =
-        m_nSavedBarID != 0 && pDockManager != nullptr ? pDockManager->LocateBarById((UINT)m_nSavedBarID, TRUE) : nullptr;
+    CZUDPBaseControlBar* pBar = nullptr;
+    if (m_bSavedBarByWindow)
+        pBar = IsLiveWindow(m_hSavedBar) ? DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(m_hSavedBar))
+                                         : nullptr;
+    else if (m_nSavedBarID != 0 && pDockManager != nullptr)
+        pBar = pDockManager->LocateBarById((UINT)m_nSavedBarID, TRUE);
     if (pBar == nullptr || !pBar->CanFloat() || pBar->GetSafeHwnd() == nullptr) {
         DestroyWindow();
         return;

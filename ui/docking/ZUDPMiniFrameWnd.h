@@ -162,6 +162,15 @@ public:
     // After a layout was loaded: the bar saved with the frame comes back
     // into it; without it the frame destroys itself.
     virtual void ReattachSavedBar(CZUDPDockManager* pDockManager);
+    // The id of the bar the archive read names (-1: a bar without one).
+    int GetSavedBarId() const { return m_nSavedBarID; }
+    // The bar a frame read with the id -1 takes back: the load found it by
+    // other means (a tabbed pane by its tabs); none, and the frame goes.
+    void SetSavedBarWindow(HWND hBar)
+    {
+        m_hSavedBar = hBar;
+        m_bSavedBarByWindow = TRUE;
+    }
     // The place of a pane in this frame becomes its recent floating place
     // (alone, or as the tab of another pane): nothing for a single bar.
     virtual void StoreBarRecentPlace(CZUDPDockingControlBar* pPane);
@@ -290,6 +299,8 @@ public:
     // Made by a bar that floated: the object deletes itself with its window.
     BOOL m_bAutoDelete = FALSE;
     int m_nSavedBarID = 0;                       // the hosted bar's id read from an archive
+    HWND m_hSavedBar = nullptr;                  // SetSavedBarWindow's bar
+    BOOL m_bSavedBarByWindow = FALSE;            // the load found the bar: m_hSavedBar, not the id
 
     // The tooltip of the caption buttons (null until the window is made).
     CToolTipCtrl* GetCaptionToolTip() const { return m_pToolTip; }

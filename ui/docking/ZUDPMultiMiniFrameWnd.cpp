@@ -367,6 +367,10 @@ void CZUDPMultiMiniFrameWnd::FillLoadedTabs(CZUDPBaseTabbedBar* pTabbed, const C
     if (pTabWnd != nullptr)
         pTabWnd->BeginTabBatch();
     for (int nID : ids) {
+        // A tab saved without an id names no pane: -1 is every pane's
+        // without one.
+        if (nID == -1 || nID == 0)
+            continue;
         auto* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDockManager->LocateBarById(UINT(nID), TRUE));
         if (pTab == nullptr || pTab->GetSafeHwnd() == nullptr || pTab == pTabbed ||
             pTab->GetParentTabbedBar() == pTabbed || pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))

@@ -1986,6 +1986,38 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         {"Tab A closed by the tabbed pane's close button, then the left group pinned whole, Ctrl held on Left's pin",
          Program{Kind::kMDI, false, true},
          {{Act::kClose, kTabAId, 0, 0, false}, {Act::kPin, kLeftId, 0, 0, true}}},
+        // Two tabbed panes without an id of their own (the program's and
+        // the library's): the id -1 names either, so each is found again
+        // by its tabs, floating alone in its frame or pinned.
+        {"Tab E of the program's tabbed pane, which has no id, clicked, then the tabbed pane floated by a double click "
+         "on its caption",
+         mdi,
+         {{Act::kClickTab, kTabDId, 0, 1, false}, {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+        {"the program's tabbed pane, which has no id, and the library's tabbed pane floated by double clicks on "
+         "their captions",
+         single,
+         {{Act::kDoubleClickCaption, kTabEId, 0, 0, false}, {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
+        {"the library's tabbed pane, then the program's, which has no id, floated by double clicks on their captions",
+         single,
+         {{Act::kDoubleClickCaption, kTabBId, 0, 0, false}, {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        {"the program's tabbed pane, which has no id, pinned by Tab E's pin, then the library's tabbed pane by Tab B's "
+         "pin",
+         single, {{Act::kPin, kTabEId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
+        {"the library's tabbed pane pinned by Tab B's pin, then the program's, which has no id, by Tab E's pin", mdi,
+         {{Act::kPin, kTabBId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
+        // A tabbed pane dropped whole onto the tabs of the program's own
+        // tabbed pane comes back as its tabs, every one of them.
+        {"the library's tabbed pane dragged by Tab B's caption onto the tab target over Tab D",
+         Program{Kind::kMDI, false, true}, {{Act::kDragToTabs, kTabBId, kTabDId, 0, false}}},
+        {"the library's tabbed pane dragged by Tab A's caption onto the tab target over Tab D, then the program's "
+         "tabbed pane, which has no id, floated by a double click on Tab B's caption",
+         mdi, {{Act::kDragToTabs, kTabAId, kTabDId, 0, false}, {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
+        // The bars menu lists the tabs of a floating tabbed pane with an id
+        // of its own, a closed one among them (it listed none).
+        {"Tab D closed by its caption's close button, then the program's tabbed pane, which has an id of its own, "
+         "floated by a double click on Tab E's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false}, {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
     };
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
@@ -2057,19 +2089,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kDragToArrow, kHideId, kFloatId, 0, false},
           {Act::kClickTab, kFloatId, 0, 0, false},
           {Act::kDragToTabs, kBottomId, kTabAId, 3, false}}},
-        // The program's own tabbed pane without an id, floating alone in its
-        // frame, in a program whose other tabbed pane has no id either: the
-        // list of tabbed panes with their tabs names it by the id -1, and
-        // the next start's read finds the other pane of that id; the pane
-        // the user floated comes back docked with its first tab only, its
-        // second closed ("pane Tab D, state: floating, a tab then docked, a
-        // tab").  (The load also kept that pane's address while it emptied
-        // and ended it, and crashed showing the saved tabs; it now re-finds
-        // it by its window.)
-        {"Tab E of the program's tabbed pane, which has no id, clicked, then the tabbed pane floated by a double click "
-         "on its caption",
-         Program{Kind::kMDI},
-         {{Act::kClickTab, kTabDId, 0, 1, false}, {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
         // The program's own tabbed pane (with an id) with a closed tab,
         // pinned: Tab E comes back into it after the restarts, but the
         // group at the right, where the tabbed pane stays hidden for its
@@ -2081,6 +2100,19 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          "E's pin",
          Program{Kind::kMDI, false, true},
          {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
+        // Seed 15, shrunk: Float, a document, docked again in the same run,
+        // sizes the floating frame of the program's tabbed pane (200 x 300
+        // as it floated) to Tab D's own 240 x 150 ("pane Tab D, floating
+        // frame's rectangle: (4, 23, 244, 173) then (4, 23, 204, 323)"):
+        // after the restarts the frame keeps its size.  Without the two
+        // slider drags it does not happen; not traced further.
+        {"Float made a tabbed document, the left group's slider dragged twice, then the program's tabbed pane floated "
+         "by a double click on Tab D's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kFloatId, 0, 0, false},
+          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
+          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
         // Panes pinned one by one out of a group one pane of which stays
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in
