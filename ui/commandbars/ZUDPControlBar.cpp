@@ -433,7 +433,7 @@ BOOL CZUDPControlBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect,
         // Back to the recent dock bar; one that is gone (no longer listed
         // by the dock manager) is not used.
         CZUDPDockManager* pManager = GetSiteDockManager();
-        pTarget = m_recentDockInfo.m_pRecentDockBar;
+        pTarget = m_recentDockInfo.GetRecentDockBar();
         if (pTarget != nullptr && (pManager == nullptr || pManager->GetBarList().Find(pTarget) == nullptr))
             pTarget = nullptr;
         // A bar whose place came from its saved state (the dock bar it was
@@ -1291,8 +1291,7 @@ void CZUDPControlBar::StoreRecentDockInfo()
             pMiniFrame->GetWindowRect(&m_recentDockInfo.m_rectRecentFloatingRect);
         return;
     }
-    m_recentDockInfo.m_pRecentDockBar = m_pParentDockBar;
-    m_recentDockInfo.m_pRecentDockBarRow = m_pDockBarRow;
+    m_recentDockInfo.SetRecentDockBar(m_pParentDockBar, m_pDockBarRow);
     if (m_pParentDockBar != nullptr) {
         // The side too, which the saved state keeps for the next run,
         // where the dock bar of this one is gone.

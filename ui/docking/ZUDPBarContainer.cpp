@@ -766,18 +766,31 @@ void CZUDPBarContainer::SetManager(CZUDPBarContainerManager* pManager, BOOL bWho
         m_pSecondNode->SetManager(pManager, TRUE);
 }
 
-void CZUDPBarContainer::AddSubNode(CZUDPBarContainer* pNode)
+BOOL CZUDPBarContainer::AddSubNode(CZUDPBarContainer* pNode)
 {
     if (pNode == nullptr)
-        return;
-    if (m_pFirst != nullptr && (m_pFirst == pNode->m_pFirst || m_pFirst == pNode->m_pSecond)) {
-        m_pFirst = nullptr;
-        m_pFirstNode = pNode;
-    } else {
-        m_pSecond = nullptr;
-        m_pSecondNode = pNode;
+        return FALSE;
+    const BOOL bFirst = m_pFirst != nullptr && (m_pFirst == pNode->m_pFirst || m_pFirst == pNode->m_pSecond);
+    CZUDPDockingControlBar* pPane = bFirst ? m_pFirst : m_pSecond;
+    CZUDPBarContainer*& rpPart = bFirst ? m_pFirstNode : m_pSecondNode;
+    // A part holds a pane or a sub-node; one read from a damaged layout can
+    // hold both.  The sub-node beside the pane goes into the new node,
+    // beside the same pane, rather than being cut loose: a subtree out of
+    // the tree would neither be freed with it nor let its nodes' recent
+    // records go (their parent link would outlive the parent).
+    if (CZUDPBarContainer* pBeside = rpPart; pBeside != nullptr && pBeside != pNode) {
+        const BOOL bPaneFirst = pPane != nullptr && pNode->m_pFirst == pPane;
+        if ((bPaneFirst ? pNode->m_pFirstNode : pNode->m_pSecondNode) == nullptr)
+            pNode->SetSubNode(pBeside, bPaneFirst);
+        else if ((bPaneFirst ? pNode->m_pSecondNode : pNode->m_pFirstNode) == nullptr)
+            pNode->SetSubNode(pBeside, !bPaneFirst);
+        else
+            return FALSE;  // nowhere to keep it: the tree stays as it is
     }
+    (bFirst ? m_pFirst : m_pSecond) = nullptr;
+    rpPart = pNode;
     pNode->m_pParent = this;
+    return TRUE;
 }
 
 BOOL CZUDPBarContainer::InsertNode(CZUDPBarContainer* pNode, BOOL bByFirstPane)
@@ -790,8 +803,7 @@ BOOL CZUDPBarContainer::InsertNode(CZUDPBarContainer* pNode, BOOL bByFirstPane)
         pHolder = FindNode(pKey, 1);
     if (pHolder == nullptr)
         return FALSE;
-    pHolder->AddSubNode(pNode);
-    return TRUE;
+    return pHolder->AddSubNode(pNode);
 }
 
 CZUDPBarContainer* CZUDPBarContainer::FindNode(const CObject* pObject, int nKind)

@@ -82,7 +82,10 @@ public:
     void StorePercentages();
 
     // --- tree edits
-    void AddSubNode(CZUDPBarContainer* pNode);
+    // The node takes the part of this node that holds one of its panes
+    // (FALSE, and nothing changes, when that cannot be done without losing
+    // a sub-node).
+    BOOL AddSubNode(CZUDPBarContainer* pNode);
     BOOL InsertNode(CZUDPBarContainer* pNode, BOOL bByFirstPane);
     void SetPane(CZUDPDockingControlBar* pPane, BOOL bFirst);
     void SetSubNode(CZUDPBarContainer* pNode, BOOL bFirst);

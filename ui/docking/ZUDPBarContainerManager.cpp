@@ -107,6 +107,15 @@ CZUDPBarContainer* CZUDPBarContainerManager::FindKeptPart(int nID, BOOL& bFirst)
     return m_pRoot != nullptr ? m_pRoot->FindKeptPart(nID, bFirst) : nullptr;
 }
 
+BOOL CZUDPBarContainerManager::TreeNamesPane(CZUDPDockingControlBar* pPane)
+{
+    BOOL bFirst = FALSE;
+    if (pPane == nullptr || FindNodeOf(pPane, bFirst) != nullptr)
+        return pPane != nullptr;
+    const int nID = IsLiveWindow(pPane) ? pPane->GetDlgCtrlID() : 0;
+    return FindKeptPart(nID, bFirst) != nullptr;
+}
+
 BOOL CZUDPBarContainerManager::KeepsPartForAwayPane() const
 {
     return m_pRoot != nullptr && m_pRoot->KeepsPartForAwayPane();

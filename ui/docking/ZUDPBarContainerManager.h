@@ -140,6 +140,10 @@ public:
     // The node with the part a load read as kept for the pane of an id,
     // still empty (bFirst: the node's first part); null when none.
     CZUDPBarContainer* FindKeptPart(int nID, BOOL& bFirst);
+    // Whether the tree names the pane: it holds it in a part, or keeps a
+    // part for it by its id.  A layout that binds a pane to a group whose
+    // tree does not name it is damaged.
+    BOOL TreeNamesPane(CZUDPDockingControlBar* pPane);
     CZUDPBarContainer* GetRoot() const { return m_pRoot; }
     CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
     CRuntimeClass* GetNodeClass() const { return m_pNodeClass; }

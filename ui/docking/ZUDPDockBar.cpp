@@ -491,9 +491,9 @@ void CZUDPDockBar::DockControlBar(CZUDPControlBar* pBar, int nDockMethod, LPCREC
         pRow = FindRowAtPoint(ptCursor, bBefore);
     } else if (nDockMethod == ZUDP_DM_DBLCLICK || nDockMethod == ZUDP_DM_RECT) {
         // A row that was removed since is not ours any more.
-        if (nDockMethod == ZUDP_DM_DBLCLICK && recent.m_pRecentDockBarRow != nullptr &&
-            m_lstRows.Find(recent.m_pRecentDockBarRow) != nullptr) {
-            pRow = recent.m_pRecentDockBarRow;
+        CZUDPDockBarRow* pRecentRow = nDockMethod == ZUDP_DM_DBLCLICK ? recent.FindRecentRowIn(this) : nullptr;
+        if (pRecentRow != nullptr) {
+            pRow = pRecentRow;
         } else {
             const int k = recent.m_nRecentRowIndex;
             if (g_restoringDockLayout && k >= 0 && k < kMaxRestoredRows) {

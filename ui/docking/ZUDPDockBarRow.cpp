@@ -13,6 +13,8 @@ IMPLEMENT_DYNAMIC(CZUDPDockBarRow, CObject)
 CZUDPDockBarRow::CZUDPDockBarRow(CZUDPDockBar* pDockBar, int nOffset, int nHeight)
     : m_nHeight(nHeight), m_nOffset(nOffset), m_pDockBar(pDockBar)
 {
+    static unsigned long long s_nLastSerial = 0;
+    m_nSerial = ++s_nLastSerial;
 }
 
 BOOL CZUDPDockBarRow::IsHorizontal() const { return m_pDockBar == nullptr || m_pDockBar->IsHorizontal(); }

@@ -24,6 +24,9 @@ class CZUDPDockBarRow : public CObject {
     DECLARE_DYNAMIC(CZUDPDockBarRow)
 public:
     CZUDPDockBarRow(CZUDPDockBar* pDockBar, int nOffset, int nHeight);
+    // A number no other row of this run had: a row is found again by it
+    // (a row's address may be another row's once it is deleted).
+    unsigned long long GetSerial() const { return m_nSerial; }
 
     virtual BOOL Create() { return TRUE; }
     // Bars that count: the visible ones (all while hidden ones are
@@ -162,5 +165,6 @@ protected:
     int m_nOffset;
     CObList m_lstBars;
     CZUDPDockBar* m_pDockBar;
+    unsigned long long m_nSerial = 0;
     int m_nExtraThickness = 0;
 };

@@ -591,6 +591,10 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
         auto bind = [&layout](CZUDPDockingControlBar* pPane, CZUDPSlider* pSlider) {
             if (layout.IsBound(pPane))
                 return;
+            // A pane goes into its group's tree where the tree names it;
+            // one the tree does not name would lie beside the tree's parts.
+            if (pSlider->GetManager() == nullptr || !pSlider->GetManager()->TreeNamesPane(pPane))
+                AfxThrowArchiveException(CArchiveException::badIndex);
             layout.bindings.emplace_back(pPane, pSlider);
             layout.bars.push_back(pPane);
         };

@@ -55,8 +55,9 @@ class CToolTipCtrl;
 // be asked about its bar meanwhile.  The hold so keeps the bar's window
 // and finds the bar again from it at each use: once the window is no
 // longer the bar's (its object went) or is gone, the frame hosts nothing
-// and never calls into the object.  A bar taken before it had a window is
-// reached as it was taken.
+// and never calls into the object.  A bar taken before it had a window
+// cannot be found again (nothing tells whether its object still lives): the
+// frame hosts nothing until it is given the bar again.
 class CZUDPHostedBarRef {
 public:
     CZUDPHostedBarRef& operator=(CWnd* pBar)
@@ -68,7 +69,7 @@ public:
     CWnd* Get() const
     {
         if (m_pBar == nullptr || m_hWnd == nullptr)
-            return m_pBar;
+            return nullptr;
         return CWnd::FromHandlePermanent(m_hWnd) == m_pBar ? m_pBar : nullptr;
     }
     operator CWnd*() const { return Get(); }

@@ -4,6 +4,8 @@
 #include "framework/win/Wnd.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockBarRow.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
@@ -180,13 +182,37 @@ void CZUDPRecentDockInfo::CopyFrom(const CZUDPRecentDockInfo& other)
     m_rectRecentFloatingRect = other.m_rectRecentFloatingRect;
     m_dwRecentAlignment = other.m_dwRecentAlignment;
     m_nRecentRowIndex = other.m_nRecentRowIndex;
-    m_pRecentDockBar = other.m_pRecentDockBar;
-    m_pRecentDockBarRow = other.m_pRecentDockBarRow;
+    m_hRecentDockBar = other.m_hRecentDockBar;
+    m_nRecentDockBarRowSerial = other.m_nRecentDockBarRowSerial;
     m_nReserved = other.m_nReserved;
     m_hRecentDefaultSlider = other.m_hRecentDefaultSlider;
     m_hRecentMiniFrame = other.m_hRecentMiniFrame;
     m_recentDockedInfo.CopyFrom(other.m_recentDockedInfo);
     m_recentFloatingInfo.CopyFrom(other.m_recentFloatingInfo);
+}
+
+void CZUDPRecentDockInfo::SetRecentDockBar(CZUDPDockBar* pDockBar, CZUDPDockBarRow* pRow)
+{
+    m_hRecentDockBar = pDockBar != nullptr ? pDockBar->GetSafeHwnd() : nullptr;
+    m_nRecentDockBarRowSerial = pRow != nullptr ? pRow->GetSerial() : 0;
+}
+
+CZUDPDockBar* CZUDPRecentDockInfo::GetRecentDockBar() const
+{
+    return m_hRecentDockBar != nullptr ? DYNAMIC_DOWNCAST(CZUDPDockBar, CWnd::FromHandlePermanent(m_hRecentDockBar))
+                                       : nullptr;
+}
+
+CZUDPDockBarRow* CZUDPRecentDockInfo::FindRecentRowIn(const CZUDPDockBar* pDockBar) const
+{
+    if (pDockBar == nullptr || m_nRecentDockBarRowSerial == 0)
+        return nullptr;
+    for (int i = 0; i < pDockBar->GetRowCount(); ++i) {
+        CZUDPDockBarRow* pRow = pDockBar->GetRow(i);
+        if (pRow != nullptr && pRow->GetSerial() == m_nRecentDockBarRowSerial)
+            return pRow;
+    }
+    return nullptr;
 }
 
 void CZUDPRecentDockInfo::SetSiblingList(const CList<HWND, HWND>& list, BOOL bDocked)

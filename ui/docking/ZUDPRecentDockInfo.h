@@ -107,8 +107,18 @@ public:
     CRect m_rectRecentFloatingRect = CRect(10, 10, 110, 110);  // screen
     DWORD m_dwRecentAlignment = 0x1000;                          // CBRS_ALIGN_ side
     int m_nRecentRowIndex = 0;
-    CZUDPDockBar* m_pRecentDockBar = nullptr;
-    CZUDPDockBarRow* m_pRecentDockBarRow = nullptr;
+    // The dock bar a toolbar was docked in and its row there.  Either may
+    // go (and its memory be reused) while the record lives: the dock bar
+    // is kept by its window and the row by its serial number, and both are
+    // found again at each use.
+    void SetRecentDockBar(CZUDPDockBar* pDockBar, CZUDPDockBarRow* pRow);
+    // The recent dock bar, while its window is still that dock bar's; null
+    // otherwise.
+    CZUDPDockBar* GetRecentDockBar() const;
+    // The recent row, when the dock bar still holds it; null otherwise.
+    CZUDPDockBarRow* FindRecentRowIn(const CZUDPDockBar* pDockBar) const;
+    HWND m_hRecentDockBar = nullptr;
+    unsigned long long m_nRecentDockBarRowSerial = 0;  // 0: none
     int m_nReserved = -1;
     HWND m_hRecentDefaultSlider = nullptr;
     HWND m_hRecentMiniFrame = nullptr;

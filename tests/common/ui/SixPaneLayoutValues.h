@@ -50,6 +50,12 @@ inline const std::vector<unsigned char> kSixPaneLayoutGood = {
 inline const std::vector<unsigned char> kSixPaneLayoutRefused =
     WithInt32At(kSixPaneLayoutGood, 308, int32_t(0x80000000u));
 
+// The good value with the right-hand group's entry for pane 103 in the
+// list of bars (bytes 333-336) naming pane 101 (0x65) of the left-hand
+// group: the right-hand group's tree does not name that pane.
+inline const std::vector<unsigned char> kSixPaneLayoutPaneBesideItsGroupsTree =
+    WithInt32At(kSixPaneLayoutGood, 333, 0x65);
+
 // A damaged copy that is still read whole: from the last byte of the
 // floating frame's top edge (byte 543) on, the bytes are shifted (108
 // bytes of the value from byte 29 on follow), so that the frame stored

@@ -322,6 +322,286 @@ TEST_F(BarsInTheLoopTest, ADoubleClickOnAMaximizedChildsIconClosesTheChild)
 
 namespace {
 
+const UINT kFramesOwnRowCommand = 0x8B20;
+
+// A program's MDI frame that answers the frame's hooks itself: it may
+// refuse a popup, names a toolbar button's tooltip, adds a row of its own
+// to a toolbar's "Add or Remove Buttons" list and may report an OLE item
+// active in place with a window of its own.  It counts each asking.
+class CHookedMDIFrame : public CZUDPMDIFrameWnd {
+public:
+    BOOL m_bRefusePopups = FALSE;
+    COleFrameHook* m_pItemToReport = nullptr;
+    int m_nPopupsAsked = 0;
+    int m_nTooltipsAsked = 0;
+    int m_nCustomizeMenusAsked = 0;
+    UINT m_uiCustomizeMenuToolbar = 0;
+    int m_nItemAsked = 0;
+
+    BOOL OnShowPopupMenu(CZUDPPopupMenu* pMenu) override
+    {
+        ++m_nPopupsAsked;
+        return !m_bRefusePopups && CZUDPMDIFrameWnd::OnShowPopupMenu(pMenu);
+    }
+    BOOL GetToolbarButtonToolTipText(CZUDPToolbarButton* pButton, CString& strText) override
+    {
+        ++m_nTooltipsAsked;
+        if (pButton == nullptr || pButton->commandId != kFirstCommand)
+            return CZUDPMDIFrameWnd::GetToolbarButtonToolTipText(pButton, strText);
+        strText = "Told by the frame";
+        return TRUE;
+    }
+    BOOL FillCustomizeMenu(CZUDPPopupMenu* pMenu, UINT uiToolbarResId) override
+    {
+        ++m_nCustomizeMenusAsked;
+        m_uiCustomizeMenuToolbar = uiToolbarResId;
+        const BOOL bFilled = CZUDPMDIFrameWnd::FillCustomizeMenu(pMenu, uiToolbarResId);
+        CZUDPToolbarMenuButton row(kFramesOwnRowCommand, nullptr, -1, "The frame's own row");
+        pMenu->InsertItemCopy(row, -1);
+        return bFilled;
+    }
+    COleFrameHook* GetInPlaceActiveItem() override
+    {
+        ++m_nItemAsked;
+        return m_pItemToReport;
+    }
+};
+
+} // namespace
+
+// A program's MDI frame overrides the frame's hooks, and the user's own
+// input reaches each: a click on a menu-bar title asks the frame whether
+// its popup shows (refused, nothing opens; allowed, it opens); the mouse
+// resting on a toolbar button shows the tooltip text the frame names; the
+// toolbar's customize arrow, "Add or Remove Buttons" and the toolbar's
+// entry list the row the frame added; a double click on a maximized
+// child's icon closes it, and the next child's activation asks the frame
+// for the OLE item active in place: while it reports an item with a window
+// of its own the menu bar keeps what it showed (the item's menu is the
+// frame's), without one it takes the child's menu.  Each twice.
+TEST_F(BarsInTheLoopTest, AnMDIFramesOwnHooksAreAskedByTheUsersInputAndObeyed)
+{
+    ScopedValue<BOOL> tooltips(g_showTooltips, TRUE);
+    CHookedMDIFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 460), nullptr,
+                             MAKEINTRESOURCEA(IDR_TEST_MAIN_MENU)));
+    frame.m_nIDResource = IDR_TEST_MAIN_MENU;
+    // The frame's own menu, as loading the frame leaves it.
+    frame.m_hMenuDefault = ::GetMenu(frame.m_hWnd);
+    ASSERT_NE(nullptr, frame.m_hMenuDefault);
+    CZUDPMenuBar menuBar;
+    ASSERT_TRUE(menuBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    menuBar.CreateFromMenu(::GetMenu(frame.m_hWnd));
+    frame.RegisterBar(&menuBar);
+    CZUDPToolBar toolBar;
+    ASSERT_TRUE(toolBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE961));
+    toolBar.SetWindowText("Standard");
+    for (UINT uiCommand : {kFirstCommand, kSecondCommand})
+        toolBar.InsertButton(new CZUDPToolbarButton(uiCommand, -1, CommandText(uiCommand)));
+    toolBar.SetOverflowButton(TRUE, 0x8400, "Customize...", TRUE);
+    frame.RegisterBar(&toolBar);
+    frame.RecalcLayout();
+    std::vector<HWND> children;
+    // The children close from the last made on, and each closing makes
+    // the one made before it active: every other child shows the document
+    // menu, so that each activation changes the menu the menu bar takes.
+    HMENU hDocumentMenu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_TEST_DOC_MENU));
+    ASSERT_NE(nullptr, hDocumentMenu);
+    for (const char* title : {"First", "Second", "Third", "Fourth", "Fifth"}) {
+        auto* pChild = new CMDIChildWnd;  // deletes itself with its window
+        ASSERT_TRUE(pChild->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                   CRect(10, 10, 300, 200), &frame));
+        const size_t n = children.size();
+        pChild->m_hMenuShared = n == 2 || n == 3 ? hDocumentMenu : frame.m_hMenuDefault;
+        children.push_back(pChild->m_hWnd);
+    }
+    ::SendMessageA(frame.m_hWndMDIClient, WM_MDIMAXIMIZE, (WPARAM)children.back(), 0);
+    HWND hClosing = nullptr;
+    ASSERT_GT(menuBar.GetCount(), 0);
+    ::SetForegroundWindow(frame.m_hWnd);
+    COleFrameHook itemWithAWindow;
+    itemWithAWindow.m_pInPlaceFrame = &frame;
+
+    trovtest::CStepTable table;
+    auto clickFile = [&] {
+        trovtest::PostClickAt(menuBar.GetSafeHwnd(), menuBar.GetButtonAt(0)->rect.CenterPoint());
+    };
+    auto openPopup = [&]() -> CZUDPPopupMenu* {
+        CZUDPToolbarMenuButton* pOpen = menuBar.FindOpenMenuButton();
+        return pOpen != nullptr ? pOpen->openPopup : nullptr;
+    };
+    // The customize arrow's menu, "Add or Remove Buttons" and the
+    // toolbar's list, by their windows (a menu deletes itself as it
+    // closes).
+    int nAskedBefore = 0;
+    HWND menus[3] = {};
+    auto menuOf = [](HWND hMenu) { return DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hMenu)); };
+    auto pressItem = [](CZUDPPopupMenu* pMenu, int iItem) {
+        const HWND hBar = pMenu->GetMenuBar()->GetSafeHwnd();
+        const CPoint pt = pMenu->ItemAt(iItem)->rect.CenterPoint();
+        trovtest::PostMouseMove(hBar, CPoint(pt.x - 2, pt.y));
+        trovtest::PostMouseMove(hBar, pt);
+        PostPress(hBar, pt);
+        PostRelease(hBar, pt);
+    };
+    // The window of the submenu an item of an open menu opened (-1: the
+    // last item), or null.
+    auto submenuOf = [menuOf](HWND hMenu, int iItem) -> HWND {
+        CZUDPPopupMenu* pMenu = menuOf(hMenu);
+        if (pMenu == nullptr || pMenu->CountItems() == 0)
+            return nullptr;
+        auto* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton,
+                                       pMenu->ItemAt(iItem < 0 ? pMenu->CountItems() - 1 : iItem));
+        return pItem != nullptr && pItem->openPopup != nullptr ? pItem->openPopup->GetSafeHwnd() : nullptr;
+    };
+    for (int nTime = 1; nTime <= 2; ++nTime) {
+        const std::string time = nTime == 1 ? " (first time)" : " (second time)";
+        table("a click on File while the frame refuses popups" + time, [&] {
+            frame.m_bRefusePopups = TRUE;
+            nAskedBefore = frame.m_nPopupsAsked;
+            clickFile();
+        });
+        table("the refused popup: the frame was asked, nothing is open" + time, [&] {
+            m_app.Check(frame.m_nPopupsAsked > nAskedBefore, "the frame was not asked whether the popup shows");
+            CZUDPPopupMenu* pOpen = openPopup();
+            m_app.Check(pOpen == nullptr || !pOpen->IsWindowVisible(), "the refused popup shows");
+            m_app.Check(g_activePopupMenu == nullptr, "a popup is the active one");
+            frame.m_bRefusePopups = FALSE;
+            nAskedBefore = frame.m_nPopupsAsked;
+            if (CZUDPToolbarMenuButton* pButton = menuBar.FindOpenMenuButton())
+                pButton->CancelMode();
+        });
+        table("a click on File while the frame lets popups show" + time, clickFile);
+        table("the popup allowed: the frame was asked and File is open" + time, [&] {
+            m_app.Check(frame.m_nPopupsAsked > nAskedBefore, "the frame was not asked whether the popup shows");
+            CZUDPPopupMenu* pOpen = openPopup();
+            m_app.Check(pOpen != nullptr && pOpen->IsWindowVisible(), "File's popup is not open");
+            if (pOpen != nullptr)
+                trovtest::PostKeyPress(pOpen->GetSafeHwnd(), VK_ESCAPE);
+        });
+        table("File closed; the mouse comes to a toolbar button" + time, [&] {
+            m_app.Check(openPopup() == nullptr, "File's popup is still open");
+            nAskedBefore = frame.m_nTooltipsAsked;
+            const CPoint pt = toolBar.GetButtonAt(0)->rect.CenterPoint();
+            trovtest::PostMouseMove(toolBar.GetSafeHwnd(), CPoint(pt.x - 1, pt.y));
+        });
+        table("the mouse rests on the button" + time, [&] {
+            trovtest::PostMouseMove(toolBar.GetSafeHwnd(), toolBar.GetButtonAt(0)->rect.CenterPoint());
+        });
+        table("the tooltip shows the frame's text" + time, [&] {
+            auto shown = [&]() -> std::string {
+                CToolTipCtrl* pTip = toolBar.GetToolTip();
+                if (pTip == nullptr || !pTip->IsWindowVisible())
+                    return std::string();
+                CString strText;
+                pTip->GetWindowText(strText);
+                return std::string(strText);
+            };
+            trovtest::PumpUntil([&] { return shown() == "Told by the frame"; });
+            m_app.Check(frame.m_nTooltipsAsked > nAskedBefore, "the frame was not asked for the tooltip's text");
+            m_app.Check(shown() == "Told by the frame", "the tooltip reads \"" + shown() + "\"");
+            trovtest::PostMouseMove(menuBar.GetSafeHwnd(), CPoint(1, 1));
+        });
+        // The customize arrow, "Add or Remove Buttons" (its last item) and
+        // the toolbar's entry (the first), each opened by a click on it.
+        table("a click on the toolbar's customize arrow" + time, [&] {
+            nAskedBefore = frame.m_nCustomizeMenusAsked;
+            CCustomizeButton* pArrow = toolBar.GetOverflowButton();
+            m_app.Check(pArrow != nullptr, "the toolbar has no customize arrow");
+            if (pArrow != nullptr)
+                trovtest::PostClickAt(toolBar.GetSafeHwnd(), pArrow->rect.CenterPoint());
+        });
+        table("a click on Add or Remove Buttons" + time, [&] {
+            CCustomizeButton* pArrow = toolBar.GetOverflowButton();
+            menus[0] = pArrow != nullptr && pArrow->openPopup != nullptr ? pArrow->openPopup->GetSafeHwnd() : nullptr;
+            CZUDPPopupMenu* pMenu = menuOf(menus[0]);
+            m_app.Check(pMenu != nullptr && pMenu->CountItems() > 0, "the arrow opened no menu");
+            if (pMenu != nullptr && pMenu->CountItems() > 0) {
+                pressItem(pMenu, pMenu->CountItems() - 1);
+                m_app.NextWhen("Add or Remove Buttons opens", [&] { return submenuOf(menus[0], -1) != nullptr; });
+            }
+        });
+        table("a click on the toolbar's entry" + time, [&] {
+            menus[1] = submenuOf(menus[0], -1);
+            CZUDPPopupMenu* pMenu = menuOf(menus[1]);
+            m_app.Check(pMenu != nullptr && pMenu->CountItems() > 0, "Add or Remove Buttons did not open");
+            if (pMenu != nullptr && pMenu->CountItems() > 0) {
+                pressItem(pMenu, 0);
+                m_app.NextWhen("the toolbar's list opens", [&] { return submenuOf(menus[1], 0) != nullptr; });
+            }
+        });
+        table("the list: the frame was asked for the toolbar and its row is listed" + time, [&] {
+            menus[2] = submenuOf(menus[1], 0);
+            CZUDPPopupMenu* pList = menuOf(menus[2]);
+            m_app.Check(pList != nullptr, "the toolbar's list did not open");
+            m_app.Check(frame.m_nCustomizeMenusAsked > nAskedBefore, "the frame was not asked to fill the list");
+            m_app.Check(frame.m_uiCustomizeMenuToolbar == toolBar.GetResourceID(), "the frame was asked for another toolbar");
+            bool bListed = false;
+            for (int i = 0; pList != nullptr && i < pList->CountItems(); ++i)
+                bListed = bListed || pList->ItemAt(i)->commandId == kFramesOwnRowCommand;
+            m_app.Check(bListed, "the list does not hold the frame's own row");
+            if (::IsWindow(menus[0]))
+                ::PostMessageA(menus[0], WM_CLOSE, 0, 0);
+        });
+        for (const bool bItem : {true, false}) {
+            // A double click on the maximized child's icon closes it, and
+            // the next child becomes the active one.
+            const std::string item = bItem ? "an item with a window of its own" : "no item";
+            auto ptIcon = [&] { return menuBar.GetButtonAt(0)->rect.CenterPoint(); };
+            table("a press on the maximized child's icon while the frame reports " + item + time, [&, bItem] {
+                m_app.Check(!::IsWindow(menus[0]), "the customize menu is still open");
+                m_app.Check(menuBar.GetCount() > 0 &&
+                                menuBar.GetButtonAt(0)->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)),
+                            "the menu bar shows no child's icon");
+                frame.m_pItemToReport = bItem ? &itemWithAWindow : nullptr;
+                nAskedBefore = frame.m_nItemAsked;
+                hClosing = (HWND)::SendMessageA(frame.m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0);
+                trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, menuBar.GetSafeHwnd(), ptIcon());
+            });
+            table("its release" + time, [&] { PostRelease(menuBar.GetSafeHwnd(), ptIcon()); });
+            table("a double click on the icon" + time,
+                  [&] { trovtest::PostMouse(WM_LBUTTONDBLCLK, MK_LBUTTON, menuBar.GetSafeHwnd(), ptIcon()); });
+            table("its release" + time, [&] { PostRelease(menuBar.GetSafeHwnd(), ptIcon()); });
+            table("the child closed; the frame was asked for its in-place item and " + item +
+                      (bItem ? " leaves the menu bar as it was" : " gives the menu bar the child's menu") + time,
+                  [&, bItem] {
+                      m_app.Check(!::IsWindow(hClosing), "the double click did not close the child");
+                      m_app.Check(frame.m_nItemAsked > nAskedBefore, "the frame was not asked for its in-place item");
+                      auto* pActive = DYNAMIC_DOWNCAST(
+                          CMDIChildWnd, CWnd::FromHandlePermanent(
+                                            (HWND)::SendMessageA(frame.m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0)));
+                      m_app.Check(pActive != nullptr, "no child is active");
+                      if (pActive == nullptr)
+                          return;
+                      const bool bDocumentMenu = pActive->m_hMenuShared == hDocumentMenu;
+                      bool bWindowTitle = false;
+                      for (int i = 0; i < menuBar.GetCount(); ++i)
+                          bWindowTitle = bWindowTitle || menuBar.GetButtonAt(i)->text == "&Window";
+                      const bool bShowsChildsMenu = bWindowTitle == bDocumentMenu;
+                      m_app.Check(bShowsChildsMenu != bItem,
+                                  bShowsChildsMenu ? "the menu bar took the active child's menu"
+                                                   : "the menu bar did not take the active child's menu");
+                      frame.m_pItemToReport = nullptr;
+                  });
+        }
+    }
+    const std::vector<std::string> failures = m_app.RunTable(&frame, table.Rows());
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    frame.m_pItemToReport = nullptr;
+    if (CZUDPToolbarMenuButton* pOpen = menuBar.FindOpenMenuButton())
+        pOpen->CancelMode();
+    for (HWND hChild : children)
+        if (::IsWindow(hChild))
+            ::DestroyWindow(hChild);
+    ::DestroyMenu(hDocumentMenu);
+    toolBar.DestroyWindow();
+    menuBar.DestroyWindow();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+namespace {
+
 // The items a program added to the system menu of its own MDI child.
 const UINT kChildOwnCommand = 0x8B10;
 const UINT kChildGreyedCommand = 0x8B11;

@@ -529,7 +529,7 @@ TEST_F(DragTest, ADragOutOfTheDockBarFloatsWithTheGrabPointUnderTheCursor)
     HWND hWndListed = nullptr;
     EXPECT_TRUE(g_floatingBarMap.Lookup(2, hWndListed));
     EXPECT_EQ(m_second.m_hWnd, hWndListed);
-    EXPECT_EQ(&m_dock.Top(), m_second.GetRecentDockInfo().m_pRecentDockBar) << "the place it left";
+    EXPECT_EQ(&m_dock.Top(), m_second.GetRecentDockInfo().GetRecentDockBar()) << "the place it left";
 
     // The frame follows the mouse until the button goes up.
     const CRect rectFrame = WindowRect(*pFrame);
@@ -545,7 +545,7 @@ TEST_F(DragTest, ADragOutOfTheDockBarFloatsWithTheGrabPointUnderTheCursor)
     SendMouse(m_second, WM_LBUTTONDOWN, WindowRect(m_second).TopLeft() + CPoint(3, 3), m_cursor);
     EXPECT_TRUE(pFrame->IsMovingWithMouse());
     EXPECT_EQ(WindowRect(*pFrame), m_second.GetRecentDockInfo().m_rectRecentFloatingRect);
-    EXPECT_EQ(&m_dock.Top(), m_second.GetRecentDockInfo().m_pRecentDockBar);
+    EXPECT_EQ(&m_dock.Top(), m_second.GetRecentDockInfo().GetRecentDockBar());
     SendMouse(*pFrame, WM_LBUTTONUP, m_cursor.Pos(), m_cursor, 0);
 }
 
@@ -570,10 +570,48 @@ TEST_F(DragTest, NothingKeepsPointersToBarsOrDockBarsThatAreGone)
     ASSERT_TRUE(m_first.HandleMouseDrag(pExtra, nullptr, ZUDP_DM_RECT));
     ASSERT_EQ(pExtra, m_first.GetParentDockBar());
     ASSERT_TRUE(m_first.FloatBar(CRect(300, 300, 420, 340), ZUDP_DM_MENU, TRUE));
-    ASSERT_EQ(pExtra, m_first.GetRecentDockInfo().m_pRecentDockBar);
+    ASSERT_EQ(pExtra, m_first.GetRecentDockInfo().GetRecentDockBar());
     pExtra->DestroyWindow();   // the dock bar deletes itself
     ASSERT_TRUE(m_first.HandleMouseDrag(nullptr, nullptr, ZUDP_DM_DBLCLICK));
     EXPECT_EQ(&m_dock.Top(), m_first.GetParentDockBar()) << "the frame's default place";
+}
+
+// The recent dock bar and row are found again by the dock bar's window and
+// the row's serial number, not by their addresses: a dock bar made after
+// the recent one went (often where it lay in memory), listed with the dock
+// manager, is not the recent one; a row made after the recent one went is
+// not the recent row.
+TEST_F(DragTest, TheRecentDockBarAndRowAreFoundAgainByWhatNoOtherCanHave)
+{
+    CZUDPDockBar* pGone = new CZUDPDockBar;
+    ASSERT_TRUE(pGone->Create(CBRS_ALIGN_TOP, CRect(), &m_dock.Frame(), 0));
+    m_dock.Frame().InsertBarBeside(pGone, &m_dock.Top(), FALSE);
+    ASSERT_TRUE(m_first.HandleMouseDrag(pGone, nullptr, ZUDP_DM_RECT));
+    ASSERT_TRUE(m_first.FloatBar(CRect(300, 300, 420, 340), ZUDP_DM_MENU, TRUE));
+    ASSERT_EQ(pGone, m_first.GetRecentDockInfo().GetRecentDockBar());
+    const void* pGoneAt = pGone;
+    pGone->DestroyWindow();  // the dock bar deletes itself
+    CZUDPDockBar* pNew = new CZUDPDockBar;
+    ASSERT_TRUE(pNew->Create(CBRS_ALIGN_TOP, CRect(), &m_dock.Frame(), 0));
+    m_dock.Frame().InsertBarBeside(pNew, &m_dock.Top(), FALSE);
+    SCOPED_TRACE(pNew == pGoneAt ? "the new dock bar lies where the gone one lay"
+                                 : "the new dock bar lies elsewhere");
+    EXPECT_EQ(nullptr, m_first.GetRecentDockInfo().GetRecentDockBar()) << "the gone dock bar is answered";
+
+    // A row: the second bar alone in its row leaves it (the row goes), and
+    // a row is made in its place.
+    CZUDPDockBar& top = m_dock.Top();
+    ASSERT_EQ(&top, m_second.GetParentDockBar());
+    CZUDPDockBarRow* pRow = m_second.GetDockBarRow();
+    ASSERT_NE(nullptr, pRow);
+    m_second.StoreRecentDockInfo();
+    ASSERT_EQ(pRow, m_second.GetRecentDockInfo().FindRecentRowIn(&top));
+    const int nRowsBefore = top.GetRowCount();
+    ASSERT_TRUE(m_second.FloatBar(CRect(300, 400, 420, 440), ZUDP_DM_MENU, TRUE));
+    ASSERT_EQ(nRowsBefore - 1, top.GetRowCount()) << "the row the bar was alone in went";
+    ASSERT_NE(nullptr, top.InsertRowBefore(nullptr, 20));
+    EXPECT_EQ(nullptr, m_second.GetRecentDockInfo().FindRecentRowIn(&top)) << "the gone row is answered";
+    EXPECT_EQ(nullptr, m_second.GetRecentDockInfo().FindRecentRowIn(pNew)) << "another dock bar's row";
 }
 
 // A double click floats a docked bar at its recent floating rectangle (on

@@ -151,8 +151,10 @@ protected:
     // write what the frame saved before: the layout value and the panes'
     // own states with their recent dock places.  A row read whole was
     // applied: the frame is made again when it no longer saves what it
-    // did.  Answers how many rows were refused.
-    int LoadEachExpectingRefusedOnesChangeNothing(const std::vector<trovtest::DamagedValue>& rows)
+    // did.  A row named in mustBeRefused fails when it is read whole.
+    // Answers how many rows were refused.
+    int LoadEachExpectingRefusedOnesChangeNothing(const std::vector<trovtest::DamagedValue>& rows,
+                                                  const std::vector<std::string>& mustBeRefused = {})
     {
         int nRefused = 0;
         Places before;
@@ -169,6 +171,9 @@ protected:
             SCOPED_TRACE(row.what);
             Plant(row.bytes);
             const BOOL bRead = Load();
+            if (std::find(mustBeRefused.begin(), mustBeRefused.end(), row.what) != mustBeRefused.end()) {
+                EXPECT_FALSE(bRead) << "read whole";
+            }
             const Places after = PanePlaces();
             if (bRead && after != before) {
                 startAgain(TRUE);
@@ -197,7 +202,10 @@ protected:
 // A refused value changes nothing: each damaged copy of the frame's saved
 // layout (the copy met in the field, every 4-byte position overwritten
 // with 0x80000000, 0xFFFFFFFF and 0x10000000, and the value cut short) is
-// planted and loaded as a frame's start-up loads it.
+// planted and loaded as a frame's start-up loads it.  A copy that binds
+// a pane to a group whose tree does not name it (the right-hand group's
+// pane 103 listed as pane 101 of the left-hand group) must be refused: read
+// whole, the pane would lie in the right-hand tree beside its parts.
 TEST_F(DamagedDockLayoutTest, ARefusedValueLeavesEveryPaneAndTheNextSaveAsTheyWere)
 {
     ASSERT_TRUE(Save());
@@ -206,6 +214,8 @@ TEST_F(DamagedDockLayoutTest, ARefusedValueLeavesEveryPaneAndTheNextSaveAsTheyWe
 
     std::vector<trovtest::DamagedValue> rows;
     rows.push_back({"the refused copy met in the field", trovtest::kSixPaneLayoutRefused});
+    rows.push_back({"pane 101 bound to the right-hand group, whose tree does not name it",
+                    trovtest::kSixPaneLayoutPaneBesideItsGroupsTree});
     for (size_t offset = 0; offset + 4 <= good.size(); offset += 4)
         for (uint32_t value : {0x80000000u, 0xFFFFFFFFu, 0x10000000u}) {
             char what[64];
@@ -216,7 +226,8 @@ TEST_F(DamagedDockLayoutTest, ARefusedValueLeavesEveryPaneAndTheNextSaveAsTheyWe
                           good.size() - 8, good.size() - 1})
         rows.push_back({"cut to " + std::to_string(length), std::vector<BYTE>(good.begin(), good.begin() + length)});
 
-    const int nRefused = LoadEachExpectingRefusedOnesChangeNothing(rows);
+    const int nRefused = LoadEachExpectingRefusedOnesChangeNothing(
+        rows, {"the refused copy met in the field", "pane 101 bound to the right-hand group, whose tree does not name it"});
     RecordProperty("rows", int(rows.size()));
     RecordProperty("refused", nRefused);
     EXPECT_GT(nRefused, 0);

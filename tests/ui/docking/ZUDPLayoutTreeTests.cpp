@@ -761,3 +761,36 @@ TEST(LayoutTreeTest, APaneTakenOutBesideASubtreeLeavesTheSubtreeInTheTree)
     b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
     EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
 }
+
+// A pane docked beside a pane that lies in the root beside a group's
+// subtree (a damaged layout bound it there) leaves the subtree in the
+// tree: it goes into the new node beside that pane, and is torn down with
+// the tree (the node a record counts is parked, and the record lets go of
+// it safely).
+TEST(LayoutTreeTest, APaneDockedBesideAPaneLyingBesideASubtreeLeavesTheSubtreeInTheTree)
+{
+    TreeSite site;
+    CTreePane *a = nullptr, *b = nullptr;
+    site.SideBySide(a, b, 200, 60);
+    site.Manager()->StorePaneRecentPlace(b);
+    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
+    ASSERT_NE(nullptr, pNode);
+    CZUDPBarContainer* pRoot = site.Manager()->GetRoot();
+    ASSERT_EQ(pRoot, pNode->GetParentNode());
+    CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
+    site.Manager()->AddPane(c);
+    ASSERT_EQ(pNode, pRoot->GetFirstNode()) << "the stray pane lies beside the subtree";
+    CTreePane* d = site.Pane(CRect(0, 0, 100, 300), 104);
+    ASSERT_TRUE(site.Manager()->InsertPane(d, c, CBRS_ALIGN_RIGHT));
+    if (pRoot->FindNode(pNode, 3) != pNode) {
+        // Cut loose: let the record go while the parent still lives.
+        b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+        FAIL() << "the subtree left the tree as a pane docked beside the stray one";
+    }
+    const int before = CZUDPBarContainer::GetReleasedCount();
+    site.pDefault->DestroyWindow();
+    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
+    EXPECT_TRUE(pNode->IsReleased());
+    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+}

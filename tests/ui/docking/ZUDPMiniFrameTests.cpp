@@ -746,6 +746,30 @@ TEST_F(FloatingFixture, TearOffLoopPlacesOrCancelsTheBar)
     }
 }
 
+// A bar given to the frame before it had a window cannot be found again
+// by its window: the frame hosts nothing (it never calls into an object it
+// cannot tell is alive), until it is given the bar again with its window.
+// A bar whose window went and another bar made in its place: the frame
+// answers neither.
+TEST_F(FloatingFixture, ABarGivenBeforeItHadAWindowOrWhoseWindowWentIsNotAnswered)
+{
+    Host(FALSE);
+    CPlainPane windowless;
+    frame->AddHostedBar(&windowless);
+    EXPECT_EQ(nullptr, frame->GetHostedBar()) << "the bar given before it had a window is answered";
+    EXPECT_EQ(0, frame->GetVisibleBarCount());
+    frame->AddHostedBar(bar);
+    EXPECT_EQ(bar, frame->GetHostedBar());
+
+    // The hosted bar's window goes; another bar takes a window in the frame.
+    bar->DestroyWindow();
+    auto* pOther = new CPlainPane;
+    ASSERT_TRUE(pOther->CreatePane(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 30), frame, 3002));
+    EXPECT_EQ(nullptr, frame->GetHostedBar()) << "the bar whose window went is answered";
+    pOther->DestroyWindow();
+    delete pOther;
+}
+
 // The program's frame closed (WM_CLOSE posted to it) while a bar torn off a
 // menu follows the mouse: the floating frame, which the frame owns, goes
 // with it inside the tear-off loop, and the bar's window with it.  The
