@@ -2018,6 +2018,27 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          "floated by a double click on Tab E's caption",
          Program{Kind::kMDI, false, true},
          {{Act::kClose, kTabDId, 0, 0, false}, {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // Seed 11: a tabbed pane pinned with a closed tab, unpinned after
+        // the restarts, takes all its tabs back (it came back with its
+        // first tab only, the others in a tabbed pane of their own in a new
+        // group).
+        {"Tab B closed by its caption's close button, then Tab B's pin clicked", mdi,
+         {{Act::kClose, kTabBId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
+        // Seed 38: the library's tabbed pane dropped onto the tabs of the
+        // program's tabbed pane (with an id of its own) at the right: at the
+        // next start its tabs are still there (they came back in a tabbed
+        // pane of their own at the left).
+        {"Tab B's tabbed pane dragged onto the tab target over Tab D", Program{Kind::kMDI, false, true},
+         {{Act::kDragToTabs, kTabBId, kTabDId, 0, false}}},
+        // Seed 151: the program's tabbed pane (with an id of its own) with a
+        // closed tab, floated: the bars menu lists its tabs, in the run and
+        // after the restarts (it listed neither).
+        {"Float dragged onto the tab target over Tab B, Tab E closed by its caption's close button, then a double "
+         "click on Tab E's caption",
+         Program{Kind::kSingle, false, true},
+         {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
     };
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
@@ -2131,43 +2152,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kPin, kRightId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, false},
           {Act::kPin, kFloatId, 0, 0, false}}},
-        // Seed 11: a tabbed pane pinned with a closed tab, unpinned after
-        // the restarts, comes back with its first tab only, the others in
-        // a tabbed pane of their own in a new group ("pane Tab A, tabs:
-        // Tab A, Tab B, Tab C then Tab A"; "pane Tab B, group: group 1
-        // then group 2").
-        {"Tab B closed by its caption's close button, then Tab B's pin clicked", mdi,
-         {{Act::kClose, kTabBId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
-        // Seed 38: the library's tabbed pane dropped onto the tabs of the
-        // program's tabbed pane (with an id of its own) at the right: at the
-        // next start its tabs are back in a tabbed pane of their own at the
-        // left ("pane Tab A, side: right then left"; "tabs: Tab D, Tab E,
-        // Tab A, Tab B, Tab C then Tab A, Tab B, Tab C").
-        {"Tab B's tabbed pane dragged onto the tab target over Tab D", Program{Kind::kMDI, false, true},
-         {{Act::kDragToTabs, kTabBId, kTabDId, 0, false}}},
-        // Seed 151: the program's tabbed pane (with an id of its own) with a
-        // closed tab, floated: the bars menu lists an item without a text in
-        // place of the closed tab, in the run and after the restarts ("the
-        // bars menu does not list Tab D (it lists View, , Tab A, ...").
-        {"Float dragged onto the tab target over Tab B, Tab E closed by its caption's close button, then a double "
-         "click on Tab E's caption",
-         Program{Kind::kSingle, false, true},
-         {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
-          {Act::kClose, kTabEId, 0, 0, false},
-          {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
-        // Seed 15: the program's tabbed pane (with an id of its own) floated
-        // once a pane was made a document and the groups' sliders dragged:
-        // shown again after the restarts its floating frame has the size
-        // the program made the pane with, not the one it had in the run
-        // ("pane Tab D, floating frame's rectangle: (4, 23, 244, 173) then
-        // (4, 23, 204, 323)").
-        {"Float made a tabbed document, Tab B's and Left's groups' sliders dragged, then a double click on Tab D's "
-         "caption",
-         Program{Kind::kMDI, false, true},
-         {{Act::kMakeDocument, kFloatId, 0, 0, false},
-          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
-          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
-          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
         // Seed 116: splitters of the left group dragged down until Hide, at
         // its bottom, has no height: at the next start the group's panes
         // lie 3 px higher ("pane Tab A, rectangle: (3, 49, 237, 577) then
