@@ -973,13 +973,19 @@ void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOf
 // ---------------------------------------------------------------------------
 // Archive
 
+void CZUDPBarContainerManager::ReleaseEmptyNodesForWriting()
+{
+    // Writing never lets the slider go (with this manager and its tree).
+    if (m_pRoot != nullptr)
+        m_pRoot->ReleaseEmptyNodes(FALSE);
+}
+
 void CZUDPBarContainerManager::Serialize(CArchive& ar)
 {
     if (m_pRoot == nullptr)
         m_pRoot = NewNode(nullptr, nullptr, nullptr);
     if (ar.IsStoring()) {
-        // Writing never lets the slider go (with this manager and its tree).
-        m_pRoot->ReleaseEmptyNodes(FALSE);
+        ReleaseEmptyNodesForWriting();
         m_pRoot->Serialize(ar);
         // Panes with an id of their own are written by it; a tabbed pane
         // without one by -1 and its first tab's id.  Panes with neither are

@@ -155,6 +155,9 @@ public:
                                CZUDPSlider* pSlider);
     int CountNodes() const;
     int SumRefCounts() const;
+    // The tree as it is written: empty nodes no pane's record holds go
+    // (the slider stays, and with it this manager and its tree).
+    void ReleaseEmptyNodesForWriting();
     BOOL IsRightToLeftSite() const;
     // The pane count an archive may name: more is not a layout of ours.
     static constexpr int kMaxLoadedPanes = 4096;

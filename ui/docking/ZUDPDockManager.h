@@ -379,6 +379,11 @@ protected:
     BOOL IsCtrlHeld() const;
     // The two directions of Serialize.
     void StoreLayout(CArchive& ar);
+    // What the layout's writing changes is done before anything is
+    // written: tabbed panes without tabs leave it and every tree lets its
+    // empty nodes go, so that the bars' own states describe the layout
+    // written with them.
+    void SettleLayoutForWriting();
     void ReadLayout(CArchive& ar);
 
     // Fields, in order.

@@ -427,7 +427,7 @@ void CZUDPDockManager::Serialize(CArchive& ar)
         ReadLayout(ar);
 }
 
-void CZUDPDockManager::StoreLayout(CArchive& ar)
+void CZUDPDockManager::SettleLayoutForWriting()
 {
     // Tabbed panes that lost their tabs are no part of a layout.
     std::vector<CZUDPBaseTabbedBar*> empty;
@@ -438,6 +438,22 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
     }
     for (CZUDPBaseTabbedBar* pTabbed : empty)
         pTabbed->UndockBar(TRUE);
+    // A node no pane's record holds any more goes as its tree is written
+    // (a pane alone in its node takes the node's part): a pane closed in
+    // it saves the shares of the tree that is written, not of the one
+    // before.
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;)
+        if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstBars.GetNext(pos)))
+            if (HasHandle(pSlider) && pSlider->IsDefault() && pSlider->GetManager() != nullptr)
+                pSlider->GetManager()->ReleaseEmptyNodesForWriting();
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;)
+        if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, m_lstMiniFrames.GetNext(pos)); HasHandle(pFrame))
+            pFrame->GetContainerManager().ReleaseEmptyNodesForWriting();
+}
+
+void CZUDPDockManager::StoreLayout(CArchive& ar)
+{
+    SettleLayoutForWriting();
 
     // Every entry is collected first and counted as written.
     std::vector<CZUDPMiniFrameWnd*> frames;
@@ -759,6 +775,7 @@ BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 {
     ScopedValue<BOOL> saving(g_savingDockLayout, TRUE);
     const CString strKey = LayoutKeyPath(lpszProfileName, uiID);
+    SettleLayoutForWriting();
 
     // Each bar keeps its own state; toolbars are saved with the frame.
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {

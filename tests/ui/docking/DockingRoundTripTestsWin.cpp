@@ -2039,6 +2039,27 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // Seed 33 (no shorter sequence fails): Left is closed in a node
+        // whose other part is a sub-node that shows nothing and that no
+        // pane's record holds after a restart.  The close saved the shares
+        // Left comes back with before the layout's writing let that
+        // sub-node go, so the second close saved three shares and the
+        // third two.
+        {"seed 33: a slider, Hide onto the right arrow over Float, Right pinned with Ctrl, Float onto the top "
+         "arrow over Bottom, a slider, Left closed, a slider, Float onto Tab B's tabs, Hide onto the left arrow "
+         "over Float, its first tab clicked, Bottom onto Tab A's tabs",
+         mdi,
+         {{Act::kDragGroupSlider, kFloatId, 0, -47, false},
+          {Act::kDragToArrow, kHideId, kFloatId, 1, false},
+          {Act::kPin, kRightId, 0, 0, true},
+          {Act::kDragToArrow, kFloatId, kBottomId, 2, false},
+          {Act::kDragGroupSlider, kHideId, 0, -62, false},
+          {Act::kClose, kLeftId, 0, 0, false},
+          {Act::kDragGroupSlider, kFloatId, 0, 64, false},
+          {Act::kDragToTabs, kFloatId, kTabBId, 3, false},
+          {Act::kDragToArrow, kHideId, kFloatId, 0, false},
+          {Act::kClickTab, kFloatId, 0, 0, false},
+          {Act::kDragToTabs, kBottomId, kTabAId, 3, false}}},
     };
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
@@ -2089,27 +2110,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kDragToNowhere, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
-        // Seed 33 (no shorter sequence fails): Left is closed in a node
-        // whose other part is a sub-node that shows nothing; the second
-        // close saves the shares Left comes back with as three, the third
-        // as two ("ClosedPercents" 18 64 64, then 64 64): between the
-        // third start and its close that sub-node is let go and Left's
-        // node collapses.  What is shown comes back right.
-        {"seed 33: a slider, Hide onto the right arrow over Float, Right pinned with Ctrl, Float onto the top "
-         "arrow over Bottom, a slider, Left closed, a slider, Float onto Tab B's tabs, Hide onto the left arrow "
-         "over Float, its first tab clicked, Bottom onto Tab A's tabs",
-         mdi,
-         {{Act::kDragGroupSlider, kFloatId, 0, -47, false},
-          {Act::kDragToArrow, kHideId, kFloatId, 1, false},
-          {Act::kPin, kRightId, 0, 0, true},
-          {Act::kDragToArrow, kFloatId, kBottomId, 2, false},
-          {Act::kDragGroupSlider, kHideId, 0, -62, false},
-          {Act::kClose, kLeftId, 0, 0, false},
-          {Act::kDragGroupSlider, kFloatId, 0, 64, false},
-          {Act::kDragToTabs, kFloatId, kTabBId, 3, false},
-          {Act::kDragToArrow, kHideId, kFloatId, 0, false},
-          {Act::kClickTab, kFloatId, 0, 0, false},
-          {Act::kDragToTabs, kBottomId, kTabAId, 3, false}}},
         // The program's own tabbed pane (with an id) with a closed tab,
         // pinned: Tab E comes back into it after the restarts, but the
         // group at the right, where the tabbed pane stays hidden for its
