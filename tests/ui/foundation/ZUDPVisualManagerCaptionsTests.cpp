@@ -200,7 +200,12 @@ TEST_F(VisualManagerCaptions, CaptionColoursFollowActivation)
     EXPECT_EQ(g_uiEnvironment.m_colorInactiveCaptionText,
               Manager()->FillMiniFrameCaption(&canvas.Dc(), CRect(0, 0, 20, 10), &frame, FALSE));
     EXPECT_EQ(g_uiEnvironment.m_colorInactiveCaption, canvas.Pixel(5, 5));
+    // The toolbar the frame floats: a window of its own, as the frame
+    // answers only a hosted bar whose window lives.
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Toolbar host", WS_POPUP, CRect(0, 0, 100, 30), nullptr, 0));
     CZUDPToolBar toolbar;
+    ASSERT_TRUE(toolbar.CreateEx(0, AfxRegisterWndClass(0), "Toolbar", WS_CHILD, CRect(0, 0, 100, 30), &host, 100));
     frame.AddHostedBar(&toolbar);
     EXPECT_EQ(g_uiEnvironment.m_colorCaptionText,
               Manager()->FillMiniFrameCaption(&canvas.Dc(), CRect(0, 0, 20, 10), &frame, FALSE));
