@@ -636,6 +636,12 @@ void CZUDPToolBar::SetHotButton(int iButton)
             bClosedOther = TRUE;
         }
         CZUDPToolbarMenuButton* pMenuButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pButton);
+        // In customization a maximized MDI child's icon opens nothing: its
+        // system menu is the window's, not a menu of the program's to edit
+        // (a button dragged over the icon would open it, and one let go
+        // there would go into a menu that is never kept).
+        if (g_customizeMode && pButton->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)))
+            pMenuButton = nullptr;
         if (pMenuButton != nullptr) {
             if (bClosedOther)
                 g_menuAnimation = 0;

@@ -164,6 +164,57 @@ void CZUDPPropertySheet::AddPage(CPropertyPage* pPage)
     }
 }
 
+void CZUDPPropertySheet::RemovePage(CPropertyPage* pPage)
+{
+    const int nPage = GetPageIndex(pPage);
+    if (nPage >= 0)
+        RemovePage(nPage);
+}
+
+void CZUDPPropertySheet::RemovePage(int nPage)
+{
+    CPropertyPage* pPage = GetPage(nPage);
+    if (pPage == nullptr)
+        return;
+    // Items map to pages by their place (pane buttons, tabs) or name them
+    // (tree, list): the page's item goes with it, or the items after it
+    // would show the pages after theirs.
+    const BOOL bNavigation = m_hWnd != nullptr && m_pNavigationCtrl != nullptr;
+    if (bNavigation)
+        RemoveNavigationItem(nPage, pPage);
+    CPropertySheet::RemovePage(nPage);
+    // The page shown (another one when the sheet took out the page it
+    // showed) has its item marked, by its place among the pages left.
+    if (bNavigation && m_hWnd != nullptr) {
+        if (CPropertyPage* pActive = GetActivePage())
+            OnActivatePage(pActive);
+    }
+}
+
+void CZUDPPropertySheet::RemoveNavigationItem(int nPage, CPropertyPage* pPage)
+{
+    if (m_wndPane.m_hWnd != nullptr && nPage < m_wndPane.GetCount()) {
+        m_wndPane.RemoveButton(nPage);
+        if (m_nActiveButton == nPage)
+            m_nActiveButton = -1;
+        else if (m_nActiveButton > nPage)
+            --m_nActiveButton;
+        m_wndPane.PositionButtons();
+        m_wndPane.Invalidate();
+    }
+    RemoveTreeItem(pPage);
+    if (m_wndList.m_hWnd != nullptr) {
+        for (int i = 0; i < m_wndList.GetCount(); ++i) {
+            if (m_wndList.GetItemDataPtr(i) == static_cast<void*>(pPage)) {
+                m_wndList.DeleteString(i);
+                break;
+            }
+        }
+    }
+    if (m_wndTab.m_hWnd != nullptr && nPage < m_wndTab.GetTabCount())
+        m_wndTab.RemoveTabAt(nPage);
+}
+
 void CZUDPPropertySheet::RefreshButtonsLater()
 {
     if (m_hWnd != nullptr && m_Impl.IsVisualManagerStyle())

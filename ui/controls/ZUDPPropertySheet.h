@@ -80,6 +80,10 @@ public:
     void SetVisualManagerLook(BOOL bEnable, BOOL bNCArea = FALSE);
     BOOL IsVisualManagerStyle() const { return m_Impl.IsVisualManagerStyle(); }
     void AddPage(CPropertyPage* pPage);
+    // A page taken out of a sheet that shows a navigation control leaves
+    // it too, so that each item left shows its own page.
+    void RemovePage(CPropertyPage* pPage);
+    void RemovePage(int nPage);
     // Images of the pages in the navigation (index = page index).
     void SetIconsList(HIMAGELIST hIcons);
     // A band above the pages (0: none) that OnDrawPageHeader paints.
@@ -116,6 +120,7 @@ protected:
     // restored after the framework's sheet changes it).
     void RememberOwnerDrawnButtons();
     void AddNavigationItem(int nTab);
+    void RemoveNavigationItem(int nPage, CPropertyPage* pPage);
     // The shared strip's image of the page's icon, added once (-1: the
     // sheet has no icon for it).
     int PaneImageOf(int nTab);

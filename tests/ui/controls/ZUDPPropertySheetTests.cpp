@@ -21,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using trovtest::DialogTemplate;
@@ -972,6 +973,71 @@ TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShows
     }
     program.DestroyWindow();
     trovtest::PumpPending();
+}
+
+// A program takes a page out of its open sheet (RemovePage), then puts
+// one in again (AddPage), twice: in every navigation look the navigation
+// shows one item a page, in the pages' order, and a click of the user's
+// mouse on each item shows that item's page.
+TEST_F(PropertySheetLookTest, APageTakenOutOfAnOpenSheetLeavesItsNavigationAndEachItemShowsItsPage)
+{
+    for (const SheetLook& l : kSheetLooks) {
+        if (l.look == CZUDPPropertySheet::PropSheetLook_Wizard)
+            continue;   // a wizard has no navigation
+        SCOPED_TRACE(NameOf(l));
+        SheetFixture f(l.look, l.visualManagerLook);
+        ASSERT_TRUE(f.sheet.Create());
+        f.sheet.ShowWindow(SW_SHOW);
+        trovtest::PumpPending();
+        // The item of the page shown at a place of the navigation.
+        auto itemAt = [&f, &l](int iItem) {
+            ClickTarget target;
+            if (l.look == CZUDPPropertySheet::PropSheetLook_Tree) {
+                CTreeCtrl& tree = f.sheet.GetNavigationTree();
+                HTREEITEM hItem = tree.GetRootItem();
+                for (int i = 0; hItem != nullptr && i < iItem; ++i)
+                    hItem = tree.GetNextSiblingItem(hItem);
+                CRect rect;
+                if (hItem != nullptr && tree.GetItemRect(hItem, &rect, TRUE)) {
+                    target.hWnd = tree.m_hWnd;
+                    target.point = rect.CenterPoint();
+                }
+                return target;
+            }
+            // The other looks name the place of the item, whatever page
+            // it stands for.
+            return WhereToClick(f, l.look, l.visualManagerLook, iItem + 1, iItem);
+        };
+        const CTestPage* const pGeneral = f.pages[0].get();
+        const CTestPage* const pNetwork = f.pages[1].get();
+        auto nameOf = [&](const CPropertyPage* pPage) {
+            return pPage == pGeneral ? "General" : pPage == pNetwork ? "Network" : pPage != nullptr ? "Display" : "none";
+        };
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            CTestPage* pTaken = f.pages[1].get();
+            f.sheet.RemovePage(pTaken);
+            trovtest::PumpPending();
+            ASSERT_EQ(2, f.sheet.GetPageCount());
+            EXPECT_EQ(2, NavigationItems(f, l.look, l.visualManagerLook)) << nameOf(pTaken) << " taken out";
+            for (int iItem : {1, 0, 1}) {
+                const ClickTarget target = itemAt(iItem);
+                ASSERT_NE(nullptr, target.hWnd) << "the navigation has no item " << iItem;
+                ClickAt(target.hWnd, target.point);
+                trovtest::PumpPending();
+                CPropertyPage* pShown = f.sheet.GetActivePage();
+                CPropertyPage* pExpected = f.pages[iItem == 0 ? 0 : 2].get();
+                EXPECT_STREQ(nameOf(pExpected), nameOf(pShown)) << "the page item " << iItem << " shows";
+                EXPECT_TRUE(pExpected->m_hWnd != nullptr && ::IsWindowVisible(pExpected->m_hWnd))
+                    << "item " << iItem << ": its page's window is not shown";
+            }
+            // The page taken out comes back, last.
+            f.sheet.AddPage(pTaken);
+            trovtest::PumpPending();
+            EXPECT_EQ(3, NavigationItems(f, l.look, l.visualManagerLook)) << nameOf(pTaken) << " put back";
+            std::swap(f.pages[1], f.pages[2]);   // the fixture's pages in the sheet's order again
+        }
+    }
 }
 
 // Page icons of 32 by 32 pixels, the system's, in the order given.

@@ -32,6 +32,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarDropSource.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/commandbars/ZUDPToolbarSystemMenuButton.h"
 #include "ui/commandbars/customize/ZUDPCustomizePage.h"
 #include "ui/commandbars/customize/ZUDPKeyboardPage.h"
 #include "ui/commandbars/customize/ZUDPMenuPage.h"
@@ -1626,6 +1627,54 @@ TEST_F(MenuTitleClickedInCustomizationTest, AnItemDraggedOverAnotherTitleMovesIn
                          app.Check(items == std::vector<std::string>{"&New\tCtrl+N", "Cu&t"}, "File shows " + Joined(items));
                      }});
     AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"&Open...\tCtrl+O"});
+    AddSheetClosed(table, app, *pSheet);
+    AddFrameClosed(table, start.frame);
+    const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+}
+
+// With a document's window maximized the menu bar shows the window's icon
+// before its titles, and the icon opens the window's system menu.  In
+// customization that menu is no menu of the program's to edit: a title
+// dragged over the icon (on its way to the start of the bar, say) opens
+// nothing there and goes on as dragged.  Two titles, one after the other.
+TEST_F(MenuTitleClickedInCustomizationTest, ATitleDraggedOverAMaximizedDocumentsIconOpensNoMenu)
+{
+    ASSERT_TRUE(AfxOleInit());
+    LogProgramStart start(CompanyKey());
+    ASSERT_TRUE(start.Start(1));
+    start.frame.MDIMaximize(&start.documents.front()->child);
+    CZUDPMenuBar& bar = start.frame.MenuBar();
+    ASSERT_GT(bar.GetCount(), 0);
+    ASSERT_TRUE(bar.GetButtonAt(0)->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)))
+        << "the document's icon leads the bar";
+    CScriptedApp& app = start.app;
+    CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+    ASSERT_NE(nullptr, pSheet);
+    // What was open on the bar as the drag rested over the icon.
+    auto pOpened = std::make_shared<std::string>();
+    const trovtest::ButtonDrag::Waypoint overIcon = OverTitle(bar, 0);
+    const trovtest::ButtonDrag::Waypoint stillOverIcon = [&bar, pOpened, overIcon](CPoint& pt, std::string& whyNot) {
+        if (const CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton())
+            *pOpened = pOpen->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)) ? "the document's system menu"
+                                                                                   : std::string(pOpen->text);
+        return overIcon(pt, whyNot);
+    };
+    const trovtest::ButtonDrag::Waypoint documents = trovtest::ClientPointOf(start.frame, CPoint(240, 260));
+    MenuTitleDrag drag;
+    EditsTable table;
+    for (const std::string title : {"&Log", "&Window"}) {
+        table.push_back({"nothing open yet", [pOpened] { pOpened->clear(); }});
+        drag.AddAlong(table, app, [&bar]() -> CZUDPToolBar* { return &bar; }, title,
+                      {overIcon, stillOverIcon, documents, documents});
+        table.push_back({"the drag passed the icon", [&app, &bar, pOpened, title] {
+                             app.Check(pOpened->empty(), "the drag of " + title + " over the document's icon opened " +
+                                                             *pOpened);
+                             const std::vector<std::string> titles = TitlesOf(bar);
+                             app.Check(std::find(titles.begin(), titles.end(), title) == titles.end(),
+                                       title + " let go over the document left the bar: " + Joined(titles));
+                         }});
+    }
     AddSheetClosed(table, app, *pSheet);
     AddFrameClosed(table, start.frame);
     const std::vector<std::string> failures = app.RunTable(&start.frame, table);
