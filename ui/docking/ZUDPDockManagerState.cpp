@@ -1082,6 +1082,25 @@ void ReturnBarsToRecentPlaces(LoadedLayout& layout)
     }
 }
 
+// The rect a loaded group had as the close left it (the dock site's client
+// coordinates): the saved places of the panes bound to its slider that
+// were shown.
+CRect SavedGroupRect(LoadedLayout& layout, const CZUDPSlider* pSlider)
+{
+    CRect rectGroup;
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.loadedBars.GetNext(pos));
+        HWND hSlider = nullptr;
+        if (!HasHandle(pPane) || !pPane->GetSavedVisibility() || !layout.loadedSliders.Lookup(pPane, hSlider) ||
+            hSlider != pSlider->GetSafeHwnd())
+            continue;
+        const CRect rect = pPane->GetRecentDockedRect();
+        if (IsDockedPlace(rect))
+            rectGroup.UnionRect(&rectGroup, &rect);
+    }
+    return rectGroup;
+}
+
 // One loaded bar comes to the frame; a pane takes its place in its loaded
 // slider.
 void PlaceLoadedBar(LoadedLayout& layout, CZUDPBaseControlBar* pBar)
@@ -1106,6 +1125,12 @@ void PlaceLoadedBar(LoadedLayout& layout, CZUDPBaseControlBar* pBar)
     if (CZUDPSlider* pSlider = pPane->GetDefaultSlider()) {
         pPane->SetDockedSide(pSlider->GetDockedSide());
         pSlider->AddPane(pPane);
+        // A hidden pane's saved place may lie where the group was before
+        // the layout last moved it (a strip came at the frame's edge):
+        // its room goes to its neighbours within the group as the close
+        // left it.
+        if (!bVisible && pSlider->GetManager() != nullptr)
+            pSlider->GetManager()->KeepHiddenPanesWithin(SavedGroupRect(layout, pSlider), pSlider->GetDockedSide());
         pSlider->ShowPane(pPane, bVisible);
     }
     TakeBackLoadedTabs(layout, pPane);
