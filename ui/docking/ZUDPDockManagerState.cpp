@@ -1150,23 +1150,30 @@ void PlaceLoadedBars(LoadedLayout& layout)
 // docked place, as deep across the frame's side as the group now lies (the
 // strip that came with a pinned pane moved the group off the edge), and,
 // along its node's split, within what the node's other part holds now:
-// that part took the pane's room as the pane left.
+// that part took the pane's room as the pane left.  A group that shows no
+// pane lies where its closed panes lie: they stayed in it as it moved.
 CRect KeptPartPlace(CZUDPBarContainerManager& manager, CZUDPDockingControlBar& pane, DWORD dwSide, CWnd* pFrame)
 {
     CRect rect = pane.GetRecentDockedRect();
     if (rect.IsRectEmpty())
         return rect;
-    CRect rectGroup;
-    for (POSITION pos = manager.GetPanes().GetHeadPosition(); pos != nullptr;) {
-        CWnd* pOther = DYNAMIC_DOWNCAST(CWnd, manager.GetPanes().GetNext(pos));
-        // Shown in the group (the frame itself is not shown yet).
-        if (pOther == &pane || !HasHandle(pOther) || (pOther->GetStyle() & WS_VISIBLE) == 0)
-            continue;
-        CRect rectOther;
-        pOther->GetWindowRect(&rectOther);
-        pFrame->ScreenToClient(&rectOther);
-        rectGroup.UnionRect(&rectGroup, &rectOther);
-    }
+    auto groupRect = [&](BOOL bShownOnly) {
+        CRect rectGroup;
+        for (POSITION pos = manager.GetPanes().GetHeadPosition(); pos != nullptr;) {
+            CWnd* pOther = DYNAMIC_DOWNCAST(CWnd, manager.GetPanes().GetNext(pos));
+            // Shown in the group (the frame itself is not shown yet).
+            if (pOther == &pane || !HasHandle(pOther) || (bShownOnly && (pOther->GetStyle() & WS_VISIBLE) == 0))
+                continue;
+            CRect rectOther;
+            pOther->GetWindowRect(&rectOther);
+            pFrame->ScreenToClient(&rectOther);
+            rectGroup.UnionRect(&rectGroup, &rectOther);
+        }
+        return rectGroup;
+    };
+    CRect rectGroup = groupRect(TRUE);
+    if (rectGroup.IsRectEmpty())
+        rectGroup = groupRect(FALSE);
     if (!rectGroup.IsRectEmpty()) {
         if (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
             rect.left = rectGroup.left;
