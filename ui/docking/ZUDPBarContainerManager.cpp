@@ -849,6 +849,44 @@ void CZUDPBarContainerManager::ResizeTree(CRect rect, HDWP& hdwp)
         m_pRoot->ResizeContainer(rect, hdwp, FALSE);
 }
 
+// A strip that comes at the frame's edge moves the group off it, and a
+// drag of its slider sizes it, with its shown panes only.  A hidden pane
+// left where it was would lie outside the group: its place, handed to its
+// neighbours as it hides again or saved with the layout, would widen the
+// group by what the group moved (over the strip, at each start).
+void CZUDPBarContainerManager::KeepHiddenPanesWithin(const CRect& rectGroup, DWORD dwSide)
+{
+    if (rectGroup.IsRectEmpty() || !IsLiveWindow(m_pDockSite) || (dwSide & CBRS_ALIGN_ANY) == 0)
+        return;
+    const BOOL bAcrossX = (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+    const LONG nGroupNear = bAcrossX ? rectGroup.left : rectGroup.top;
+    const LONG nGroupFar = bAcrossX ? rectGroup.right : rectGroup.bottom;
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_lstPanes.GetNext(pos));
+        if (!IsLiveWindow(pPane) || (pPane->GetStyle() & WS_VISIBLE) != 0 || pPane->IsAutoHideMode())
+            continue;
+        CRect rect;
+        pPane->GetWindowRect(&rect);
+        m_pDockSite->ScreenToClient(&rect);
+        CRect rectKept = rect;
+        LONG& nNear = bAcrossX ? rectKept.left : rectKept.top;
+        LONG& nFar = bAcrossX ? rectKept.right : rectKept.bottom;
+        if (nFar - nNear >= nGroupFar - nGroupNear) {
+            nNear = nGroupNear;
+            nFar = nGroupFar;
+        } else if (nFar > nGroupFar) {
+            nNear -= nFar - nGroupFar;
+            nFar = nGroupFar;
+        } else if (nNear < nGroupNear) {
+            nFar += nGroupNear - nNear;
+            nNear = nGroupNear;
+        }
+        if (rectKept != rect)
+            pPane->SetWindowPos(nullptr, rectKept.left, rectKept.top, rectKept.Width(), rectKept.Height(),
+                                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
 void CZUDPBarContainerManager::ResizeTreeEdge(int nKind, BOOL bGrow, int nAmount, HDWP& hdwp)
 {
     if (m_pRoot != nullptr)

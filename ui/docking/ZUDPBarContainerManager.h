@@ -158,6 +158,12 @@ public:
     // The tree as it is written: empty nodes no pane's record holds go
     // (the slider stays, and with it this manager and its tree).
     void ReleaseEmptyNodesForWriting();
+    // A pane hidden in the tree keeps its place along the group, but
+    // across the group's depth (x for a group docked at the left or
+    // right, y at the top or bottom) it is kept within the group's rect
+    // (the dock site's client coordinates): the layout moves and sizes
+    // the shown panes only.
+    void KeepHiddenPanesWithin(const CRect& rectGroup, DWORD dwSide);
     BOOL IsRightToLeftSite() const;
     // The pane count an archive may name: more is not a layout of ours.
     static constexpr int kMaxLoadedPanes = 4096;

@@ -1082,6 +1082,25 @@ void ReturnBarsToRecentPlaces(LoadedLayout& layout)
     }
 }
 
+// The rect a loaded group had as the close left it (the dock site's client
+// coordinates): the saved places of the panes bound to its slider that
+// were shown.
+CRect SavedGroupRect(LoadedLayout& layout, const CZUDPSlider* pSlider)
+{
+    CRect rectGroup;
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.loadedBars.GetNext(pos));
+        HWND hSlider = nullptr;
+        if (!HasHandle(pPane) || !pPane->GetSavedVisibility() || !layout.loadedSliders.Lookup(pPane, hSlider) ||
+            hSlider != pSlider->GetSafeHwnd())
+            continue;
+        const CRect rect = pPane->GetRecentDockedRect();
+        if (IsDockedPlace(rect))
+            rectGroup.UnionRect(&rectGroup, &rect);
+    }
+    return rectGroup;
+}
+
 // One loaded bar comes to the frame; a pane takes its place in its loaded
 // slider.
 void PlaceLoadedBar(LoadedLayout& layout, CZUDPBaseControlBar* pBar)
@@ -1106,6 +1125,12 @@ void PlaceLoadedBar(LoadedLayout& layout, CZUDPBaseControlBar* pBar)
     if (CZUDPSlider* pSlider = pPane->GetDefaultSlider()) {
         pPane->SetDockedSide(pSlider->GetDockedSide());
         pSlider->AddPane(pPane);
+        // A hidden pane's saved place may lie where the group was before
+        // the layout last moved it (a strip came at the frame's edge):
+        // its room goes to its neighbours within the group as the close
+        // left it.
+        if (!bVisible && pSlider->GetManager() != nullptr)
+            pSlider->GetManager()->KeepHiddenPanesWithin(SavedGroupRect(layout, pSlider), pSlider->GetDockedSide());
         pSlider->ShowPane(pPane, bVisible);
     }
     TakeBackLoadedTabs(layout, pPane);
@@ -1125,23 +1150,30 @@ void PlaceLoadedBars(LoadedLayout& layout)
 // docked place, as deep across the frame's side as the group now lies (the
 // strip that came with a pinned pane moved the group off the edge), and,
 // along its node's split, within what the node's other part holds now:
-// that part took the pane's room as the pane left.
+// that part took the pane's room as the pane left.  A group that shows no
+// pane lies where its closed panes lie: they stayed in it as it moved.
 CRect KeptPartPlace(CZUDPBarContainerManager& manager, CZUDPDockingControlBar& pane, DWORD dwSide, CWnd* pFrame)
 {
     CRect rect = pane.GetRecentDockedRect();
     if (rect.IsRectEmpty())
         return rect;
-    CRect rectGroup;
-    for (POSITION pos = manager.GetPanes().GetHeadPosition(); pos != nullptr;) {
-        CWnd* pOther = DYNAMIC_DOWNCAST(CWnd, manager.GetPanes().GetNext(pos));
-        // Shown in the group (the frame itself is not shown yet).
-        if (pOther == &pane || !HasHandle(pOther) || (pOther->GetStyle() & WS_VISIBLE) == 0)
-            continue;
-        CRect rectOther;
-        pOther->GetWindowRect(&rectOther);
-        pFrame->ScreenToClient(&rectOther);
-        rectGroup.UnionRect(&rectGroup, &rectOther);
-    }
+    auto groupRect = [&](BOOL bShownOnly) {
+        CRect rectGroup;
+        for (POSITION pos = manager.GetPanes().GetHeadPosition(); pos != nullptr;) {
+            CWnd* pOther = DYNAMIC_DOWNCAST(CWnd, manager.GetPanes().GetNext(pos));
+            // Shown in the group (the frame itself is not shown yet).
+            if (pOther == &pane || !HasHandle(pOther) || (bShownOnly && (pOther->GetStyle() & WS_VISIBLE) == 0))
+                continue;
+            CRect rectOther;
+            pOther->GetWindowRect(&rectOther);
+            pFrame->ScreenToClient(&rectOther);
+            rectGroup.UnionRect(&rectGroup, &rectOther);
+        }
+        return rectGroup;
+    };
+    CRect rectGroup = groupRect(TRUE);
+    if (rectGroup.IsRectEmpty())
+        rectGroup = groupRect(FALSE);
     if (!rectGroup.IsRectEmpty()) {
         if (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
             rect.left = rectGroup.left;

@@ -419,6 +419,8 @@ HDWP CZUDPSlider::RepositionTree(CRect rectScreen, HDWP hdwp)
     if (m_pManager == nullptr)
         return hdwp;
     m_pManager->ResizeTree(rectTree, hdwp);
+    if (!m_bAutoHideMode)
+        m_pManager->KeepHiddenPanesWithin(rectTree, GetDockedSide());
     if (!g_keepPaneMinSize)
         return hdwp;
     CSize sizeMin;

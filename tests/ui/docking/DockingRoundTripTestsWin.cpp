@@ -2039,6 +2039,34 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // A pane hidden in its group (the program's tabbed pane, closed
+        // with its last shown tab) while a strip comes at the right edge
+        // and moves the group off it: the hidden pane stays within the
+        // group, so its room, given back to its neighbours as it hides
+        // again at the next start or saved with the layout, does not widen
+        // the group over the strip (it did by 20 px twice at each start).
+        {"Tab D of the program's tabbed pane, which has an id of its own, closed, then the tabbed pane pinned by Tab "
+         "E's pin",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
+        // Seeds 2 and 199: the same with the library's tabbed pane, dropped
+        // on Right, above the hidden one (it moved 20 px at each start).
+        {"Tab C dragged onto the tab target over Right, Tab E closed, then Tab E's pin clicked", mdi,
+         {{Act::kDragToTabs, kTabCId, kRightId, 2, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false}}},
+        // Seeds 177 and 178: Right pinned keeps the place it left, where the
+        // group lay before Right's own strip moved it; then the group's
+        // other pane is closed.  At the next start Right, pinned again from
+        // the part its group kept for it, lies where the closed pane lies
+        // (in the group as the strip moved it), and leaving gives that pane
+        // no room over the strip (it took the strip's 20 px).
+        {"Tab D closed, Right pinned, Tab E closed, then Tab E shown again from the bars menu",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabEId, 0, 0, false}}},
         // Seed 33 (no shorter sequence fails): Left is closed in a node
         // whose other part is a sub-node that shows nothing and that no
         // pane's record holds after a restart.  The close saved the shares
@@ -2110,17 +2138,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kDragToNowhere, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
-        // The program's own tabbed pane (with an id) with a closed tab,
-        // pinned: Tab E comes back into it after the restarts, but the
-        // group at the right, where the tabbed pane stays hidden for its
-        // closed tab, is 40 px wider at each start ("pane Right,
-        // rectangle: (772, 26, 972, 673) then (732, 26, 972, 673)", then
-        // (692, ...)); the single-document program does the same.  Not
-        // traced.
-        {"Tab D of the program's tabbed pane, which has an id of its own, closed, then the tabbed pane pinned by Tab "
-         "E's pin",
-         Program{Kind::kMDI, false, true},
-         {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
         // Seed 15, shrunk: Float, a document, docked again in the same run,
         // sizes the floating frame of the program's tabbed pane (200 x 300
         // as it floated) to Tab D's own 240 x 150 ("pane Tab D, floating
@@ -2170,24 +2187,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kClose, kTabDId, 0, 0, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
-        // Seeds 177 and 178 (and 2, 199): a tab of the program's tabbed
-        // pane closed while a pane's strip lies at the right edge: at the
-        // next start the right side's pane is laid out over the strip's
-        // 20 px, shown again ("pane Tab E, rectangle: (772, 46, 972, 673)
-        // then (772, 46, 992, 673)"), or the tabbed pane of Right moves 20
-        // px from start to start when the closed tab is the one pinned
-        // ("pane Tab A, rectangle: (775, 49, 969, 648) then (755, 49, 969,
-        // 648)", then 735).
-        {"Tab D closed, Right pinned, Tab E closed, then Tab E shown again from the bars menu",
-         Program{Kind::kMDI, false, true},
-         {{Act::kClose, kTabDId, 0, 0, false},
-          {Act::kPin, kRightId, 0, 0, false},
-          {Act::kClose, kTabEId, 0, 0, false},
-          {Act::kShowFromBarsMenu, kTabEId, 0, 0, false}}},
-        {"Tab C dragged onto the tab target over Right, Tab E closed, then Tab E's pin clicked", mdi,
-         {{Act::kDragToTabs, kTabCId, kRightId, 2, false},
-          {Act::kClose, kTabEId, 0, 0, false},
-          {Act::kPin, kTabEId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))

@@ -796,6 +796,74 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
     }
 }
 
+// A group of two at the right: Right above Below right.
+bool RightGroupOfTwo(CRestartFrame& frame)
+{
+    if (!frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY))
+        return false;
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    CZUDPDockingControlBar* pBelow = frame.MakePane(kLeftBelowId, "Below right", CSize(200, 300));
+    return pRight != nullptr && pBelow != nullptr && pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pBelow->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM);
+}
+
+// The user closes a pane of a group and pins another (or the whole group,
+// Ctrl held), or pins first and closes after: the strip that comes at the
+// frame's edge moves the group off it, with the closed pane in it.  The
+// next start and the one after show every pane where the close left it,
+// the group as wide as it was and the closed pane within it: its room,
+// given back to its neighbour at the start, widened the group by the
+// strip's width at each start; and a pane pinned before its strip moved
+// the group, pinned again at the start from its place, gave the closed
+// pane the strip's width as it left.
+TEST_F(LayoutAcrossARestartTest, AGroupWithAClosedPaneThatAStripMovedComesBackAsWideAsItWas)
+{
+    const struct {
+        const char* what;
+        bool (*startUp)(CRestartFrame&);
+        UINT nClosed;
+        UINT nPinned;
+        bool bCtrl;
+        bool bPinFirst;
+    } cases[] = {
+        {"Hide closed below Float, Left pinned", PinnableGroups, kHideId, kLeftId, false, false},
+        {"Float closed above Hide, Hide pinned", PinnableGroups, kFloatId, kHideId, false, false},
+        {"Left closed, the group pinned whole by Hide's pin, Ctrl held", PinnableGroups, kLeftId, kHideId, true, false},
+        {"Right pinned, then Below right, alone left in the group, closed", RightGroupOfTwo, kLeftBelowId, kRightId,
+         false, true},
+    };
+    for (const auto& c : cases) {
+        const UINT nClosed = c.nClosed, nPinned = c.nPinned;
+        const bool bCtrl = c.bCtrl, bPinFirst = c.bPinFirst;
+        RunAcrossRestarts(c.what, c.startUp, [=](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CZUDPDockingControlBar* pClosed = frame.Pane(nClosed);
+            CZUDPDockingControlBar* pPinned = frame.Pane(nPinned);
+            CScriptedApp* pApp = &app;
+            UserInput* pInput = &input;
+            const std::vector<CScriptedApp::NamedStep> close{
+                {"the user moves to the pane's close button",
+                 [=] { pInput->MoveTo(CaptionButtonPoint(*pClosed, ZUDP_PANE_HIT_CLOSE), 0); }},
+                {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(*pClosed, ZUDP_PANE_HIT_CLOSE)); }},
+                {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+                {"the pane is closed",
+                 [=] { pApp->Check(!pClosed->IsWindowVisible(), "the close button did not close the pane"); }},
+            };
+            std::vector<CScriptedApp::NamedStep> steps;
+            if (!bPinFirst)
+                steps = close;
+            auto ctrl = std::make_shared<std::unique_ptr<trovtest::HeldKey>>();
+            if (bCtrl)
+                steps.push_back({"the user holds Ctrl", [=] { *ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL); }});
+            AppendPinSteps(steps, app, input, pPinned);
+            if (bCtrl)
+                steps.push_back({"and lets Ctrl go", [=] { ctrl->reset(); }});
+            if (bPinFirst)
+                steps.insert(steps.end(), close.begin(), close.end());
+            return steps;
+        });
+    }
+}
+
 // The user closes Tab A by the close button of the tabbed pane at the
 // left (Tab A and Tab B), clicks the tabbed pane's pin (Tab B goes to the
 // strip; the tabbed pane stays in its group for its closed tab) and
