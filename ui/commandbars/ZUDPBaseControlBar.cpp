@@ -216,8 +216,9 @@ void CZUDPBaseControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
         HWND hWndTab = nullptr;
         CZUDPBaseTabWnd* pTabWnd = GetContainerTabWnd(hWndTab);
         if (CZUDPBaseTabbedBar* pTabbedBar = GetParentTabbedBar()) {
-            // A hidden tabbed pane with other tabs only gets this tab back.
-            if (bShow && !(pTabbedBar->GetStyle() & WS_VISIBLE) && pTabbedBar->GetTabCount() > 1) {
+            // A tabbed pane hidden whole only gets this tab back.
+            if (bShow && pTabWnd != nullptr &&
+                pTabbedBar->StaysHiddenWhenTabShown(pTabWnd->FindTabByWindow(hWndTab))) {
                 pTabbedBar->ShowPaneTab(CWnd::FromHandle(hWndTab), TRUE, bDelay, bActivate);
                 return;
             }

@@ -417,9 +417,10 @@ BOOL CZUDPBaseTabbedBar::ShowPaneTab(CWnd* pPane, BOOL bShow, BOOL bDelay, BOOL 
     const int nTab = m_pTabWnd->FindTabByWindow(pPane->GetSafeHwnd());
     if (nTab < 0)
         return FALSE;
-    // A hidden pane that holds other tabs stays hidden: only the tab
-    // comes back (the pane shows again with the pane itself).
-    const BOOL bKeepHidden = bShow && !(GetStyle() & WS_VISIBLE) && m_pTabWnd->GetTabCount() > 1;
+    // A pane hidden whole stays hidden: only the tab comes back (the pane
+    // shows again with the pane itself).  One that hid with its last shown
+    // tab shows with this one.
+    const BOOL bKeepHidden = bShow && StaysHiddenWhenTabShown(nTab);
     const BOOL bResult = m_pTabWnd->ShowTabAt(nTab, bShow, !bDelay, bActivate);
     const BOOL bAnyVisible = m_pTabWnd->CountVisibleTabs() > 0;
     if (bAnyVisible && !m_pTabWnd->IsWindowVisible())
@@ -429,6 +430,19 @@ BOOL CZUDPBaseTabbedBar::ShowPaneTab(CWnd* pPane, BOOL bShow, BOOL bDelay, BOOL 
     else if (bShow && !bKeepHidden)
         ShowBar(TRUE, bDelay, bActivate);
     return bResult;
+}
+
+BOOL CZUDPBaseTabbedBar::StaysHiddenWhenTabShown(int nTab) const
+{
+    if (m_pTabWnd == nullptr || (GetStyle() & WS_VISIBLE) != 0 || m_pTabWnd->GetTabCount() < 2)
+        return FALSE;
+    if (IsAutoHideMode())
+        return TRUE;
+    for (int i = 0; i < m_pTabWnd->GetTabCount(); ++i) {
+        if (i != nTab && m_pTabWnd->IsTabVisible(i))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CZUDPBaseTabbedBar::DetachPane(CWnd* pPane, BOOL bHide)

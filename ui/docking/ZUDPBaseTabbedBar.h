@@ -83,9 +83,9 @@ public:
     // Removes a window's tab; the last one takes the pane away (FALSE).
     virtual BOOL RemovePane(CWnd* pPane);
     // Shows or hides a window's tab; the pane hides with its last visible
-    // tab and shows with a tab shown, but a hidden pane holding other tabs
-    // stays hidden when one of them comes back, and hiding a tab never
-    // shows the pane.
+    // tab and shows with a tab shown, but a pane hidden whole while other
+    // tabs of it are shown stays hidden when one more comes back, and
+    // hiding a tab never shows the pane.
     virtual BOOL ShowPaneTab(CWnd* pPane, BOOL bShow, BOOL bDelay, BOOL bActivate);
     virtual CWnd* FindTabPaneById(UINT nID) const;
     // The window of a tab (the wrapped window with bUnwrap), or null.
@@ -122,6 +122,11 @@ public:
     // null); the tab count.
     virtual int CollectTabPanes(CObList& list, CRuntimeClass* pRTC = nullptr) const;
     virtual void OnActiveTabChanged(int nNewTab) { (void)nNewTab; }
+
+    // Whether the pane, hidden, stays hidden when the given tab is shown
+    // again: it was hidden whole (other tabs of it are still shown, or it
+    // is pinned), not with its last shown tab.
+    BOOL StaysHiddenWhenTabShown(int nTab) const;
 
     // The most tabs a saved layout may name.
     static constexpr DWORD kMaxSavedTabs = 4096;

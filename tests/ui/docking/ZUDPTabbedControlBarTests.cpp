@@ -161,23 +161,39 @@ TEST(TabbedPaneTest, ShowingATabShowsThePaneUnlessOtherTabsWaitInAHiddenOne)
     struct Case {
         const char* name;
         int tabs;
+        int closedTabs;    // hidden one by one, the first ones
+        bool hiddenWhole;  // then the pane itself hidden
         BOOL paneShown;
-    } cases[] = {{"single tab", 1, TRUE}, {"two tabs", 2, FALSE}};
-    for (const Case& c : cases) {
-        TabbedFrame f;
-        std::vector<CGroupPane*> panes;
-        for (int i = 0; i < c.tabs; ++i) {
-            panes.push_back(&f.NewPane(i == 0 ? "Machines" : "Log"));
-            f.tabbed.AddPaneAsTab(panes.back());
+    } cases[] = {
+        {"single tab", 1, 1, true, TRUE},
+        {"two tabs, one closed, the pane hidden whole", 2, 1, true, FALSE},
+        // The pane hid with its last shown tab: the tab shown again shows it.
+        {"two tabs, both closed one by one", 2, 2, false, TRUE},
+    };
+    // The tabbed pane's own call, and the pane's (the bars menu's way).
+    for (const bool bByPane : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (bByPane ? ", shown by the pane" : "");
+            TabbedFrame f;
+            std::vector<CGroupPane*> panes;
+            for (int i = 0; i < c.tabs; ++i) {
+                panes.push_back(&f.NewPane(i == 0 ? "Machines" : "Log"));
+                f.tabbed.AddPaneAsTab(panes.back());
+            }
+            for (int i = 0; i < c.closedTabs; ++i)
+                f.tabbed.ShowPaneTab(panes[i], FALSE, FALSE, FALSE);
+            if (c.closedTabs == c.tabs) {
+                EXPECT_FALSE(f.tabbed.IsWindowVisible()) << name << ": hidden with its last visible tab";
+            }
+            if (c.hiddenWhole)
+                f.tabbed.ShowWindow(SW_HIDE);
+            if (bByPane)
+                panes[0]->ShowBar(TRUE, FALSE, FALSE);
+            else
+                f.tabbed.ShowPaneTab(panes[0], TRUE, FALSE, FALSE);
+            EXPECT_TRUE(f.Tabs().IsTabVisible(0)) << name;
+            EXPECT_EQ(c.paneShown, BOOL(f.tabbed.IsWindowVisible())) << name;
         }
-        f.tabbed.ShowPaneTab(panes[0], FALSE, FALSE, FALSE);
-        if (c.tabs == 1) {
-            EXPECT_FALSE(f.tabbed.IsWindowVisible()) << c.name << ": hidden with its last visible tab";
-        }
-        f.tabbed.ShowWindow(SW_HIDE);
-        f.tabbed.ShowPaneTab(panes[0], TRUE, FALSE, FALSE);
-        EXPECT_TRUE(f.Tabs().IsTabVisible(0)) << c.name;
-        EXPECT_EQ(c.paneShown, BOOL(f.tabbed.IsWindowVisible())) << c.name;
     }
 }
 
