@@ -1404,6 +1404,7 @@ public:
                 !Run(app, nullptr, ComebackActions(atClose), nullptr, &comeback, nullptr, outcome.failure))
                 return outcome;
         }
+        const std::vector<Action> skippedAfterRestarts = m_skippedAfter;
         // With nothing pinned, closed or made a document at the close there
         // is nothing to bring back.
         if (!ComebackActions(atClose).empty()) {
@@ -1423,6 +1424,18 @@ public:
                      &playedAgain))
                 return outcome;
         }
+        // A comeback the user could not do in one of the two runs (what it
+        // needs lay under a floating frame there: the frames' order is not
+        // part of what comes back) leaves nothing to compare.
+        const std::string skippedThen = Words(skippedAfterRestarts), skippedInTheRun = Words(m_skippedAfter);
+        const bool bSameComebacks = skippedThen == skippedInTheRun;
+        if (!bSameComebacks) {
+            std::printf("round-trip: the comebacks are not compared: the user could not do, after the restarts: %s; "
+                        "in the same run: %s\n",
+                        skippedThen.empty() ? "nothing" : skippedThen.c_str(),
+                        skippedInTheRun.empty() ? "nothing" : skippedInTheRun.c_str());
+            std::fflush(stdout);
+        }
         Erase(keyRestarted);
         Erase(keySameRun);
         std::string failure;
@@ -1439,8 +1452,9 @@ public:
             // The same sequence played again must leave what it left the
             // first time, or the comparison below compares other layouts.
             note("the sequence played again left another layout", trovtest::RecordDifferences(closed, playedAgain, 2));
-            note("unpinned, shown or docked again after the restarts, not as in the same run",
-                 trovtest::RecordDifferences(comebackInTheRun, comeback, 2));
+            if (bSameComebacks)
+                note("unpinned, shown or docked again after the restarts, not as in the same run",
+                     trovtest::RecordDifferences(comebackInTheRun, comeback, 2));
         }
         outcome.failure += failure;
         return outcome;
@@ -1509,8 +1523,12 @@ private:
             *pBeforeAfter = RecordOf(*pFrame);
         const std::string afterWhat = next ? "after the sequence" : "after the restarts";
         // Each of them, whatever became of the one before.
-        for (const Action& action : after)
+        m_skippedAfter.clear();
+        for (const Action& action : after) {
             play(action, afterWhat);
+            if (player.Skipped())
+                m_skippedAfter.push_back(action);
+        }
         if (pPlayed != nullptr)
             *pPlayed = done;
         std::vector<CScriptedApp::NamedStep> close;
@@ -1545,6 +1563,7 @@ private:
     Program m_program;
     Kind m_kind;
     std::vector<std::string> m_playedVariants;  // of the last run that played a sequence
+    std::vector<Action> m_skippedAfter;         // the `after` actions of the last run the user could not do
 };
 
 // A sequence played and brought round.
