@@ -2207,6 +2207,49 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kDragToTabs, kTabCId, kRightId, 2, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kPin, kTabEId, 0, 0, false}}},
+        // Seed 263, shrunk: every tab of a tabbed pane made a tabbed
+        // document.  Docked again in the same run, each goes back into the
+        // tabbed pane at its place; after the restarts each docks alone, the
+        // first across the whole right side ("pane Tab D, state: docked, a
+        // tab then docked", "pane Tab D, rectangle: (795, 395, 989, 648) then
+        // (792, 26, 992, 673)").  The same with an id of its own.  Not
+        // traced: a tabbed pane left with no tab of its own at the load may
+        // be taken for an empty one and let go.
+        {"Tab D and Tab E, the program's tabbed pane's two tabs, made tabbed documents", mdi,
+         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kMakeDocument, kTabEId, 0, 0, false}}},
+        // The same with the library's tabbed pane: besides, the second and
+        // the third close save other layouts ("DockingCBAndSliders: 899 then
+        // 1043 bytes"), and after the restarts Tab C, docked again, stays a
+        // tabbed document ("pane Tab C, state: docked, a tab then a tabbed
+        // document").
+        {"Tab A, Tab B and Tab C, every tab of the tabbed pane, made tabbed documents", mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false},
+          {Act::kMakeDocument, kTabBId, 0, 0, false},
+          {Act::kMakeDocument, kTabCId, 0, 0, false}}},
+        // Seed 279, shrunk: the program's tabbed pane (with an id) closed
+        // whole by closing its two tabs, then Right, beside it in the right
+        // group, pinned and unpinned (with Ctrl or without): in the same run
+        // Right comes back with no width and Bottom runs under it; the next
+        // start gives Right its 200 px ("the next start shows, of what the
+        // close left: pane Right, rectangle: (992, 26, 992, 673) then (792,
+        // 26, 992, 673)").  A plain pane closed instead (Hide, Left pinned
+        // and unpinned) comes back right.  Not traced.
+        {"Tab D and Tab E closed, then Right pinned and unpinned, Ctrl held", Program{Kind::kSingle, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kUnpin, kRightId, 0, 0, true}}},
+        // Seed 387, shrunk: Hide closed in the left group, then Tab E docked
+        // at the left edge, outside the group: at each start the group is
+        // wider by Tab E's column, 196 px ("the next start shows, of what
+        // the close left: pane Tab A, rectangle: (199, 49, 433, 494) then
+        // (199, 49, 629, 494)", then (199, 49, 825, 494)), as a group with a
+        // closed pane grows by a strip's 20 px at each start (seed 332:
+        // Hide closed, Left pinned; without a closed pane, seed 315: Float
+        // pinned, then a splitter of its group dragged); likely one cause,
+        // not traced.
+        {"Hide closed, then Tab E dragged onto the left side guide", single,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDragToSideGuide, kTabEId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
