@@ -2079,6 +2079,13 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kDragToArrow, kHideId, kFloatId, 0, false},
           {Act::kClickTab, kFloatId, 0, 0, false},
           {Act::kDragToTabs, kBottomId, kTabAId, 3, false}}},
+        // A tabbed pane whose last shown tab left it (a document) while
+        // its other tab was closed kept its room, empty, below Right in the
+        // run; the next start gave Right the whole side (seed 251).
+        {"Tab E clicked, Tab E closed, then Tab D made a tabbed document", Program{Kind::kMDI, false, true},
+         {{Act::kClickTab, kTabEId, 0, 1, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kMakeDocument, kTabDId, 0, 0, false}}},
     };
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
