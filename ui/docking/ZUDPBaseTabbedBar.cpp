@@ -396,8 +396,14 @@ BOOL CZUDPBaseTabbedBar::RemovePane(CWnd* pPane)
     if (nTab < 0)
         return FALSE;
     m_pTabWnd->RemoveTabAt(nTab, TRUE);
-    if (m_pTabWnd->GetTabCount() > 0)
+    if (m_pTabWnd->GetTabCount() > 0) {
+        // Only closed tabs left: the pane shows nothing and gives its room
+        // back, as when its last shown tab is closed (and as the next
+        // start shows it).
+        if (m_pTabWnd->CountVisibleTabs() == 0 && (GetStyle() & WS_VISIBLE) != 0)
+            ShowBar(FALSE, FALSE, FALSE);
         return TRUE;
+    }
     if (!DestroyWhenEmpty()) {
         m_pTabWnd->ShowWindow(SW_HIDE);
         return TRUE;

@@ -1404,6 +1404,7 @@ public:
                 !Run(app, nullptr, ComebackActions(atClose), nullptr, &comeback, nullptr, outcome.failure))
                 return outcome;
         }
+        const std::vector<Action> skippedAfterRestarts = m_skippedAfter;
         // With nothing pinned, closed or made a document at the close there
         // is nothing to bring back.
         if (!ComebackActions(atClose).empty()) {
@@ -1423,6 +1424,18 @@ public:
                      &playedAgain))
                 return outcome;
         }
+        // A comeback the user could not do in one of the two runs (what it
+        // needs lay under a floating frame there: the frames' order is not
+        // part of what comes back) leaves nothing to compare.
+        const std::string skippedThen = Words(skippedAfterRestarts), skippedInTheRun = Words(m_skippedAfter);
+        const bool bSameComebacks = skippedThen == skippedInTheRun;
+        if (!bSameComebacks) {
+            std::printf("round-trip: the comebacks are not compared: the user could not do, after the restarts: %s; "
+                        "in the same run: %s\n",
+                        skippedThen.empty() ? "nothing" : skippedThen.c_str(),
+                        skippedInTheRun.empty() ? "nothing" : skippedInTheRun.c_str());
+            std::fflush(stdout);
+        }
         Erase(keyRestarted);
         Erase(keySameRun);
         std::string failure;
@@ -1439,8 +1452,9 @@ public:
             // The same sequence played again must leave what it left the
             // first time, or the comparison below compares other layouts.
             note("the sequence played again left another layout", trovtest::RecordDifferences(closed, playedAgain, 2));
-            note("unpinned, shown or docked again after the restarts, not as in the same run",
-                 trovtest::RecordDifferences(comebackInTheRun, comeback, 2));
+            if (bSameComebacks)
+                note("unpinned, shown or docked again after the restarts, not as in the same run",
+                     trovtest::RecordDifferences(comebackInTheRun, comeback, 2));
         }
         outcome.failure += failure;
         return outcome;
@@ -1509,8 +1523,12 @@ private:
             *pBeforeAfter = RecordOf(*pFrame);
         const std::string afterWhat = next ? "after the sequence" : "after the restarts";
         // Each of them, whatever became of the one before.
-        for (const Action& action : after)
+        m_skippedAfter.clear();
+        for (const Action& action : after) {
             play(action, afterWhat);
+            if (player.Skipped())
+                m_skippedAfter.push_back(action);
+        }
         if (pPlayed != nullptr)
             *pPlayed = done;
         std::vector<CScriptedApp::NamedStep> close;
@@ -1545,6 +1563,7 @@ private:
     Program m_program;
     Kind m_kind;
     std::vector<std::string> m_playedVariants;  // of the last run that played a sequence
+    std::vector<Action> m_skippedAfter;         // the `after` actions of the last run the user could not do
 };
 
 // A sequence played and brought round.
@@ -2088,6 +2107,13 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kDragToArrow, kHideId, kFloatId, 0, false},
           {Act::kClickTab, kFloatId, 0, 0, false},
           {Act::kDragToTabs, kBottomId, kTabAId, 3, false}}},
+        // A tabbed pane whose last shown tab left it (a document) while
+        // its other tab was closed kept its room, empty, below Right in the
+        // run; the next start gave Right the whole side (seed 251).
+        {"Tab E clicked, Tab E closed, then Tab D made a tabbed document", Program{Kind::kMDI, false, true},
+         {{Act::kClickTab, kTabEId, 0, 1, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kMakeDocument, kTabDId, 0, 0, false}}},
     };
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
@@ -2187,6 +2213,49 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kClose, kTabDId, 0, 0, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
+        // Seed 263, shrunk: every tab of a tabbed pane made a tabbed
+        // document.  Docked again in the same run, each goes back into the
+        // tabbed pane at its place; after the restarts each docks alone, the
+        // first across the whole right side ("pane Tab D, state: docked, a
+        // tab then docked", "pane Tab D, rectangle: (795, 395, 989, 648) then
+        // (792, 26, 992, 673)").  The same with an id of its own.  Not
+        // traced: a tabbed pane left with no tab of its own at the load may
+        // be taken for an empty one and let go.
+        {"Tab D and Tab E, the program's tabbed pane's two tabs, made tabbed documents", mdi,
+         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kMakeDocument, kTabEId, 0, 0, false}}},
+        // The same with the library's tabbed pane: besides, the second and
+        // the third close save other layouts ("DockingCBAndSliders: 899 then
+        // 1043 bytes"), and after the restarts Tab C, docked again, stays a
+        // tabbed document ("pane Tab C, state: docked, a tab then a tabbed
+        // document").
+        {"Tab A, Tab B and Tab C, every tab of the tabbed pane, made tabbed documents", mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false},
+          {Act::kMakeDocument, kTabBId, 0, 0, false},
+          {Act::kMakeDocument, kTabCId, 0, 0, false}}},
+        // Seed 279, shrunk: the program's tabbed pane (with an id) closed
+        // whole by closing its two tabs, then Right, beside it in the right
+        // group, pinned and unpinned (with Ctrl or without): in the same run
+        // Right comes back with no width and Bottom runs under it; the next
+        // start gives Right its 200 px ("the next start shows, of what the
+        // close left: pane Right, rectangle: (992, 26, 992, 673) then (792,
+        // 26, 992, 673)").  A plain pane closed instead (Hide, Left pinned
+        // and unpinned) comes back right.  Not traced.
+        {"Tab D and Tab E closed, then Right pinned and unpinned, Ctrl held", Program{Kind::kSingle, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kUnpin, kRightId, 0, 0, true}}},
+        // Seed 387, shrunk: Hide closed in the left group, then Tab E docked
+        // at the left edge, outside the group: at each start the group is
+        // wider by Tab E's column, 196 px ("the next start shows, of what
+        // the close left: pane Tab A, rectangle: (199, 49, 433, 494) then
+        // (199, 49, 629, 494)", then (199, 49, 825, 494)), as a group with a
+        // closed pane grows by a strip's 20 px at each start (seed 332:
+        // Hide closed, Left pinned; without a closed pane, seed 315: Float
+        // pinned, then a splitter of its group dragged); likely one cause,
+        // not traced.
+        {"Hide closed, then Tab E dragged onto the left side guide", single,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDragToSideGuide, kTabEId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
