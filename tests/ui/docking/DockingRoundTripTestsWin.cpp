@@ -1010,17 +1010,23 @@ public:
             add("the menu is gone", [this] { m_pChooser.reset(); });
             break;
         case Act::kReleaseDocument:
-            add("the user right-clicks the document's tab and chooses Tabbed Document", [this] {
-                m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>();
-                m_pChooser->ChooseItemAt(0);  // the tab's menu has one item, Tabbed Document
-                if constexpr (std::is_same_v<TFrame, CMDIFrame>) {
-                    CZUDPTabWnd& strip = m_frame.GetClientArea().GetMDITabs();
-                    CRect rectTab;
-                    const int iTab = strip.FindTabByWindow(::GetParent(Pane(m_action.pane)->GetSafeHwnd()));
-                    m_app.Check(iTab >= 0 && strip.GetTabRectAt(iTab, rectTab), "the document has no tab");
-                    trovtest::RightClick(strip.GetSafeHwnd(), rectTab.CenterPoint());
+            add("the user right-clicks the document's tab, or the document, and chooses Tabbed Document", [this] {
+                CPoint at;
+                const HWND hWnd = DocumentMenuPoint(at);
+                m_app.Check(hWnd != nullptr, "the document's tab and the document are covered");
+                if (hWnd == nullptr)
+                    return;
+                // The tab's menu has one item, Tabbed Document; the pane's
+                // own menu has it checked among the others.
+                if (hWnd == Pane(m_action.pane)->GetSafeHwnd()) {
+                    m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>(ZUDP_IDM_TABBED_DOCUMENT);
+                } else {
+                    m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>();
+                    m_pChooser->ChooseItemAt(0);
                 }
-                m_app.NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
+                ::ScreenToClient(hWnd, &at);
+                trovtest::RightClick(hWnd, at);
+                m_app.NextWhen("the menu closed", [] { return g_activePopupMenu == nullptr; });
             });
             add("the menu is gone", [this] { m_pChooser.reset(); });
             break;
@@ -1093,8 +1099,9 @@ private:
         return rect.CenterPoint();
     }
     // Whether the mouse reaches where the action begins: a floating frame
-    // may lie over a docked pane's caption, its pin or its strip's button,
-    // and the user would have to move it first.
+    // may lie over a docked pane's caption, its pin, its strip's button,
+    // the toolbar's gripper or a document's tab, and the user would have to
+    // move it first.
     bool Reachable()
     {
         CPoint at;
@@ -1152,14 +1159,56 @@ private:
         case Act::kShowFromBarsMenu:
         case Act::kBarsMenuItem:
             return BarsMenuPoint(at) != nullptr;
+        case Act::kReleaseDocument:
+            return DocumentMenuPoint(at) != nullptr;
+        case Act::kMoveToolbar: {
+            CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+            CZUDPMiniFrameWnd* pMiniFrame = pView->GetParentMiniFrame(TRUE);
+            at = pMiniFrame != nullptr ? trovtest::FloatingCaptionPoint(*pView) : trovtest::GripperPoint(*pView);
+            hWnd = pMiniFrame != nullptr ? pMiniFrame->GetSafeHwnd() : pView->GetSafeHwnd();
+            break;
+        }
         default:
-            // The toolbar's gripper and a document's tab are taken to lie
-            // where no pane floats over them.
             return true;
         }
         HWND hUnder = nullptr;
         m_input.HitTest(at, &hUnder);
         return hWnd != nullptr && (hUnder == hWnd || ::IsChild(hWnd, hUnder));
+    }
+    // Where the user right-clicks to dock a document again, and the window
+    // there: a point of its tab that no floating frame covers, or else
+    // (a frame floating over the tabs may hide the whole tab) one of the
+    // document itself, whose own menu has Tabbed Document too; none when
+    // both are covered or the document does not show.
+    HWND DocumentMenuPoint(CPoint& at)
+    {
+        if constexpr (std::is_same_v<TFrame, CMDIFrame>) {
+            CZUDPDockingControlBar* pPane = Pane(m_action.pane);
+            CZUDPTabWnd& strip = m_frame.GetClientArea().GetMDITabs();
+            auto reaches = [this, &at](CRect rect, HWND hWnd, int nStep) {
+                for (int y = rect.CenterPoint().y; y < rect.bottom; y += nStep)
+                    for (int x = rect.left + 2; x < rect.right - 2; x += nStep) {
+                        at = CPoint(x, y);
+                        HWND hUnder = nullptr;
+                        m_input.HitTest(at, &hUnder);
+                        if (hUnder == hWnd || ::IsChild(hWnd, hUnder))
+                            return true;
+                    }
+                return false;
+            };
+            CRect rectTab;
+            const int iTab = ::IsWindow(strip.GetSafeHwnd())
+                                 ? strip.FindTabByWindow(::GetParent(pPane->GetSafeHwnd()))
+                                 : -1;
+            if (iTab >= 0 && strip.GetTabRectAt(iTab, rectTab)) {
+                strip.ClientToScreen(&rectTab);
+                if (reaches(rectTab, strip.GetSafeHwnd(), 4))
+                    return strip.GetSafeHwnd();
+            }
+            if (pPane->IsWindowVisible() && reaches(trovtest::WindowRectOf(*pPane), pPane->GetSafeHwnd(), 16))
+                return pPane->GetSafeHwnd();
+        }
+        return nullptr;
     }
     // Where the user right-clicks for the bars menu, and the window there:
     // the far end of the View toolbar, or else a point of the dock bar it
