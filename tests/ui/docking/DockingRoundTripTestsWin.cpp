@@ -2088,6 +2088,20 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // Seed 15, shrunk: the left group made narrower brings the
+        // documents' tabs under the frame the program's tabbed pane floats
+        // in, which hides Float's tab; the user docks the document again
+        // from its own menu, and it goes back to its place in the group
+        // while the floating frame keeps its place and size, in the run
+        // and after the restarts (the right click on the hidden tab opened
+        // Tab D's menu, whose Floating made Tab D a frame of its own).
+        {"Float made a tabbed document, the left group's slider dragged twice, then the program's tabbed pane floated "
+         "by a double click on Tab D's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kFloatId, 0, 0, false},
+          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
+          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
         // Seed 33 (no shorter sequence fails): Left is closed in a node
         // whose other part is a sub-node that shows nothing and that no
         // pane's record holds after a restart.  The close saved the shares
@@ -2170,19 +2184,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          "E's pin",
          Program{Kind::kMDI, false, true},
          {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
-        // Seed 15, shrunk: Float, a document, docked again in the same run,
-        // sizes the floating frame of the program's tabbed pane (200 x 300
-        // as it floated) to Tab D's own 240 x 150 ("pane Tab D, floating
-        // frame's rectangle: (4, 23, 244, 173) then (4, 23, 204, 323)"):
-        // after the restarts the frame keeps its size.  Without the two
-        // slider drags it does not happen; not traced further.
-        {"Float made a tabbed document, the left group's slider dragged twice, then the program's tabbed pane floated "
-         "by a double click on Tab D's caption",
-         Program{Kind::kMDI, false, true},
-         {{Act::kMakeDocument, kFloatId, 0, 0, false},
-          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
-          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
-          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
         // Panes pinned one by one out of a group one pane of which stays
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in
