@@ -711,24 +711,61 @@ TEST(LayoutTreeTest, SplitCursorFallsBackToTheSystemSizeCursors)
     CZUDPSlider::ReloadCursors();
 }
 
+namespace {
+
+// A group's subtree (a beside b, under the root) that a recent-place
+// record of b counts, and, for a damaged layout, a pane bound to the group
+// whose tree does not name it: it lies in the root beside the subtree.
+struct RecordedSubtree {
+    TreeSite site;
+    CTreePane* a = nullptr;
+    CTreePane* b = nullptr;
+    CZUDPBarContainer* pNode = nullptr;  // the subtree, b's recorded node
+    CZUDPBarContainer* pRoot = nullptr;
+
+    RecordedSubtree()
+    {
+        site.SideBySide(a, b, 200, 60);
+        site.Manager()->StorePaneRecentPlace(b);
+        pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
+        pRoot = site.Manager()->GetRoot();
+    }
+    CTreePane* StrayPane()
+    {
+        CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
+        site.Manager()->AddPane(c);
+        return c;
+    }
+    // The record lets go of its node; done while the parent still lives
+    // when the subtree was cut loose from the tree.
+    void LetTheRecordGo()
+    {
+        b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+        EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    }
+    // The tree torn down with its group: the node the record counts is
+    // parked, not freed under the record.
+    void TearDownTheTree()
+    {
+        const int before = CZUDPBarContainer::GetReleasedCount();
+        site.pDefault->DestroyWindow();
+        EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
+        EXPECT_TRUE(pNode->IsReleased());
+    }
+};
+
+} // namespace
+
 // A tree torn down while a recent-place record counts one of its nodes
 // parks that node rather than freeing it under the record.
 TEST(LayoutTreeTest, ATornDownTreeParksTheNodesRecordsCount)
 {
-    TreeSite site;
-    CTreePane *a = nullptr, *b = nullptr;
-    site.SideBySide(a, b, 200, 60);
-    site.Manager()->StorePaneRecentPlace(b);
-    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
-    ASSERT_NE(nullptr, pNode);
-    const int before = CZUDPBarContainer::GetReleasedCount();
-    site.pDefault->DestroyWindow();
-    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
-    EXPECT_TRUE(pNode->IsReleased());
-    EXPECT_EQ(nullptr, pNode->GetFirstPane());
-    EXPECT_EQ(nullptr, b->GetDefaultSlider()) << "the pane's link went with the slider's window";
-    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
-    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    RecordedSubtree tree;
+    ASSERT_NE(nullptr, tree.pNode);
+    tree.TearDownTheTree();
+    EXPECT_EQ(nullptr, tree.pNode->GetFirstPane());
+    EXPECT_EQ(nullptr, tree.b->GetDefaultSlider()) << "the pane's link went with the slider's window";
+    tree.LetTheRecordGo();
 }
 
 // A pane handed to a group whose tree does not name it (a damaged layout
@@ -737,29 +774,18 @@ TEST(LayoutTreeTest, ATornDownTreeParksTheNodesRecordsCount)
 // node a record counts is parked, and the record lets go of it safely.
 TEST(LayoutTreeTest, APaneTakenOutBesideASubtreeLeavesTheSubtreeInTheTree)
 {
-    TreeSite site;
-    CTreePane *a = nullptr, *b = nullptr;
-    site.SideBySide(a, b, 200, 60);
-    site.Manager()->StorePaneRecentPlace(b);
-    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
-    ASSERT_NE(nullptr, pNode);
-    CZUDPBarContainer* pRoot = site.Manager()->GetRoot();
-    ASSERT_EQ(pRoot, pNode->GetParentNode());
-    CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
-    site.Manager()->AddPane(c);
-    ASSERT_TRUE(site.Manager()->RemovePane(c));
-    if (pRoot->GetFirstNode() != pNode) {
-        // Cut loose: let the record go while the parent still lives.
-        b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+    RecordedSubtree tree;
+    ASSERT_NE(nullptr, tree.pNode);
+    ASSERT_EQ(tree.pRoot, tree.pNode->GetParentNode());
+    CTreePane* c = tree.StrayPane();
+    ASSERT_TRUE(tree.site.Manager()->RemovePane(c));
+    if (tree.pRoot->GetFirstNode() != tree.pNode) {
+        tree.LetTheRecordGo();
         FAIL() << "the subtree left the tree with the pane taken out beside it";
     }
-    const int before = CZUDPBarContainer::GetReleasedCount();
-    site.pDefault->DestroyWindow();
-    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
-    EXPECT_TRUE(pNode->IsReleased());
-    EXPECT_EQ(nullptr, pNode->GetParentNode());
-    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
-    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    tree.TearDownTheTree();
+    EXPECT_EQ(nullptr, tree.pNode->GetParentNode());
+    tree.LetTheRecordGo();
 }
 
 // A pane docked beside a pane that lies in the root beside a group's
@@ -769,28 +795,17 @@ TEST(LayoutTreeTest, APaneTakenOutBesideASubtreeLeavesTheSubtreeInTheTree)
 // it safely).
 TEST(LayoutTreeTest, APaneDockedBesideAPaneLyingBesideASubtreeLeavesTheSubtreeInTheTree)
 {
-    TreeSite site;
-    CTreePane *a = nullptr, *b = nullptr;
-    site.SideBySide(a, b, 200, 60);
-    site.Manager()->StorePaneRecentPlace(b);
-    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
-    ASSERT_NE(nullptr, pNode);
-    CZUDPBarContainer* pRoot = site.Manager()->GetRoot();
-    ASSERT_EQ(pRoot, pNode->GetParentNode());
-    CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
-    site.Manager()->AddPane(c);
-    ASSERT_EQ(pNode, pRoot->GetFirstNode()) << "the stray pane lies beside the subtree";
-    CTreePane* d = site.Pane(CRect(0, 0, 100, 300), 104);
-    ASSERT_TRUE(site.Manager()->InsertPane(d, c, CBRS_ALIGN_RIGHT));
-    if (pRoot->FindNode(pNode, 3) != pNode) {
-        // Cut loose: let the record go while the parent still lives.
-        b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+    RecordedSubtree tree;
+    ASSERT_NE(nullptr, tree.pNode);
+    ASSERT_EQ(tree.pRoot, tree.pNode->GetParentNode());
+    CTreePane* c = tree.StrayPane();
+    ASSERT_EQ(tree.pNode, tree.pRoot->GetFirstNode()) << "the stray pane lies beside the subtree";
+    CTreePane* d = tree.site.Pane(CRect(0, 0, 100, 300), 104);
+    ASSERT_TRUE(tree.site.Manager()->InsertPane(d, c, CBRS_ALIGN_RIGHT));
+    if (tree.pRoot->FindNode(tree.pNode, 3) != tree.pNode) {
+        tree.LetTheRecordGo();
         FAIL() << "the subtree left the tree as a pane docked beside the stray one";
     }
-    const int before = CZUDPBarContainer::GetReleasedCount();
-    site.pDefault->DestroyWindow();
-    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
-    EXPECT_TRUE(pNode->IsReleased());
-    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
-    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    tree.TearDownTheTree();
+    tree.LetTheRecordGo();
 }
