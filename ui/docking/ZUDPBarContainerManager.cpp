@@ -517,6 +517,10 @@ BOOL CZUDPBarContainerManager::ReplacePane(CZUDPDockingControlBar* pOld, CZUDPDo
             m_lstPanes.AddTail(pNew);
         return TRUE;
     }
+    // A new pane that is in the tree already leaves its own place first:
+    // a pane is listed, and held by a part, once.
+    if (pNew != pOld && IsPaneListed(pNew))
+        RemovePane(pNew);
     BOOL bFirst = FALSE;
     if (CZUDPBarContainer* pNode = FindNodeOf(pOld, bFirst))
         pNode->SetPane(pNew, bFirst);

@@ -809,3 +809,23 @@ TEST(LayoutTreeTest, APaneDockedBesideAPaneLyingBesideASubtreeLeavesTheSubtreeIn
     tree.TearDownTheTree();
     tree.LetTheRecordGo();
 }
+
+// A pane put in the place of another while it is in the tree already
+// leaves its own place: it is listed once, and held by one part.
+TEST(LayoutTreeTest, APaneReplacingAnotherWhileListedIsListedAndHeldOnce)
+{
+    TreeSite site;
+    CTreePane *a = nullptr, *b = nullptr;
+    site.SideBySide(a, b, 200, 60);
+    CZUDPBarContainer* pNode = site.Manager()->GetRoot()->GetFirstNode();
+    ASSERT_TRUE(site.Manager()->ReplacePane(a, b));
+    const CObList& panes = site.Manager()->GetPanes();
+    int nListed = 0;
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;)
+        nListed += panes.GetNext(pos) == b ? 1 : 0;
+    EXPECT_EQ(1, nListed) << "b is listed " << nListed << " times";
+    EXPECT_FALSE(site.Manager()->IsPaneListed(a));
+    EXPECT_EQ(b, pNode->GetFirstPane()) << "b does not hold a's part";
+    EXPECT_EQ(nullptr, pNode->GetSecondPane()) << "b still holds its own part too";
+    EXPECT_FALSE(pNode->GetSlider()->IsWindowVisible()) << "the slider shows with nothing beside b";
+}
