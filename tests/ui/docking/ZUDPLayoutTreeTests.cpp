@@ -7,6 +7,7 @@
 #include "framework/File.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -808,6 +809,40 @@ TEST(LayoutTreeTest, APaneDockedBesideAPaneLyingBesideASubtreeLeavesTheSubtreeIn
     }
     tree.TearDownTheTree();
     tree.LetTheRecordGo();
+}
+
+// A pane comes back to its node after the node's panes and slider went to
+// another tree (the node keeps the slider's place to make it again), while
+// a tabbed pane holds the part it left: it goes into those tabs, and the
+// slider made again for it does not show with nothing beside it.
+TEST(LayoutTreeTest, ASliderMadeAgainForAPaneThatJoinsTabsShowsOnlyWithAPartBesideIt)
+{
+    TreeSite site;
+    CTreePane *a = nullptr, *b = nullptr;
+    site.SideBySide(a, b, 200, 60);
+    CZUDPBarContainer* pNode = site.Manager()->GetRoot()->GetFirstNode();
+    site.Manager()->StorePaneRecentPlace(b);
+    ASSERT_EQ(pNode, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    // The node's panes and slider go to another tree, which this one's
+    // list no longer names; b is no longer this group's.
+    std::unique_ptr<CZUDPBarContainer> pMoved(pNode->Copy(nullptr));
+    ASSERT_EQ(nullptr, pNode->GetSlider());
+    ASSERT_NE(0, pNode->GetSavedSliderStyle());
+    site.Manager()->RemovePane(a);
+    site.Manager()->RemovePane(b);
+    b->SetDefaultSlider(nullptr);
+    auto* pTabs = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
+    ASSERT_TRUE(pTabs->CreateBar("Tabs", &site.frame, CRect(64, 0, 200, 300), TRUE, 105, WS_CHILD | WS_VISIBLE,
+                                 0x20, 0x0F));
+    pTabs->SetDefaultSlider(site.pDefault);
+    pNode->SetPane(pTabs, FALSE);
+    site.Manager()->ReplacePane(nullptr, pTabs);
+
+    EXPECT_EQ(pTabs, site.Manager()->AddPaneAtRecentPlace(b, pNode)) << "b did not go into the tabs";
+    EXPECT_EQ(b->GetParentTabbedBar(), pTabs);
+    ASSERT_NE(nullptr, pNode->GetSlider()) << "the node's slider was not made again";
+    EXPECT_FALSE(pNode->GetSlider()->IsWindowVisible()) << "the slider made again shows with nothing beside it";
+    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
 }
 
 // A pane put in the place of another while it is in the tree already
