@@ -2184,6 +2184,19 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          "E's pin",
          Program{Kind::kMDI, false, true},
          {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
+        // Seed 15 whole, shrunk once its document could be docked again
+        // from its own menu: Float, a document, docked again after the
+        // restarts takes twice the height it takes in the same run ("pane
+        // Float, rectangle: (0, 522, 240, 673) then (0, 353, 240, 673)"),
+        // and the tabbed pane above it gives that height up: the share a
+        // document comes back with (the shares of parts whose panes are
+        // away).
+        {"Left dragged onto the tab target over Tab C, Hide onto the tab target over Bottom, then Float made a "
+         "tabbed document",
+         Program{Kind::kMDI, false, true},
+         {{Act::kDragToTabs, kLeftId, kTabCId, 0, false},
+          {Act::kDragToTabs, kHideId, kBottomId, 0, false},
+          {Act::kMakeDocument, kFloatId, 0, 0, false}}},
         // Panes pinned one by one out of a group one pane of which stays
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in
