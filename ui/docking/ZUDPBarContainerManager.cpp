@@ -517,6 +517,10 @@ BOOL CZUDPBarContainerManager::ReplacePane(CZUDPDockingControlBar* pOld, CZUDPDo
             m_lstPanes.AddTail(pNew);
         return TRUE;
     }
+    // A new pane that is in the tree already leaves its own place first:
+    // a pane is listed, and held by a part, once.
+    if (pNew != pOld && IsPaneListed(pNew))
+        RemovePane(pNew);
     BOOL bFirst = FALSE;
     if (CZUDPBarContainer* pNode = FindNodeOf(pOld, bFirst))
         pNode->SetPane(pNew, bFirst);
@@ -563,9 +567,11 @@ CZUDPDockingControlBar* CZUDPBarContainerManager::AddPaneAtRecentPlace(CZUDPDock
         for (CZUDPBarContainer* p = pNode->GetParentNode(); p != nullptr; p = p->GetParentNode())
             recreate(p);
     CZUDPDockingControlBar* pResult = pNode->InsertPaneAtRecentPlace(pPane);
+    // Whatever took the pane (its place, or the tabs of the pane that holds
+    // it now), a slider made again above shows only with a part beside it.
+    m_pRoot->UpdateSliderVisibility();
     if (pResult != pPane)
         return pResult;
-    m_pRoot->UpdateSliderVisibility();
     if (IsPaneListed(pPane))
         return pResult;
     // Back into the list right after the nearest pane that preceded it

@@ -1010,17 +1010,23 @@ public:
             add("the menu is gone", [this] { m_pChooser.reset(); });
             break;
         case Act::kReleaseDocument:
-            add("the user right-clicks the document's tab and chooses Tabbed Document", [this] {
-                m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>();
-                m_pChooser->ChooseItemAt(0);  // the tab's menu has one item, Tabbed Document
-                if constexpr (std::is_same_v<TFrame, CMDIFrame>) {
-                    CZUDPTabWnd& strip = m_frame.GetClientArea().GetMDITabs();
-                    CRect rectTab;
-                    const int iTab = strip.FindTabByWindow(::GetParent(Pane(m_action.pane)->GetSafeHwnd()));
-                    m_app.Check(iTab >= 0 && strip.GetTabRectAt(iTab, rectTab), "the document has no tab");
-                    trovtest::RightClick(strip.GetSafeHwnd(), rectTab.CenterPoint());
+            add("the user right-clicks the document's tab, or the document, and chooses Tabbed Document", [this] {
+                CPoint at;
+                const HWND hWnd = DocumentMenuPoint(at);
+                m_app.Check(hWnd != nullptr, "the document's tab and the document are covered");
+                if (hWnd == nullptr)
+                    return;
+                // The tab's menu has one item, Tabbed Document; the pane's
+                // own menu has it checked among the others.
+                if (hWnd == Pane(m_action.pane)->GetSafeHwnd()) {
+                    m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>(ZUDP_IDM_TABBED_DOCUMENT);
+                } else {
+                    m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>();
+                    m_pChooser->ChooseItemAt(0);
                 }
-                m_app.NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
+                ::ScreenToClient(hWnd, &at);
+                trovtest::RightClick(hWnd, at);
+                m_app.NextWhen("the menu closed", [] { return g_activePopupMenu == nullptr; });
             });
             add("the menu is gone", [this] { m_pChooser.reset(); });
             break;
@@ -1093,8 +1099,9 @@ private:
         return rect.CenterPoint();
     }
     // Whether the mouse reaches where the action begins: a floating frame
-    // may lie over a docked pane's caption, its pin or its strip's button,
-    // and the user would have to move it first.
+    // may lie over a docked pane's caption, its pin, its strip's button,
+    // the toolbar's gripper or a document's tab, and the user would have to
+    // move it first.
     bool Reachable()
     {
         CPoint at;
@@ -1152,14 +1159,56 @@ private:
         case Act::kShowFromBarsMenu:
         case Act::kBarsMenuItem:
             return BarsMenuPoint(at) != nullptr;
+        case Act::kReleaseDocument:
+            return DocumentMenuPoint(at) != nullptr;
+        case Act::kMoveToolbar: {
+            CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+            CZUDPMiniFrameWnd* pMiniFrame = pView->GetParentMiniFrame(TRUE);
+            at = pMiniFrame != nullptr ? trovtest::FloatingCaptionPoint(*pView) : trovtest::GripperPoint(*pView);
+            hWnd = pMiniFrame != nullptr ? pMiniFrame->GetSafeHwnd() : pView->GetSafeHwnd();
+            break;
+        }
         default:
-            // The toolbar's gripper and a document's tab are taken to lie
-            // where no pane floats over them.
             return true;
         }
         HWND hUnder = nullptr;
         m_input.HitTest(at, &hUnder);
         return hWnd != nullptr && (hUnder == hWnd || ::IsChild(hWnd, hUnder));
+    }
+    // Where the user right-clicks to dock a document again, and the window
+    // there: a point of its tab that no floating frame covers, or else
+    // (a frame floating over the tabs may hide the whole tab) one of the
+    // document itself, whose own menu has Tabbed Document too; none when
+    // both are covered or the document does not show.
+    HWND DocumentMenuPoint(CPoint& at)
+    {
+        if constexpr (std::is_same_v<TFrame, CMDIFrame>) {
+            CZUDPDockingControlBar* pPane = Pane(m_action.pane);
+            CZUDPTabWnd& strip = m_frame.GetClientArea().GetMDITabs();
+            auto reaches = [this, &at](CRect rect, HWND hWnd, int nStep) {
+                for (int y = rect.CenterPoint().y; y < rect.bottom; y += nStep)
+                    for (int x = rect.left + 2; x < rect.right - 2; x += nStep) {
+                        at = CPoint(x, y);
+                        HWND hUnder = nullptr;
+                        m_input.HitTest(at, &hUnder);
+                        if (hUnder == hWnd || ::IsChild(hWnd, hUnder))
+                            return true;
+                    }
+                return false;
+            };
+            CRect rectTab;
+            const int iTab = ::IsWindow(strip.GetSafeHwnd())
+                                 ? strip.FindTabByWindow(::GetParent(pPane->GetSafeHwnd()))
+                                 : -1;
+            if (iTab >= 0 && strip.GetTabRectAt(iTab, rectTab)) {
+                strip.ClientToScreen(&rectTab);
+                if (reaches(rectTab, strip.GetSafeHwnd(), 4))
+                    return strip.GetSafeHwnd();
+            }
+            if (pPane->IsWindowVisible() && reaches(trovtest::WindowRectOf(*pPane), pPane->GetSafeHwnd(), 16))
+                return pPane->GetSafeHwnd();
+        }
+        return nullptr;
     }
     // Where the user right-clicks for the bars menu, and the window there:
     // the far end of the View toolbar, or else a point of the dock bar it
@@ -2086,6 +2135,20 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kPin, kRightId, 0, 0, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kShowFromBarsMenu, kTabEId, 0, 0, false}}},
+        // Seed 15, shrunk: the left group made narrower brings the
+        // documents' tabs under the frame the program's tabbed pane floats
+        // in, which hides Float's tab; the user docks the document again
+        // from its own menu, and it goes back to its place in the group
+        // while the floating frame keeps its place and size, in the run
+        // and after the restarts (the right click on the hidden tab opened
+        // Tab D's menu, whose Floating made Tab D a frame of its own).
+        {"Float made a tabbed document, the left group's slider dragged twice, then the program's tabbed pane floated "
+         "by a double click on Tab D's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kFloatId, 0, 0, false},
+          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
+          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
         // Seed 33 (no shorter sequence fails): Left is closed in a node
         // whose other part is a sub-node that shows nothing and that no
         // pane's record holds after a restart.  The close saved the shares
@@ -2164,19 +2227,19 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kDragToNowhere, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
-        // Seed 15, shrunk: Float, a document, docked again in the same run,
-        // sizes the floating frame of the program's tabbed pane (200 x 300
-        // as it floated) to Tab D's own 240 x 150 ("pane Tab D, floating
-        // frame's rectangle: (4, 23, 244, 173) then (4, 23, 204, 323)"):
-        // after the restarts the frame keeps its size.  Without the two
-        // slider drags it does not happen; not traced further.
-        {"Float made a tabbed document, the left group's slider dragged twice, then the program's tabbed pane floated "
-         "by a double click on Tab D's caption",
+        // Seed 15 whole, shrunk once its document could be docked again
+        // from its own menu: Float, a document, docked again after the
+        // restarts takes twice the height it takes in the same run ("pane
+        // Float, rectangle: (0, 522, 240, 673) then (0, 353, 240, 673)"),
+        // and the tabbed pane above it gives that height up: the share a
+        // document comes back with (the shares of parts whose panes are
+        // away).
+        {"Left dragged onto the tab target over Tab C, Hide onto the tab target over Bottom, then Float made a "
+         "tabbed document",
          Program{Kind::kMDI, false, true},
-         {{Act::kMakeDocument, kFloatId, 0, 0, false},
-          {Act::kDragGroupSlider, kTabBId, 0, -66, false},
-          {Act::kDragGroupSlider, kLeftId, 0, -67, false},
-          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+         {{Act::kDragToTabs, kLeftId, kTabCId, 0, false},
+          {Act::kDragToTabs, kHideId, kBottomId, 0, false},
+          {Act::kMakeDocument, kFloatId, 0, 0, false}}},
         // Panes pinned one by one out of a group one pane of which stays
         // docked (the program's tabbed pane below them): unpinned after the
         // restarts they come back into the group with other splits than in

@@ -7,6 +7,7 @@
 #include "framework/File.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -711,24 +712,61 @@ TEST(LayoutTreeTest, SplitCursorFallsBackToTheSystemSizeCursors)
     CZUDPSlider::ReloadCursors();
 }
 
+namespace {
+
+// A group's subtree (a beside b, under the root) that a recent-place
+// record of b counts, and, for a damaged layout, a pane bound to the group
+// whose tree does not name it: it lies in the root beside the subtree.
+struct RecordedSubtree {
+    TreeSite site;
+    CTreePane* a = nullptr;
+    CTreePane* b = nullptr;
+    CZUDPBarContainer* pNode = nullptr;  // the subtree, b's recorded node
+    CZUDPBarContainer* pRoot = nullptr;
+
+    RecordedSubtree()
+    {
+        site.SideBySide(a, b, 200, 60);
+        site.Manager()->StorePaneRecentPlace(b);
+        pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
+        pRoot = site.Manager()->GetRoot();
+    }
+    CTreePane* StrayPane()
+    {
+        CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
+        site.Manager()->AddPane(c);
+        return c;
+    }
+    // The record lets go of its node; done while the parent still lives
+    // when the subtree was cut loose from the tree.
+    void LetTheRecordGo()
+    {
+        b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+        EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    }
+    // The tree torn down with its group: the node the record counts is
+    // parked, not freed under the record.
+    void TearDownTheTree()
+    {
+        const int before = CZUDPBarContainer::GetReleasedCount();
+        site.pDefault->DestroyWindow();
+        EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
+        EXPECT_TRUE(pNode->IsReleased());
+    }
+};
+
+} // namespace
+
 // A tree torn down while a recent-place record counts one of its nodes
 // parks that node rather than freeing it under the record.
 TEST(LayoutTreeTest, ATornDownTreeParksTheNodesRecordsCount)
 {
-    TreeSite site;
-    CTreePane *a = nullptr, *b = nullptr;
-    site.SideBySide(a, b, 200, 60);
-    site.Manager()->StorePaneRecentPlace(b);
-    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
-    ASSERT_NE(nullptr, pNode);
-    const int before = CZUDPBarContainer::GetReleasedCount();
-    site.pDefault->DestroyWindow();
-    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
-    EXPECT_TRUE(pNode->IsReleased());
-    EXPECT_EQ(nullptr, pNode->GetFirstPane());
-    EXPECT_EQ(nullptr, b->GetDefaultSlider()) << "the pane's link went with the slider's window";
-    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
-    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    RecordedSubtree tree;
+    ASSERT_NE(nullptr, tree.pNode);
+    tree.TearDownTheTree();
+    EXPECT_EQ(nullptr, tree.pNode->GetFirstPane());
+    EXPECT_EQ(nullptr, tree.b->GetDefaultSlider()) << "the pane's link went with the slider's window";
+    tree.LetTheRecordGo();
 }
 
 // A pane handed to a group whose tree does not name it (a damaged layout
@@ -737,29 +775,18 @@ TEST(LayoutTreeTest, ATornDownTreeParksTheNodesRecordsCount)
 // node a record counts is parked, and the record lets go of it safely.
 TEST(LayoutTreeTest, APaneTakenOutBesideASubtreeLeavesTheSubtreeInTheTree)
 {
-    TreeSite site;
-    CTreePane *a = nullptr, *b = nullptr;
-    site.SideBySide(a, b, 200, 60);
-    site.Manager()->StorePaneRecentPlace(b);
-    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
-    ASSERT_NE(nullptr, pNode);
-    CZUDPBarContainer* pRoot = site.Manager()->GetRoot();
-    ASSERT_EQ(pRoot, pNode->GetParentNode());
-    CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
-    site.Manager()->AddPane(c);
-    ASSERT_TRUE(site.Manager()->RemovePane(c));
-    if (pRoot->GetFirstNode() != pNode) {
-        // Cut loose: let the record go while the parent still lives.
-        b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+    RecordedSubtree tree;
+    ASSERT_NE(nullptr, tree.pNode);
+    ASSERT_EQ(tree.pRoot, tree.pNode->GetParentNode());
+    CTreePane* c = tree.StrayPane();
+    ASSERT_TRUE(tree.site.Manager()->RemovePane(c));
+    if (tree.pRoot->GetFirstNode() != tree.pNode) {
+        tree.LetTheRecordGo();
         FAIL() << "the subtree left the tree with the pane taken out beside it";
     }
-    const int before = CZUDPBarContainer::GetReleasedCount();
-    site.pDefault->DestroyWindow();
-    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
-    EXPECT_TRUE(pNode->IsReleased());
-    EXPECT_EQ(nullptr, pNode->GetParentNode());
-    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
-    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    tree.TearDownTheTree();
+    EXPECT_EQ(nullptr, tree.pNode->GetParentNode());
+    tree.LetTheRecordGo();
 }
 
 // A pane docked beside a pane that lies in the root beside a group's
@@ -769,28 +796,71 @@ TEST(LayoutTreeTest, APaneTakenOutBesideASubtreeLeavesTheSubtreeInTheTree)
 // it safely).
 TEST(LayoutTreeTest, APaneDockedBesideAPaneLyingBesideASubtreeLeavesTheSubtreeInTheTree)
 {
+    RecordedSubtree tree;
+    ASSERT_NE(nullptr, tree.pNode);
+    ASSERT_EQ(tree.pRoot, tree.pNode->GetParentNode());
+    CTreePane* c = tree.StrayPane();
+    ASSERT_EQ(tree.pNode, tree.pRoot->GetFirstNode()) << "the stray pane lies beside the subtree";
+    CTreePane* d = tree.site.Pane(CRect(0, 0, 100, 300), 104);
+    ASSERT_TRUE(tree.site.Manager()->InsertPane(d, c, CBRS_ALIGN_RIGHT));
+    if (tree.pRoot->FindNode(tree.pNode, 3) != tree.pNode) {
+        tree.LetTheRecordGo();
+        FAIL() << "the subtree left the tree as a pane docked beside the stray one";
+    }
+    tree.TearDownTheTree();
+    tree.LetTheRecordGo();
+}
+
+// A pane comes back to its node after the node's panes and slider went to
+// another tree (the node keeps the slider's place to make it again), while
+// a tabbed pane holds the part it left: it goes into those tabs, and the
+// slider made again for it does not show with nothing beside it.
+TEST(LayoutTreeTest, ASliderMadeAgainForAPaneThatJoinsTabsShowsOnlyWithAPartBesideIt)
+{
     TreeSite site;
     CTreePane *a = nullptr, *b = nullptr;
     site.SideBySide(a, b, 200, 60);
+    CZUDPBarContainer* pNode = site.Manager()->GetRoot()->GetFirstNode();
     site.Manager()->StorePaneRecentPlace(b);
-    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
-    ASSERT_NE(nullptr, pNode);
-    CZUDPBarContainer* pRoot = site.Manager()->GetRoot();
-    ASSERT_EQ(pRoot, pNode->GetParentNode());
-    CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
-    site.Manager()->AddPane(c);
-    ASSERT_EQ(pNode, pRoot->GetFirstNode()) << "the stray pane lies beside the subtree";
-    CTreePane* d = site.Pane(CRect(0, 0, 100, 300), 104);
-    ASSERT_TRUE(site.Manager()->InsertPane(d, c, CBRS_ALIGN_RIGHT));
-    if (pRoot->FindNode(pNode, 3) != pNode) {
-        // Cut loose: let the record go while the parent still lives.
-        b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
-        FAIL() << "the subtree left the tree as a pane docked beside the stray one";
-    }
-    const int before = CZUDPBarContainer::GetReleasedCount();
-    site.pDefault->DestroyWindow();
-    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
-    EXPECT_TRUE(pNode->IsReleased());
+    ASSERT_EQ(pNode, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+    // The node's panes and slider go to another tree, which this one's
+    // list no longer names; b is no longer this group's.
+    std::unique_ptr<CZUDPBarContainer> pMoved(pNode->Copy(nullptr));
+    ASSERT_EQ(nullptr, pNode->GetSlider());
+    ASSERT_NE(0, pNode->GetSavedSliderStyle());
+    site.Manager()->RemovePane(a);
+    site.Manager()->RemovePane(b);
+    b->SetDefaultSlider(nullptr);
+    auto* pTabs = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
+    ASSERT_TRUE(pTabs->CreateBar("Tabs", &site.frame, CRect(64, 0, 200, 300), TRUE, 105, WS_CHILD | WS_VISIBLE,
+                                 0x20, 0x0F));
+    pTabs->SetDefaultSlider(site.pDefault);
+    pNode->SetPane(pTabs, FALSE);
+    site.Manager()->ReplacePane(nullptr, pTabs);
+
+    EXPECT_EQ(pTabs, site.Manager()->AddPaneAtRecentPlace(b, pNode)) << "b did not go into the tabs";
+    EXPECT_EQ(b->GetParentTabbedBar(), pTabs);
+    ASSERT_NE(nullptr, pNode->GetSlider()) << "the node's slider was not made again";
+    EXPECT_FALSE(pNode->GetSlider()->IsWindowVisible()) << "the slider made again shows with nothing beside it";
     b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
-    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
+}
+
+// A pane put in the place of another while it is in the tree already
+// leaves its own place: it is listed once, and held by one part.
+TEST(LayoutTreeTest, APaneReplacingAnotherWhileListedIsListedAndHeldOnce)
+{
+    TreeSite site;
+    CTreePane *a = nullptr, *b = nullptr;
+    site.SideBySide(a, b, 200, 60);
+    CZUDPBarContainer* pNode = site.Manager()->GetRoot()->GetFirstNode();
+    ASSERT_TRUE(site.Manager()->ReplacePane(a, b));
+    const CObList& panes = site.Manager()->GetPanes();
+    int nListed = 0;
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;)
+        nListed += panes.GetNext(pos) == b ? 1 : 0;
+    EXPECT_EQ(1, nListed) << "b is listed " << nListed << " times";
+    EXPECT_FALSE(site.Manager()->IsPaneListed(a));
+    EXPECT_EQ(b, pNode->GetFirstPane()) << "b does not hold a's part";
+    EXPECT_EQ(nullptr, pNode->GetSecondPane()) << "b still holds its own part too";
+    EXPECT_FALSE(pNode->GetSlider()->IsWindowVisible()) << "the slider shows with nothing beside b";
 }
