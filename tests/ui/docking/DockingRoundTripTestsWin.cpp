@@ -1919,6 +1919,15 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kDragSplitter, 0, 2, 61, false},
           {Act::kDragToArrow, kBottomId, kRightId, 2, false},
           {Act::kDragSplitter, 0, 4, 34, false}}},
+        // Seed 36 (and 21, 82): the program's tabbed pane closed whole below
+        // Right, then a group docked at the frame's right edge, which moves
+        // Right's group but not the closed pane's window; the next start
+        // keeps Right's group as wide as the close left it.
+        {"Tab D and Tab E closed by their captions' close buttons, then Tab B dragged onto the right side guide",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
         // Buttons without an image are saved alike at every close.
         {"nothing done, the toolbar's buttons showing texts only (their commands have no image)",
          Program{Kind::kSingle, true}, {}},
@@ -2093,7 +2102,7 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
 TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
 {
     using namespace docking_round_trip;
-    const Program single{Kind::kSingle};
+    [[maybe_unused]] const Program single{Kind::kSingle};
     const Program mdi{Kind::kMDI};
     const NamedSequence rows[] = {
         // Seed 24, shrunk once the document came back into its pinned
@@ -2160,16 +2169,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kDragSplitter, 0, 1, 64, false},
           {Act::kDragSplitter, 0, 0, 39, false},
           {Act::kDragSplitter, 0, 0, 44, false}}},
-        // Seed 36: the program's tabbed pane closed whole, then a tab of the
-        // library's tabbed pane docked at the right beside it: at the next
-        // start Right, in the part beside the closed one, takes the share
-        // of the closed part ("pane Right, rectangle: (556, 26, 756, 673)
-        // then (320, 26, 756, 673)").
-        {"Tab D and Tab E closed by their captions' close buttons, then Tab B dragged onto the right side guide",
-         single,
-         {{Act::kClose, kTabDId, 0, 0, false},
-          {Act::kClose, kTabEId, 0, 0, false},
-          {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
         // Seeds 177 and 178 (and 2, 199): a tab of the program's tabbed
         // pane closed while a pane's strip lies at the right edge: at the
         // next start the right side's pane is laid out over the strip's
