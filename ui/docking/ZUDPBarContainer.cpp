@@ -450,6 +450,19 @@ void CZUDPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     if (f != -1)
         p = f;
     const int nSlider = GetSliderWidth();
+    // Neither part is laid out smaller than it can be: a part shrunk by its
+    // share below its minimum (a subtree holds its sliders at least) lays
+    // its far side out past the node's, and the group's panes past the
+    // group's edge.
+    CSize sizeMinFirst, sizeMinSecond;
+    GetMinSizeFirst(sizeMinFirst);
+    GetMinSizeSecond(sizeMinSecond);
+    const int nSplit = std::max(std::min(nFirstFar, Far(rect, bHorz) - nSlider - Extent(sizeMinSecond, bHorz)),
+                                Near(rect, bHorz) + Extent(sizeMinFirst, bHorz));
+    if (nSplit != nFirstFar && Extent(rect, bHorz) > 0) {
+        nFirstFar = nSplit;
+        p = double(nFirstFar - Near(rect, bHorz)) / Extent(rect, bHorz) * 100.0;
+    }
 
     CRect rectNewFirst = rect, rectSlider = rect, rectNewSecond = rect;
     if (bHorz) {

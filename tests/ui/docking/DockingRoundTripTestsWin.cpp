@@ -1919,6 +1919,13 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kDragSplitter, 0, 2, 61, false},
           {Act::kDragToArrow, kBottomId, kRightId, 2, false},
           {Act::kDragSplitter, 0, 4, 34, false}}},
+        // Seed 116: splitters of the left group dragged down until the
+        // panes at its bottom are pressed thin; the group's panes and
+        // sliders stay inside the group, as the next start lays them out.
+        {"splitter 1 dragged 64 px, then splitter 0 dragged 39 and 44 px", Program{Kind::kMDI, false, true},
+         {{Act::kDragSplitter, 0, 1, 64, false},
+          {Act::kDragSplitter, 0, 0, 39, false},
+          {Act::kDragSplitter, 0, 0, 44, false}}},
         // Seed 36 (and 21, 82): the program's tabbed pane closed whole below
         // Right, then a group docked at the frame's right edge, which moves
         // Right's group but not the closed pane's window; the next start
@@ -2161,14 +2168,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kPin, kRightId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, false},
           {Act::kPin, kFloatId, 0, 0, false}}},
-        // Seed 116: splitters of the left group dragged down until Hide, at
-        // its bottom, has no height: at the next start the group's panes
-        // lie 3 px higher ("pane Tab A, rectangle: (3, 49, 237, 577) then
-        // (3, 49, 237, 574)").
-        {"splitter 1 dragged 64 px, then splitter 0 dragged 39 and 44 px", Program{Kind::kMDI, false, true},
-         {{Act::kDragSplitter, 0, 1, 64, false},
-          {Act::kDragSplitter, 0, 0, 39, false},
-          {Act::kDragSplitter, 0, 0, 44, false}}},
         // Seeds 177 and 178 (and 2, 199): a tab of the program's tabbed
         // pane closed while a pane's strip lies at the right edge: at the
         // next start the right side's pane is laid out over the strip's
