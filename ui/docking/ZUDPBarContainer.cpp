@@ -679,8 +679,20 @@ void CZUDPBarContainer::GiveSpaceToRemaining(CZUDPDockingControlBar* pLeaving, C
 {
     if (pNode != nullptr)
         return;
-    CRect rect;
-    CalcSiteRect(rect, TRUE);
+    // The node's room: what shows in it and what the leaving pane held.  A
+    // pane hidden earlier is not laid out with its group, so its rectangle
+    // may lie where the group no longer is.
+    CWholeOfParts whole;
+    for (CZUDPDockingControlBar* pPane : {m_pFirst, m_pSecond})
+        if (pPane != nullptr && (pPane == pLeaving || IsPaneVisible(pPane)))
+            whole.Add(PaneSiteRect(pPane), IsPaneShown(pPane));
+    for (CZUDPBarContainer* pSubNode : {m_pFirstNode, m_pSecondNode})
+        if (pSubNode != nullptr && pSubNode->HasVisiblePane()) {
+            CRect rectNode;
+            pSubNode->CalcSiteRect(rectNode);
+            whole.Add(rectNode, FALSE);
+        }
+    const CRect rect = whole.Whole();
     CZUDPDockingControlBar* pOther = m_pFirst != nullptr && m_pFirst != pLeaving ? m_pFirst
                                      : m_pSecond != pLeaving                    ? m_pSecond
                                                                                 : nullptr;
