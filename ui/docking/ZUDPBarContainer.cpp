@@ -255,6 +255,21 @@ CRect CZUDPBarContainer::WholeOfSides(const SideRects& first, const SideRects& s
     return whole.Whole();
 }
 
+CRect CZUDPBarContainer::RoomAsPaneLeaves(const CZUDPDockingControlBar* pLeaving) const
+{
+    CWholeOfParts whole;
+    for (const CZUDPDockingControlBar* pPane : {m_pFirst, m_pSecond})
+        if (pPane != nullptr && (pPane == pLeaving || IsPaneVisible(pPane)))
+            whole.Add(PaneSiteRect(pPane), IsPaneShown(pPane));
+    for (CZUDPBarContainer* pSubNode : {m_pFirstNode, m_pSecondNode})
+        if (pSubNode != nullptr && pSubNode->HasVisiblePane()) {
+            CRect rectNode;
+            pSubNode->CalcSiteRect(rectNode);
+            whole.Add(rectNode, FALSE);
+        }
+    return whole.Whole();
+}
+
 void CZUDPBarContainer::CalcSiteRect(CRect& rect, BOOL bIncludeHidden)
 {
     CWholeOfParts whole;
@@ -679,20 +694,7 @@ void CZUDPBarContainer::GiveSpaceToRemaining(CZUDPDockingControlBar* pLeaving, C
 {
     if (pNode != nullptr)
         return;
-    // The node's room: what shows in it and what the leaving pane held.  A
-    // pane hidden earlier is not laid out with its group, so its rectangle
-    // may lie where the group no longer is.
-    CWholeOfParts whole;
-    for (CZUDPDockingControlBar* pPane : {m_pFirst, m_pSecond})
-        if (pPane != nullptr && (pPane == pLeaving || IsPaneVisible(pPane)))
-            whole.Add(PaneSiteRect(pPane), IsPaneShown(pPane));
-    for (CZUDPBarContainer* pSubNode : {m_pFirstNode, m_pSecondNode})
-        if (pSubNode != nullptr && pSubNode->HasVisiblePane()) {
-            CRect rectNode;
-            pSubNode->CalcSiteRect(rectNode);
-            whole.Add(rectNode, FALSE);
-        }
-    const CRect rect = whole.Whole();
+    const CRect rect = RoomAsPaneLeaves(pLeaving);
     CZUDPDockingControlBar* pOther = m_pFirst != nullptr && m_pFirst != pLeaving ? m_pFirst
                                      : m_pSecond != pLeaving                    ? m_pSecond
                                                                                 : nullptr;
@@ -1025,8 +1027,10 @@ BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond
     const CRect rectRemoved = PaneSiteRect(pPane);
     // A hidden pane gave its space back when it was hidden.
     const BOOL bWasVisible = IsPaneVisible(pPane);
-    CRect rectNode;
-    CalcSiteRect(rectNode, TRUE);
+    CRect rectNode = RoomAsPaneLeaves(bWasVisible ? pPane : nullptr);
+    // Nothing shows here: the hidden rest keeps its places among them.
+    if (rectNode.IsRectNull())
+        CalcSiteRect(rectNode, TRUE);
     (bSecond ? m_pSecond : m_pFirst) = nullptr;
     HDWP hdwp = ::BeginDeferWindowPos(10);
     CZUDPDockingControlBar* pOther = bSecond ? m_pFirst : m_pSecond;

@@ -1935,6 +1935,15 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kClose, kTabDId, 0, 0, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
+        // Seed 21, shrunk: a pane pinned and another closed in the left
+        // group, then a group docked at the frame's left edge, which moves
+        // the left group but not the closed pane's window; pinned again
+        // from its group at the next start, Left leaves the group as wide
+        // as the close left it.
+        {"Left pinned, Hide closed, then Tab B dragged onto the left side guide", Program{Kind::kMDI, false, true},
+         {{Act::kPin, kLeftId, 0, 0, false},
+          {Act::kClose, kHideId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabBId, 0, 0, false}}},
         // Buttons without an image are saved alike at every close.
         {"nothing done, the toolbar's buttons showing texts only (their commands have no image)",
          Program{Kind::kSingle, true}, {}},

@@ -698,27 +698,35 @@ TEST(LayoutTreeTest, ATreeShrunkByItsSharesKeepsEveryPartAtItsMinimumInsideIt)
 }
 
 // A pane hidden in its group is not laid out with the group: when the
-// pane beside its node leaves, the node's room is what shows and what the
-// leaving pane held, not the hidden pane's old place.
+// pane beside its node leaves (hidden or taken out), the node's room is
+// what shows and what the leaving pane held, not the hidden pane's old
+// place.
 TEST(LayoutTreeTest, AHiddenPanesOldPlaceIsNoRoomWhenThePaneBesideItsNodeLeaves)
 {
-    TreeSite site;
-    CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
-    CTreePane* b = site.Pane(CRect(0, 0, 100, 300), 102);
-    CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
-    site.Manager()->AddPane(a);
-    ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
-    ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_RIGHT));
-    c->ShowWindow(SW_HIDE);
-    site.pDefault->ShowPane(c, FALSE);
-    const CRect rectHidden = TreeSite::RectOf(c);
-    HDWP hdwp = nullptr;
-    site.Manager()->ResizeTree(CRect(0, 0, 200, 300), hdwp);
-    ASSERT_EQ(rectHidden, TreeSite::RectOf(c)) << "the hidden pane kept its place as the tree shrank";
-    ASSERT_GT(rectHidden.right, 200);
-    a->ShowWindow(SW_HIDE);
-    site.pDefault->ShowPane(a, FALSE);
-    EXPECT_EQ(CRect(0, 0, 200, 300), TreeSite::RectOf(b)) << "b took the hidden pane's old place too";
+    for (const bool bTakenOut : {false, true}) {
+        SCOPED_TRACE(bTakenOut ? "a taken out of the tree" : "a hidden");
+        TreeSite site;
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+        CTreePane* b = site.Pane(CRect(0, 0, 100, 300), 102);
+        CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+        ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_RIGHT));
+        c->ShowWindow(SW_HIDE);
+        site.pDefault->ShowPane(c, FALSE);
+        const CRect rectHidden = TreeSite::RectOf(c);
+        HDWP hdwp = nullptr;
+        site.Manager()->ResizeTree(CRect(0, 0, 200, 300), hdwp);
+        ASSERT_EQ(rectHidden, TreeSite::RectOf(c)) << "the hidden pane kept its place as the tree shrank";
+        ASSERT_GT(rectHidden.right, 200);
+        if (bTakenOut) {
+            ASSERT_TRUE(site.Manager()->RemovePane(a));
+        } else {
+            a->ShowWindow(SW_HIDE);
+            site.pDefault->ShowPane(a, FALSE);
+        }
+        EXPECT_EQ(CRect(0, 0, 200, 300), TreeSite::RectOf(b)) << "b took the hidden pane's old place too";
+    }
 }
 
 // An inner slider is never written with a tree of its own.  A stored one
