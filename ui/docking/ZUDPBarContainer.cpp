@@ -1167,8 +1167,11 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
 
     CZUDPDockingControlBar* pOther = bFirstPart ? m_pSecond : m_pFirst;
     CZUDPBarContainer* pOtherNode = bFirstPart ? m_pSecondNode : m_pFirstNode;
-    CRect rectOther = PartRect(pOther, pOtherNode, TRUE);
     const BOOL bOtherContent = !IsPartEmpty(pOther, pOtherNode, FALSE);
+    // The other part keeps what shows of the node: a pane hidden there is
+    // not laid out with its group, and its old place is no room of the
+    // node's.
+    CRect rectOther = bOtherContent && !rectNode.IsRectNull() ? rectNode : PartRect(pOther, pOtherNode, TRUE);
     if (m_pSlider != nullptr) {
         CRect rectSlider = rectPane;
         if (bHorz) {

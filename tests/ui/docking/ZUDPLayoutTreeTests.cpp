@@ -698,13 +698,16 @@ TEST(LayoutTreeTest, ATreeShrunkByItsSharesKeepsEveryPartAtItsMinimumInsideIt)
 }
 
 // A pane hidden in its group is not laid out with the group: when the
-// pane beside its node leaves (hidden or taken out), the node's room is
-// what shows and what the leaving pane held, not the hidden pane's old
-// place.
-TEST(LayoutTreeTest, AHiddenPanesOldPlaceIsNoRoomWhenThePaneBesideItsNodeLeaves)
+// pane beside its node leaves (hidden or taken out) or comes back to its
+// recent place, the node's room is what shows and what the leaving pane
+// held, not the hidden pane's old place.
+TEST(LayoutTreeTest, AHiddenPanesOldPlaceIsNoRoomWhenThePaneBesideItsNodeLeavesOrComesBack)
 {
-    for (const bool bTakenOut : {false, true}) {
-        SCOPED_TRACE(bTakenOut ? "a taken out of the tree" : "a hidden");
+    enum class Way { kHidden, kTakenOut, kBackAtItsRecentPlace };
+    for (const Way way : {Way::kHidden, Way::kTakenOut, Way::kBackAtItsRecentPlace}) {
+        SCOPED_TRACE(way == Way::kHidden     ? "a hidden"
+                     : way == Way::kTakenOut ? "a taken out of the tree"
+                                             : "a back at its recent place");
         TreeSite site;
         CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
         CTreePane* b = site.Pane(CRect(0, 0, 100, 300), 102);
@@ -719,13 +722,21 @@ TEST(LayoutTreeTest, AHiddenPanesOldPlaceIsNoRoomWhenThePaneBesideItsNodeLeaves)
         site.Manager()->ResizeTree(CRect(0, 0, 200, 300), hdwp);
         ASSERT_EQ(rectHidden, TreeSite::RectOf(c)) << "the hidden pane kept its place as the tree shrank";
         ASSERT_GT(rectHidden.right, 200);
-        if (bTakenOut) {
-            ASSERT_TRUE(site.Manager()->RemovePane(a));
-        } else {
+        if (way == Way::kHidden) {
             a->ShowWindow(SW_HIDE);
             site.pDefault->ShowPane(a, FALSE);
+        } else {
+            site.Manager()->StorePaneRecentPlace(a);
+            ASSERT_TRUE(site.Manager()->RemovePane(a));
         }
-        EXPECT_EQ(CRect(0, 0, 200, 300), TreeSite::RectOf(b)) << "b took the hidden pane's old place too";
+        if (way != Way::kBackAtItsRecentPlace) {
+            EXPECT_EQ(CRect(0, 0, 200, 300), TreeSite::RectOf(b)) << "b took the hidden pane's old place too";
+            continue;
+        }
+        ASSERT_EQ(a, site.pDefault->AddPaneAtRecentPlace(a));
+        EXPECT_EQ(0, TreeSite::RectOf(a).left);
+        EXPECT_EQ(TreeSite::RectOf(a).right + 4, TreeSite::RectOf(b).left);
+        EXPECT_EQ(200, TreeSite::RectOf(b).right) << "b reaches out to the hidden pane's old place";
     }
 }
 
