@@ -255,6 +255,21 @@ CRect CZUDPBarContainer::WholeOfSides(const SideRects& first, const SideRects& s
     return whole.Whole();
 }
 
+CRect CZUDPBarContainer::RoomAsPaneLeaves(const CZUDPDockingControlBar* pLeaving) const
+{
+    CWholeOfParts whole;
+    for (const CZUDPDockingControlBar* pPane : {m_pFirst, m_pSecond})
+        if (pPane != nullptr && (pPane == pLeaving || IsPaneVisible(pPane)))
+            whole.Add(PaneSiteRect(pPane), IsPaneShown(pPane));
+    for (CZUDPBarContainer* pSubNode : {m_pFirstNode, m_pSecondNode})
+        if (pSubNode != nullptr && pSubNode->HasVisiblePane()) {
+            CRect rectNode;
+            pSubNode->CalcSiteRect(rectNode);
+            whole.Add(rectNode, FALSE);
+        }
+    return whole.Whole();
+}
+
 void CZUDPBarContainer::CalcSiteRect(CRect& rect, BOOL bIncludeHidden)
 {
     CWholeOfParts whole;
@@ -450,6 +465,19 @@ void CZUDPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     if (f != -1)
         p = f;
     const int nSlider = GetSliderWidth();
+    // Neither part is laid out smaller than it can be: a part shrunk by its
+    // share below its minimum (a subtree holds its sliders at least) lays
+    // its far side out past the node's, and the group's panes past the
+    // group's edge.
+    CSize sizeMinFirst, sizeMinSecond;
+    GetMinSizeFirst(sizeMinFirst);
+    GetMinSizeSecond(sizeMinSecond);
+    const int nSplit = std::max(std::min(nFirstFar, Far(rect, bHorz) - nSlider - Extent(sizeMinSecond, bHorz)),
+                                Near(rect, bHorz) + Extent(sizeMinFirst, bHorz));
+    if (nSplit != nFirstFar && Extent(rect, bHorz) > 0) {
+        nFirstFar = nSplit;
+        p = double(nFirstFar - Near(rect, bHorz)) / Extent(rect, bHorz) * 100.0;
+    }
 
     CRect rectNewFirst = rect, rectSlider = rect, rectNewSecond = rect;
     if (bHorz) {
@@ -666,8 +694,7 @@ void CZUDPBarContainer::GiveSpaceToRemaining(CZUDPDockingControlBar* pLeaving, C
 {
     if (pNode != nullptr)
         return;
-    CRect rect;
-    CalcSiteRect(rect, TRUE);
+    const CRect rect = RoomAsPaneLeaves(pLeaving);
     CZUDPDockingControlBar* pOther = m_pFirst != nullptr && m_pFirst != pLeaving ? m_pFirst
                                      : m_pSecond != pLeaving                    ? m_pSecond
                                                                                 : nullptr;
@@ -1000,8 +1027,10 @@ BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond
     const CRect rectRemoved = PaneSiteRect(pPane);
     // A hidden pane gave its space back when it was hidden.
     const BOOL bWasVisible = IsPaneVisible(pPane);
-    CRect rectNode;
-    CalcSiteRect(rectNode, TRUE);
+    CRect rectNode = RoomAsPaneLeaves(bWasVisible ? pPane : nullptr);
+    // Nothing shows here: the hidden rest keeps its places among them.
+    if (rectNode.IsRectNull())
+        CalcSiteRect(rectNode, TRUE);
     (bSecond ? m_pSecond : m_pFirst) = nullptr;
     HDWP hdwp = ::BeginDeferWindowPos(10);
     CZUDPDockingControlBar* pOther = bSecond ? m_pFirst : m_pSecond;
@@ -1138,8 +1167,11 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
 
     CZUDPDockingControlBar* pOther = bFirstPart ? m_pSecond : m_pFirst;
     CZUDPBarContainer* pOtherNode = bFirstPart ? m_pSecondNode : m_pFirstNode;
-    CRect rectOther = PartRect(pOther, pOtherNode, TRUE);
     const BOOL bOtherContent = !IsPartEmpty(pOther, pOtherNode, FALSE);
+    // The other part keeps what shows of the node: a pane hidden there is
+    // not laid out with its group, and its old place is no room of the
+    // node's.
+    CRect rectOther = bOtherContent && !rectNode.IsRectNull() ? rectNode : PartRect(pOther, pOtherNode, TRUE);
     if (m_pSlider != nullptr) {
         CRect rectSlider = rectPane;
         if (bHorz) {

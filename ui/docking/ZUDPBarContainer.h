@@ -197,6 +197,11 @@ protected:
     SideRects MeasureSide(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode);
     // The union of both sides' shown rectangles (what CalcSiteRect gives).
     static CRect WholeOfSides(const SideRects& first, const SideRects& second);
+    // The node's room as a pane leaves it: what shows in it and the
+    // leaving pane's own place (none: what shows).  A pane hidden earlier
+    // is not laid out with its group, so its rectangle may lie where the
+    // group no longer is.
+    CRect RoomAsPaneLeaves(const CZUDPDockingControlBar* pLeaving) const;
     void MovePane(CZUDPDockingControlBar* pPane, const CRect& rect, HDWP& hdwp, BOOL bRedraw);
     void MoveSliderWnd(const CRect& rect, HDWP& hdwp);
     void MarkReleased();

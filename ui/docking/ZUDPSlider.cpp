@@ -8,6 +8,7 @@
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/foundation/ZUDPMemDC.h"
@@ -271,6 +272,13 @@ void CZUDPSlider::ShowPane(CZUDPDockingControlBar* pPane, BOOL bShow)
         return;
     }
     ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
+    // A layout load places the panes that show where the close showed
+    // them, the room of those hidden already theirs, and takes the splits
+    // from them: a pane the load hides gives its room to no one (its own
+    // rectangle may be older than its group's last move, a hidden window
+    // not being laid out with its group).
+    if (g_restoringDockLayout)
+        return;
     BOOL bFirst = FALSE;
     if (CZUDPBarContainer* pNode = m_pManager->FindNodeOf(pPane, bFirst))
         pNode->GiveSpaceToRemaining(pPane, nullptr);

@@ -1987,6 +1987,31 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kDragSplitter, 0, 2, 61, false},
           {Act::kDragToArrow, kBottomId, kRightId, 2, false},
           {Act::kDragSplitter, 0, 4, 34, false}}},
+        // Seed 116: splitters of the left group dragged down until the
+        // panes at its bottom are pressed thin; the group's panes and
+        // sliders stay inside the group, as the next start lays them out.
+        {"splitter 1 dragged 64 px, then splitter 0 dragged 39 and 44 px", Program{Kind::kMDI, false, true},
+         {{Act::kDragSplitter, 0, 1, 64, false},
+          {Act::kDragSplitter, 0, 0, 39, false},
+          {Act::kDragSplitter, 0, 0, 44, false}}},
+        // Seed 36 (and 21, 82): the program's tabbed pane closed whole below
+        // Right, then a group docked at the frame's right edge, which moves
+        // Right's group but not the closed pane's window; the next start
+        // keeps Right's group as wide as the close left it.
+        {"Tab D and Tab E closed by their captions' close buttons, then Tab B dragged onto the right side guide",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
+        // Seed 21, shrunk: a pane pinned and another closed in the left
+        // group, then a group docked at the frame's left edge, which moves
+        // the left group but not the closed pane's window; pinned again
+        // from its group at the next start, Left leaves the group as wide
+        // as the close left it.
+        {"Left pinned, Hide closed, then Tab B dragged onto the left side guide", Program{Kind::kMDI, false, true},
+         {{Act::kPin, kLeftId, 0, 0, false},
+          {Act::kClose, kHideId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabBId, 0, 0, false}}},
         // Buttons without an image are saved alike at every close.
         {"nothing done, the toolbar's buttons showing texts only (their commands have no image)",
          Program{Kind::kSingle, true}, {}},
@@ -2210,7 +2235,7 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
 TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
 {
     using namespace docking_round_trip;
-    const Program single{Kind::kSingle};
+    [[maybe_unused]] const Program single{Kind::kSingle};
     const Program mdi{Kind::kMDI};
     const NamedSequence rows[] = {
         // Seed 24, shrunk once the document came back into its pinned
@@ -2258,24 +2283,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kPin, kRightId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, false},
           {Act::kPin, kFloatId, 0, 0, false}}},
-        // Seed 116: splitters of the left group dragged down until Hide, at
-        // its bottom, has no height: at the next start the group's panes
-        // lie 3 px higher ("pane Tab A, rectangle: (3, 49, 237, 577) then
-        // (3, 49, 237, 574)").
-        {"splitter 1 dragged 64 px, then splitter 0 dragged 39 and 44 px", Program{Kind::kMDI, false, true},
-         {{Act::kDragSplitter, 0, 1, 64, false},
-          {Act::kDragSplitter, 0, 0, 39, false},
-          {Act::kDragSplitter, 0, 0, 44, false}}},
-        // Seed 36: the program's tabbed pane closed whole, then a tab of the
-        // library's tabbed pane docked at the right beside it: at the next
-        // start Right, in the part beside the closed one, takes the share
-        // of the closed part ("pane Right, rectangle: (556, 26, 756, 673)
-        // then (320, 26, 756, 673)").
-        {"Tab D and Tab E closed by their captions' close buttons, then Tab B dragged onto the right side guide",
-         single,
-         {{Act::kClose, kTabDId, 0, 0, false},
-          {Act::kClose, kTabEId, 0, 0, false},
-          {Act::kDragToSideGuide, kTabBId, 0, 1, false}}},
         // Seed 263, shrunk: every tab of a tabbed pane made a tabbed
         // document.  Docked again in the same run, each goes back into the
         // tabbed pane at its place; after the restarts each docks alone, the

@@ -645,6 +645,102 @@ TEST(LayoutTreeTest, AHiddenPaneLeavingGivesBackNothing)
     EXPECT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a)) << "a grew again by the hidden pane's width";
 }
 
+// A tree shrunk by its shares keeps every part at its minimum (a part
+// holding a split at least its slider): the panes and sliders stay inside
+// the tree's rectangle, in order, none smaller than it can be.
+TEST(LayoutTreeTest, ATreeShrunkByItsSharesKeepsEveryPartAtItsMinimumInsideIt)
+{
+    struct Row {
+        const char* what;
+        DWORD dwSubtreeSide;  // where b and c lie beside a
+        int aWidth, bWidth, cWidth;
+        int newTotal;
+    } rows[] = {
+        {"b and c pressed thin at the right", CBRS_ALIGN_RIGHT, 280, 6, 6, 150},
+        {"b thinner than c at the right", CBRS_ALIGN_RIGHT, 270, 2, 20, 150},
+        {"b and c pressed thin at the left", CBRS_ALIGN_LEFT, 280, 6, 6, 150},
+        {"to a few pixels more than the minimum", CBRS_ALIGN_RIGHT, 280, 6, 6, 16},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TreeSite site;
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101, CSize(1, 1));
+        CTreePane* b = site.Pane(CRect(0, 0, 100, 300), 102, CSize(1, 1));
+        CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103, CSize(1, 1));
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, row.dwSubtreeSide));
+        ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_RIGHT));
+        CZUDPBarContainer* pTop = site.Manager()->GetRoot()->GetFirstNode();
+        CZUDPBarContainer* pSub = row.dwSubtreeSide == CBRS_ALIGN_RIGHT ? pTop->GetSecondNode() : pTop->GetFirstNode();
+        ASSERT_NE(nullptr, pSub);
+        // The windows as the user's drags left them, from left to right.
+        const int nTotal = row.aWidth + row.bWidth + row.cWidth + 8;
+        std::vector<CWnd*> order = row.dwSubtreeSide == CBRS_ALIGN_RIGHT
+                                       ? std::vector<CWnd*>{a, pTop->GetSlider(), b, pSub->GetSlider(), c}
+                                       : std::vector<CWnd*>{b, pSub->GetSlider(), c, pTop->GetSlider(), a};
+        int x = 0;
+        for (CWnd* pWnd : order) {
+            const int nWidth = pWnd == a ? row.aWidth : pWnd == b ? row.bWidth : pWnd == c ? row.cWidth : 4;
+            pWnd->SetWindowPos(nullptr, x, 0, nWidth, 300, SWP_NOZORDER);
+            x += nWidth;
+        }
+        ASSERT_EQ(nTotal, x);
+        HDWP hdwp = nullptr;
+        site.Manager()->ResizeTree(CRect(0, 0, row.newTotal, 300), hdwp);
+        int nEdge = 0;
+        for (CWnd* pWnd : order) {
+            const CRect rect = TreeSite::RectOf(pWnd);
+            EXPECT_EQ(nEdge, rect.left) << "each window starts where the one before ends";
+            EXPECT_GE(rect.Width(), pWnd == a || pWnd == b || pWnd == c ? 1 : 4);
+            nEdge = rect.right;
+        }
+        EXPECT_EQ(row.newTotal, nEdge) << "the last window ends at the tree's edge, not past it";
+    }
+}
+
+// A pane hidden in its group is not laid out with the group: when the
+// pane beside its node leaves (hidden or taken out) or comes back to its
+// recent place, the node's room is what shows and what the leaving pane
+// held, not the hidden pane's old place.
+TEST(LayoutTreeTest, AHiddenPanesOldPlaceIsNoRoomWhenThePaneBesideItsNodeLeavesOrComesBack)
+{
+    enum class Way { kHidden, kTakenOut, kBackAtItsRecentPlace };
+    for (const Way way : {Way::kHidden, Way::kTakenOut, Way::kBackAtItsRecentPlace}) {
+        SCOPED_TRACE(way == Way::kHidden     ? "a hidden"
+                     : way == Way::kTakenOut ? "a taken out of the tree"
+                                             : "a back at its recent place");
+        TreeSite site;
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+        CTreePane* b = site.Pane(CRect(0, 0, 100, 300), 102);
+        CTreePane* c = site.Pane(CRect(0, 0, 100, 300), 103);
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+        ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_RIGHT));
+        c->ShowWindow(SW_HIDE);
+        site.pDefault->ShowPane(c, FALSE);
+        const CRect rectHidden = TreeSite::RectOf(c);
+        HDWP hdwp = nullptr;
+        site.Manager()->ResizeTree(CRect(0, 0, 200, 300), hdwp);
+        ASSERT_EQ(rectHidden, TreeSite::RectOf(c)) << "the hidden pane kept its place as the tree shrank";
+        ASSERT_GT(rectHidden.right, 200);
+        if (way == Way::kHidden) {
+            a->ShowWindow(SW_HIDE);
+            site.pDefault->ShowPane(a, FALSE);
+        } else {
+            site.Manager()->StorePaneRecentPlace(a);
+            ASSERT_TRUE(site.Manager()->RemovePane(a));
+        }
+        if (way != Way::kBackAtItsRecentPlace) {
+            EXPECT_EQ(CRect(0, 0, 200, 300), TreeSite::RectOf(b)) << "b took the hidden pane's old place too";
+            continue;
+        }
+        ASSERT_EQ(a, site.pDefault->AddPaneAtRecentPlace(a));
+        EXPECT_EQ(0, TreeSite::RectOf(a).left);
+        EXPECT_EQ(TreeSite::RectOf(a).right + 4, TreeSite::RectOf(b).left);
+        EXPECT_EQ(200, TreeSite::RectOf(b).right) << "b reaches out to the hidden pane's old place";
+    }
+}
+
 // An inner slider is never written with a tree of its own.  A stored one
 // that says it has one is a damaged archive and is refused, however deep
 // the trees nest (each level would otherwise start the depth count anew
