@@ -73,6 +73,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -1044,12 +1045,24 @@ public:
             add("the menu is gone", [this] { m_pChooser.reset(); });
             break;
         case Act::kMoveToolbar:
-            add("the user presses the toolbar's gripper", [this] {
-                CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
-                m_input.Press(pView->GetParentMiniFrame(TRUE) != nullptr ? trovtest::FloatingCaptionPoint(*pView)
-                                                                        : trovtest::GripperPoint(*pView));
-            });
+            // The mouse comes onto the gripper in a step of its own (a tip
+            // shown where it rested goes as it comes), then presses it.
+            add("the user moves to the toolbar's gripper", [this] { m_input.MoveTo(ToolbarGrip(), 0); });
+            add("and presses it", [this] { m_input.Press(ToolbarGrip()); });
+            // A floating toolbar docks only once it has rested over a dock
+            // site for the dock delay (its frame's move timer runs meanwhile),
+            // and then follows the drag docked, where it docked: a drag that
+            // passed a dock site, or let go over one, docked it or not as the
+            // steps ran slower or faster than the delay.  So the user pulls
+            // it off in one move into the middle of the frame, where nothing
+            // docks, drags it from there to where it goes, and holds it there
+            // while it waits to dock.
+            add("and pulls it off into the middle of the frame", [this] { m_input.MoveTo(ClientCentre()); });
             add("and drags it", [this] { trovtest::MoveInSteps(m_input, ToolbarTarget(), 12); });
+            add("and holds it there while it waits to dock", [this] {
+                m_app.Check(trovtest::PumpUntil([this] { return !AFrameWaitsToDock(); }),
+                            "the View toolbar, held where the drag ended, still waits to dock there");
+            });
             add("and lets go", [this] { m_input.Release(m_input.Cursor()); });
             break;
         case Act::kClickTab:
@@ -1292,6 +1305,21 @@ private:
             }
         return false;
     }
+    // Where the user takes the View toolbar: its gripper, or the caption of
+    // the frame it floats in.
+    CPoint ToolbarGrip()
+    {
+        CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+        return pView->GetParentMiniFrame(TRUE) != nullptr ? trovtest::FloatingCaptionPoint(*pView)
+                                                         : trovtest::GripperPoint(*pView);
+    }
+    bool AFrameWaitsToDock()
+    {
+        for (HWND hFrame : m_framesWaitingToDock)
+            if (::IsWindow(hFrame))
+                return true;
+        return false;
+    }
     CZUDPSlider* Slider()
     {
         if (m_action.act == Act::kDragGroupSlider)
@@ -1380,6 +1408,21 @@ private:
     TFrame& m_frame;
     Kind m_kind;
     UserInput m_input{UserInput::Delivery::Posted};
+    // The floating frames waiting to dock where they rest: a frame's move
+    // timer runs from the move that brought it over a dock site until it
+    // docks or leaves the site.
+    std::set<HWND> m_framesWaitingToDock;
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> m_setTimerSeam{
+        g_frameworkSeams.setTimer, [this](HWND hWnd, UINT_PTR nID, UINT nElapse, TIMERPROC pProc) {
+            if (nID == ZUDP_MINIFRAME_MOVE_TIMER)
+                m_framesWaitingToDock.insert(hWnd);
+            return ::SetTimer(hWnd, nID, nElapse, pProc);
+        }};
+    ScopedSeam<BOOL(HWND, UINT_PTR)> m_killTimerSeam{g_frameworkSeams.killTimer, [this](HWND hWnd, UINT_PTR nID) {
+                                                         if (nID == ZUDP_MINIFRAME_MOVE_TIMER)
+                                                             m_framesWaitingToDock.erase(hWnd);
+                                                         return ::KillTimer(hWnd, nID);
+                                                     }};
     Action m_action{Act::kMoveToolbar};
     bool m_bSkipped = false;
     bool m_bHorizontalSlider = false;
