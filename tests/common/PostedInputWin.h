@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,43 @@ inline void PostBorderDrag(HWND hWnd, UINT nHitTest, POINT screen, SIZE step, in
 inline void PostMouseMove(HWND hWnd, POINT client) { PostMouse(WM_MOUSEMOVE, 0, hWnd, client); }
 inline void PostPress(HWND hWnd, POINT client) { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, client); }
 inline void PostRelease(HWND hWnd, POINT client) { PostMouse(WM_LBUTTONUP, 0, hWnd, client); }
+inline void PostPressAndRelease(HWND hWnd, POINT client)
+{
+    PostPress(hWnd, client);
+    PostRelease(hWnd, client);
+}
+
+// A press on what can show a tip, as two steps of a loop test: the mouse
+// comes onto the place in a step of its own, and the press follows in the
+// next, as a user's hand does it.  The press goes to the window under the
+// point as it is posted, and a tip shown where the mouse rested before (a
+// loaded machine runs the steps slower than a tip's delay) may lie over
+// the place: it goes as the mouse comes over it, and the press reaches
+// what it was meant for.  `where` finds the window and its client point
+// in each step (the windows may change as the mouse comes); `press` posts
+// the press there (PostPress, PostPressAndRelease, a right click, ...).
+// When the press step finds no place it presses nothing: the step that
+// checks what the press did says so.
+struct MouseOntoThenPressSteps {
+    std::function<void()> onto;
+    std::function<void()> press;
+};
+inline MouseOntoThenPressSteps MouseOntoThenPress(std::function<bool(HWND& hWnd, POINT& client)> where,
+                                                  std::function<void(HWND hWnd, POINT client)> press)
+{
+    return {[where] {
+                HWND hWnd = nullptr;
+                POINT client = {};
+                if (where(hWnd, client))
+                    PostMouseMove(hWnd, client);
+            },
+            [where, press] {
+                HWND hWnd = nullptr;
+                POINT client = {};
+                if (where(hWnd, client))
+                    press(hWnd, client);
+            }};
+}
 
 // A key held down for the scope, as the thread's key state shows it to
 // the code that asks (GetKeyState, the system's own controls among them):

@@ -186,6 +186,18 @@ TEST_F(BarsInTheLoopTest, ATabOfATabbedToolbarShowsItsToolbarWhoseButtonRunsItsC
     ASSERT_EQ(0, tabs.GetActiveTabIndex());
 
     CRect rectTab;
+    // The mouse rested on the tab it clicked: it comes onto the toolbar's
+    // button in a step of its own (the tab's tip goes as it comes), then
+    // presses it.
+    const trovtest::MouseOntoThenPressSteps pressButton = trovtest::MouseOntoThenPress(
+        [&second](HWND& hWnd, POINT& client) {
+            if (second.GetCount() == 0)
+                return false;
+            hWnd = second.GetSafeHwnd();
+            client = second.GetButtonAt(0)->rect.CenterPoint();
+            return true;
+        },
+        [](HWND hWnd, POINT client) { PostPress(hWnd, client); });
     Run({
         // A click on the second tab, once the loop has idled.
         [&] {
@@ -198,9 +210,9 @@ TEST_F(BarsInTheLoopTest, ATabOfATabbedToolbarShowsItsToolbarWhoseButtonRunsItsC
             m_app.Check(tabs.GetActiveTabIndex() == 1, "the click on the second tab activated it");
             m_app.Check(second.IsWindowVisible() != FALSE, "its toolbar shows");
             m_frame.commands.clear();
-            if (second.GetCount() > 0)
-                PostPress(second.GetSafeHwnd(), second.GetButtonAt(0)->rect.CenterPoint());
+            pressButton.onto();
         },
+        pressButton.press,
         [&] {
             if (second.GetCount() > 0)
                 PostRelease(second.GetSafeHwnd(), second.GetButtonAt(0)->rect.CenterPoint());
@@ -436,13 +448,23 @@ TEST_F(BarsInTheLoopTest, AnMDIFramesOwnHooksAreAskedByTheUsersInputAndObeyed)
     int nAskedBefore = 0;
     HWND menus[3] = {};
     auto menuOf = [](HWND hMenu) { return DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hMenu)); };
-    auto pressItem = [](CZUDPPopupMenu* pMenu, int iItem) {
-        const HWND hBar = pMenu->GetMenuBar()->GetSafeHwnd();
-        const CPoint pt = pMenu->ItemAt(iItem)->rect.CenterPoint();
-        trovtest::PostMouseMove(hBar, CPoint(pt.x - 2, pt.y));
-        trovtest::PostMouseMove(hBar, pt);
-        PostPress(hBar, pt);
-        PostRelease(hBar, pt);
+    // An item of an open menu clicked: the mouse comes to it (a menu takes
+    // no notice of the first move it sees) in one row, the click follows in
+    // the next (a tip shown where the mouse rested goes as it comes).
+    HWND hItems = nullptr;
+    CPoint ptItem;
+    const trovtest::MouseOntoThenPressSteps clickItem = trovtest::MouseOntoThenPress(
+        [&](HWND& hWnd, POINT& client) {
+            hWnd = hItems;
+            client = ptItem;
+            return ::IsWindow(hItems) != FALSE;
+        },
+        [](HWND hWnd, POINT client) { trovtest::PostPressAndRelease(hWnd, client); });
+    auto mouseOntoItem = [&](CZUDPPopupMenu* pMenu, int iItem) {
+        hItems = pMenu->GetMenuBar()->GetSafeHwnd();
+        ptItem = pMenu->ItemAt(iItem)->rect.CenterPoint();
+        trovtest::PostMouseMove(hItems, CPoint(ptItem.x - 2, ptItem.y));
+        clickItem.onto();
     };
     // The window of the submenu an item of an open menu opened (-1: the
     // last item), or null.
@@ -511,24 +533,32 @@ TEST_F(BarsInTheLoopTest, AnMDIFramesOwnHooksAreAskedByTheUsersInputAndObeyed)
             if (pArrow != nullptr)
                 trovtest::PostClickAt(toolBar.GetSafeHwnd(), pArrow->rect.CenterPoint());
         });
-        table("a click on Add or Remove Buttons" + time, [&] {
+        table("the mouse onto Add or Remove Buttons" + time, [&] {
             CCustomizeButton* pArrow = toolBar.GetOverflowButton();
             menus[0] = pArrow != nullptr && pArrow->openPopup != nullptr ? pArrow->openPopup->GetSafeHwnd() : nullptr;
             CZUDPPopupMenu* pMenu = menuOf(menus[0]);
+            hItems = nullptr;
             m_app.Check(pMenu != nullptr && pMenu->CountItems() > 0, "the arrow opened no menu");
-            if (pMenu != nullptr && pMenu->CountItems() > 0) {
-                pressItem(pMenu, pMenu->CountItems() - 1);
-                m_app.NextWhen("Add or Remove Buttons opens", [&] { return submenuOf(menus[0], -1) != nullptr; });
-            }
+            if (pMenu != nullptr && pMenu->CountItems() > 0)
+                mouseOntoItem(pMenu, pMenu->CountItems() - 1);
         });
-        table("a click on the toolbar's entry" + time, [&] {
+        table("a click on Add or Remove Buttons" + time, [&] {
+            clickItem.press();
+            if (hItems != nullptr)
+                m_app.NextWhen("Add or Remove Buttons opens", [&] { return submenuOf(menus[0], -1) != nullptr; });
+        });
+        table("the mouse onto the toolbar's entry" + time, [&] {
             menus[1] = submenuOf(menus[0], -1);
             CZUDPPopupMenu* pMenu = menuOf(menus[1]);
+            hItems = nullptr;
             m_app.Check(pMenu != nullptr && pMenu->CountItems() > 0, "Add or Remove Buttons did not open");
-            if (pMenu != nullptr && pMenu->CountItems() > 0) {
-                pressItem(pMenu, 0);
+            if (pMenu != nullptr && pMenu->CountItems() > 0)
+                mouseOntoItem(pMenu, 0);
+        });
+        table("a click on the toolbar's entry" + time, [&] {
+            clickItem.press();
+            if (hItems != nullptr)
                 m_app.NextWhen("the toolbar's list opens", [&] { return submenuOf(menus[1], 0) != nullptr; });
-            }
         });
         table("the list: the frame was asked for the toolbar and its row is listed" + time, [&] {
             menus[2] = submenuOf(menus[1], 0);
@@ -548,7 +578,20 @@ TEST_F(BarsInTheLoopTest, AnMDIFramesOwnHooksAreAskedByTheUsersInputAndObeyed)
             // the next child becomes the active one.
             const std::string item = bItem ? "an item with a window of its own" : "no item";
             auto ptIcon = [&] { return menuBar.GetButtonAt(0)->rect.CenterPoint(); };
-            table("a press on the maximized child's icon while the frame reports " + item + time, [&, bItem] {
+            // The mouse rested on the icon a round before double-clicked:
+            // it comes onto it in a row of its own (the icon's tip goes as
+            // it comes), and the press follows.
+            const trovtest::MouseOntoThenPressSteps pressIcon = trovtest::MouseOntoThenPress(
+                [&menuBar](HWND& hWnd, POINT& client) {
+                    if (menuBar.GetCount() == 0)
+                        return false;
+                    hWnd = menuBar.GetSafeHwnd();
+                    client = menuBar.GetButtonAt(0)->rect.CenterPoint();
+                    return true;
+                },
+                [](HWND hWnd, POINT client) { PostPress(hWnd, client); });
+            table("the mouse onto the maximized child's icon" + time, [pressIcon] { pressIcon.onto(); });
+            table("a press on the maximized child's icon while the frame reports " + item + time, [&, bItem, pressIcon] {
                 m_app.Check(!::IsWindow(menus[0]), "the customize menu is still open");
                 m_app.Check(menuBar.GetCount() > 0 &&
                                 menuBar.GetButtonAt(0)->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)),
@@ -556,7 +599,7 @@ TEST_F(BarsInTheLoopTest, AnMDIFramesOwnHooksAreAskedByTheUsersInputAndObeyed)
                 frame.m_pItemToReport = bItem ? &itemWithAWindow : nullptr;
                 nAskedBefore = frame.m_nItemAsked;
                 hClosing = (HWND)::SendMessageA(frame.m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0);
-                trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, menuBar.GetSafeHwnd(), ptIcon());
+                pressIcon.press();
             });
             table("its release" + time, [&] { PostRelease(menuBar.GetSafeHwnd(), ptIcon()); });
             table("a double click on the icon" + time,
@@ -1069,22 +1112,35 @@ TEST_F(BarsInTheLoopTest, AddOrRemoveButtonsReachedByClicksTogglesAButton)
     CCustomizeButton* pOverflow = bar.GetOverflowButton();
     ASSERT_NE(nullptr, pOverflow);
 
-    // The mouse comes to an item of an open menu and presses there; the
-    // next step lets go (a menu takes no notice of the first move it sees).
+    // The mouse comes to an item of an open menu (a menu takes no notice of
+    // the first move it sees); the next step presses there (the tip of the
+    // item pressed before, shown where the mouse rested, goes as it comes),
+    // the step after lets go.
     CPoint ptPressed;
     HWND hPressed = nullptr;
+    const trovtest::MouseOntoThenPressSteps pressAtItem = trovtest::MouseOntoThenPress(
+        [&](HWND& hWnd, POINT& client) {
+            hWnd = hPressed;
+            client = ptPressed;
+            return ::IsWindow(hPressed) != FALSE;
+        },
+        [](HWND hWnd, POINT client) { PostPress(hWnd, client); });
     auto pressItem = [&](CZUDPPopupMenu* pMenu, int iItem) {
         hPressed = pMenu->GetMenuBar()->GetSafeHwnd();
         ptPressed = pMenu->ItemAt(iItem)->rect.CenterPoint();
         trovtest::PostMouseMove(hPressed, CPoint(ptPressed.x - 2, ptPressed.y));
-        trovtest::PostMouseMove(hPressed, ptPressed);
-        PostPress(hPressed, ptPressed);
+        pressAtItem.onto();
     };
     // A press on an item with a submenu opens it; the release follows
     // once it is open.
+    std::function<bool()> submenuOpened;
     auto pressSubmenuItem = [&](CZUDPPopupMenu* pMenu, int iItem, std::function<bool()> opened) {
         pressItem(pMenu, iItem);
-        m_app.NextWhen("the submenu", std::move(opened));
+        submenuOpened = std::move(opened);
+    };
+    auto pressSubmenu = [&] {
+        pressAtItem.press();
+        m_app.NextWhen("the submenu", submenuOpened);
     };
     auto release = [&] {
         if (::IsWindow(hPressed))
@@ -1126,6 +1182,7 @@ TEST_F(BarsInTheLoopTest, AddOrRemoveButtonsReachedByClicksTogglesAButton)
                 pressSubmenuItem(pOptions, pOptions->CountItems() - 1,
                           [&] { return submenuOf(pOptions, hOptions, -1) != nullptr; });
         },
+        pressSubmenu,
         release,
         [&] {
             pAddRemove = submenuOf(pOptions, hOptions, -1);
@@ -1134,6 +1191,7 @@ TEST_F(BarsInTheLoopTest, AddOrRemoveButtonsReachedByClicksTogglesAButton)
             if (pAddRemove != nullptr && pAddRemove->CountItems() > 0)
                 pressSubmenuItem(pAddRemove, 0, [&] { return submenuOf(pAddRemove, hAddRemove, 0) != nullptr; });
         },
+        pressSubmenu,
         release,
         [&] {
             pList = submenuOf(pAddRemove, hAddRemove, 0);
@@ -1153,6 +1211,7 @@ TEST_F(BarsInTheLoopTest, AddOrRemoveButtonsReachedByClicksTogglesAButton)
             if (iSecondRow >= 0)
                 pressItem(pList, iSecondRow);
         },
+        pressAtItem.press,
         release,
         [&] {
             m_app.Check(!bar.GetButtonAt(1)->visible, "the click hid the button");
@@ -1162,6 +1221,7 @@ TEST_F(BarsInTheLoopTest, AddOrRemoveButtonsReachedByClicksTogglesAButton)
             if (bOpen)
                 pressItem(pList, iSecondRow);
         },
+        pressAtItem.press,
         release,
         [&] {
             m_app.Check(bar.GetButtonAt(1)->visible != FALSE, "a second click showed it again");

@@ -73,6 +73,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -957,46 +958,65 @@ public:
             break;
         case Act::kShowFromBarsMenu:
         case Act::kBarsMenuItem:
-            add("the user right-clicks the toolbar", [this] {
-                CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
-                CPoint screen;
-                HWND hBar = BarsMenuPoint(screen);
-                m_barsMenuPlace = "the toolbar at " + RectText(trovtest::WindowRectOf(*pView)) +
-                                  (pView->IsWindowVisible() ? "" : ", hidden") + ", clicked at " +
-                                  RectText(CRect(screen, screen)) +
-                                  (hBar == pView->GetSafeHwnd() ? "" : hBar != nullptr ? ", on its dock bar" : ", covered");
-                CPoint at = screen;
-                ::ScreenToClient(hBar, &at);
-                trovtest::RightClick(hBar, at);
-                m_app.NextWhen("the bars menu (" + m_barsMenuPlace + ")", [] { return g_activePopupMenu != nullptr; });
-            });
-            add("and clicks the pane's item", [this] {
-                CZUDPPopupMenu* pPopup = g_activePopupMenu;
-                CZUDPToolbarButton* pItem = nullptr;
-                std::string listed;
-                for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i) {
-                    if (pPopup->ItemAt(i)->commandId == m_action.pane)
-                        pItem = pPopup->ItemAt(i);
-                    listed += (i == 0 ? "" : ", ") + std::string((LPCTSTR)pPopup->ItemAt(i)->text);
-                }
-                // The bars menu lists the toolbars first; a pane's own menu
-                // (Floating, Docking, ...) lists none.
-                const bool bBarsMenu = pPopup->ItemAt(0) != nullptr && pPopup->ItemAt(0)->commandId == kViewBarId;
-                m_app.Check(bBarsMenu, "the right click (" + m_barsMenuPlace +
-                                           ") opened another menu than the bars menu (it lists " + listed + ")");
-                m_app.Check(!bBarsMenu || pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane) +
-                                                                " (it lists " + listed + "; " + m_barsMenuPlace + ")");
-                if (pItem == nullptr) {
-                    trovtest::PostKeyPress(pPopup->GetSafeHwnd(), VK_ESCAPE);
-                } else {
-                    const HWND hItems = pPopup->GetMenuBar()->GetSafeHwnd();
-                    const CPoint at = pItem->Rect().CenterPoint();
-                    trovtest::PostMouse(WM_MOUSEMOVE, 0, hItems, at);
-                    trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hItems, at);
-                    trovtest::PostMouse(WM_LBUTTONUP, 0, hItems, at);
-                }
-                m_app.NextWhen("the bars menu closed", [] { return g_activePopupMenu == nullptr; });
-            });
+            {
+                // The mouse comes onto the toolbar in a step of its own (a
+                // tip shown where it rested goes as it comes), then
+                // right-clicks it.
+                const trovtest::MouseOntoThenPressSteps rightClick = trovtest::MouseOntoThenPress(
+                    [this](HWND& hWnd, POINT& client) {
+                        CPoint screen;
+                        hWnd = BarsMenuPoint(screen);
+                        client = screen;
+                        return hWnd != nullptr && ::ScreenToClient(hWnd, &client);
+                    },
+                    [](HWND hWnd, POINT client) { trovtest::RightClick(hWnd, client); });
+                add("the user moves to the toolbar", [rightClick] { rightClick.onto(); });
+                add("and right-clicks it", [this, rightClick] {
+                    CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+                    CPoint screen;
+                    HWND hBar = BarsMenuPoint(screen);
+                    m_barsMenuPlace = "the toolbar at " + RectText(trovtest::WindowRectOf(*pView)) +
+                                      (pView->IsWindowVisible() ? "" : ", hidden") + ", clicked at " +
+                                      RectText(CRect(screen, screen)) +
+                                      (hBar == pView->GetSafeHwnd() ? "" : hBar != nullptr ? ", on its dock bar" : ", covered");
+                    rightClick.press();
+                    m_app.NextWhen("the bars menu (" + m_barsMenuPlace + ")", [] { return g_activePopupMenu != nullptr; });
+                });
+            }
+            {
+                // The mouse comes onto the item in a step of its own (a tip
+                // shown where it rested goes as it comes), then clicks it.
+                const trovtest::MouseOntoThenPressSteps click = trovtest::MouseOntoThenPress(
+                    [this](HWND& hWnd, POINT& client) { return BarsMenuItem(hWnd, client); },
+                    [](HWND hWnd, POINT client) { trovtest::PostPressAndRelease(hWnd, client); });
+                add("the mouse onto the pane's item", [this, click] {
+                    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+                    std::string listed;
+                    for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+                        listed += (i == 0 ? "" : ", ") + std::string((LPCTSTR)pPopup->ItemAt(i)->text);
+                    // The bars menu lists the toolbars first; a pane's own menu
+                    // (Floating, Docking, ...) lists none.
+                    const bool bBarsMenu = pPopup->ItemAt(0) != nullptr && pPopup->ItemAt(0)->commandId == kViewBarId;
+                    HWND hItems = nullptr;
+                    POINT at = {};
+                    const bool bListed = BarsMenuItem(hItems, at);
+                    m_app.Check(bBarsMenu, "the right click (" + m_barsMenuPlace +
+                                               ") opened another menu than the bars menu (it lists " + listed + ")");
+                    m_app.Check(!bBarsMenu || bListed, "the bars menu does not list " + TitleOf(m_action.pane) +
+                                                           " (it lists " + listed + "; " + m_barsMenuPlace + ")");
+                    if (!bListed) {
+                        trovtest::PostKeyPress(pPopup->GetSafeHwnd(), VK_ESCAPE);
+                        m_app.NextWhen("the bars menu closed", [] { return g_activePopupMenu == nullptr; });
+                        return;
+                    }
+                    click.onto();
+                    m_app.NextWhen("the mouse on the pane's item", [] { return true; });
+                });
+                add("and clicks it", [this, click] {
+                    click.press();
+                    m_app.NextWhen("the bars menu closed", [] { return g_activePopupMenu == nullptr; });
+                });
+            }
             break;
         case Act::kMakeDocument:
             add("the user right-clicks in the pane and chooses Tabbed Document", [this] {
@@ -1031,24 +1051,40 @@ public:
             add("the menu is gone", [this] { m_pChooser.reset(); });
             break;
         case Act::kMoveToolbar:
-            add("the user presses the toolbar's gripper", [this] {
-                CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
-                m_input.Press(pView->GetParentMiniFrame(TRUE) != nullptr ? trovtest::FloatingCaptionPoint(*pView)
-                                                                        : trovtest::GripperPoint(*pView));
-            });
+            // The mouse comes onto the gripper in a step of its own (a tip
+            // shown where it rested goes as it comes), then presses it.
+            add("the user moves to the toolbar's gripper", [this] { m_input.MoveTo(ToolbarGrip(), 0); });
+            add("and presses it", [this] { m_input.Press(ToolbarGrip()); });
+            // A floating toolbar docks only once it has rested over a dock
+            // site for the dock delay (its frame's move timer runs meanwhile),
+            // and then follows the drag docked, where it docked: a drag that
+            // passed a dock site, or let go over one, docked it or not as the
+            // steps ran slower or faster than the delay.  So the user pulls
+            // it off in one move into the middle of the frame, where nothing
+            // docks, drags it from there to where it goes, and holds it there
+            // while it waits to dock.
+            add("and pulls it off into the middle of the frame", [this] { m_input.MoveTo(ClientCentre()); });
             add("and drags it", [this] { trovtest::MoveInSteps(m_input, ToolbarTarget(), 12); });
+            add("and holds it there while it waits to dock", [this] {
+                m_app.Check(trovtest::PumpUntil([this] { return !AFrameWaitsToDock(); }),
+                            "the View toolbar, held where the drag ended, still waits to dock there");
+            });
             add("and lets go", [this] { m_input.Release(m_input.Cursor()); });
             break;
         case Act::kClickTab:
-            add("the user clicks the tab", [this] {
-                CZUDPBaseTabbedBar* pTabbed = Pane(m_action.pane)->GetParentTabbedBar();
-                CZUDPBaseTabWnd* pTabs = pTabbed != nullptr ? pTabbed->GetTabWnd() : nullptr;
-                CRect rect;
-                if (pTabs == nullptr || !pTabs->GetTabRectAt(m_action.param, rect))
+            // The mouse comes onto the tab in a step of its own (a tip shown
+            // where it rested goes as it comes), then clicks it.
+            add("the user moves to the tab", [this] {
+                CPoint at;
+                if (TabPoint(at))
+                    m_input.MoveTo(at, 0);
+            });
+            add("and clicks it", [this] {
+                CPoint at;
+                if (!TabPoint(at))
                     return;
-                pTabs->ClientToScreen(&rect);
-                m_input.Press(rect.CenterPoint());
-                m_input.Release(rect.CenterPoint());
+                m_input.Press(at);
+                m_input.Release(at);
             });
             break;
         }
@@ -1289,6 +1325,50 @@ private:
             return centre + CSize(0, 40);
         }
     }
+    // The middle of the tab the action clicks, on the screen; false when
+    // the pane is in no tabbed pane or it has no such tab.
+    bool TabPoint(CPoint& at)
+    {
+        CZUDPBaseTabbedBar* pTabbed = Pane(m_action.pane)->GetParentTabbedBar();
+        CZUDPBaseTabWnd* pTabs = pTabbed != nullptr ? pTabbed->GetTabWnd() : nullptr;
+        CRect rect;
+        if (pTabs == nullptr || !pTabs->GetTabRectAt(m_action.param, rect))
+            return false;
+        pTabs->ClientToScreen(&rect);
+        at = rect.CenterPoint();
+        return true;
+    }
+    // The pane's item of the open bars menu: the window of its items and
+    // the item's middle; false when no menu is open or it lists no such
+    // item.
+    bool BarsMenuItem(HWND& hItems, POINT& at)
+    {
+        CZUDPPopupMenu* pPopup = g_activePopupMenu;
+        if (pPopup == nullptr || pPopup->GetMenuBar() == nullptr)
+            return false;
+        for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+            if (pPopup->ItemAt(i)->commandId == m_action.pane) {
+                hItems = pPopup->GetMenuBar()->GetSafeHwnd();
+                at = pPopup->ItemAt(i)->Rect().CenterPoint();
+                return true;
+            }
+        return false;
+    }
+    // Where the user takes the View toolbar: its gripper, or the caption of
+    // the frame it floats in.
+    CPoint ToolbarGrip()
+    {
+        CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+        return pView->GetParentMiniFrame(TRUE) != nullptr ? trovtest::FloatingCaptionPoint(*pView)
+                                                         : trovtest::GripperPoint(*pView);
+    }
+    bool AFrameWaitsToDock()
+    {
+        for (HWND hFrame : m_framesWaitingToDock)
+            if (::IsWindow(hFrame))
+                return true;
+        return false;
+    }
     CZUDPSlider* Slider()
     {
         if (m_action.act == Act::kDragGroupSlider)
@@ -1377,6 +1457,21 @@ private:
     TFrame& m_frame;
     Kind m_kind;
     UserInput m_input{UserInput::Delivery::Posted};
+    // The floating frames waiting to dock where they rest: a frame's move
+    // timer runs from the move that brought it over a dock site until it
+    // docks or leaves the site.
+    std::set<HWND> m_framesWaitingToDock;
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> m_setTimerSeam{
+        g_frameworkSeams.setTimer, [this](HWND hWnd, UINT_PTR nID, UINT nElapse, TIMERPROC pProc) {
+            if (nID == ZUDP_MINIFRAME_MOVE_TIMER)
+                m_framesWaitingToDock.insert(hWnd);
+            return ::SetTimer(hWnd, nID, nElapse, pProc);
+        }};
+    ScopedSeam<BOOL(HWND, UINT_PTR)> m_killTimerSeam{g_frameworkSeams.killTimer, [this](HWND hWnd, UINT_PTR nID) {
+                                                         if (nID == ZUDP_MINIFRAME_MOVE_TIMER)
+                                                             m_framesWaitingToDock.erase(hWnd);
+                                                         return ::KillTimer(hWnd, nID);
+                                                     }};
     Action m_action{Act::kMoveToolbar};
     bool m_bSkipped = false;
     bool m_bHorizontalSlider = false;

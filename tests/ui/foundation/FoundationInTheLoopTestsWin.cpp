@@ -300,6 +300,16 @@ TEST_F(FoundationInTheLoopTest, AUserToolsButtonMenuItemOrShortcutStartsItsProgr
     const HWND hFrame = m_frame.GetSafeHwnd();
     auto item = std::make_shared<std::pair<HWND, CPoint>>();
     std::unique_ptr<trovtest::HeldKey> ctrl;
+    // The mouse rested on the first button after its click: it comes onto
+    // the menu button in a step of its own (the first button's tip goes as
+    // it comes), then presses it.
+    const trovtest::MouseOntoThenPressSteps pressMenuButton = trovtest::MouseOntoThenPress(
+        [hBar, pMenuButton](HWND& hWnd, POINT& client) {
+            hWnd = hBar;
+            client = pMenuButton->rect.CenterPoint();
+            return true;
+        },
+        [](HWND hWnd, POINT client) { PostPress(hWnd, client); });
     Run({
         [hBar, pButton] {
             PostMouseMove(hBar, pButton->rect.CenterPoint());
@@ -308,8 +318,9 @@ TEST_F(FoundationInTheLoopTest, AUserToolsButtonMenuItemOrShortcutStartsItsProgr
         },
         [&] {
             m_app.Check(started.size() == 1, "the button started the tool " + std::to_string(started.size()) + " times");
-            PostPress(hBar, pMenuButton->rect.CenterPoint());
+            pressMenuButton.onto();
         },
+        pressMenuButton.press,
         [hBar, pMenuButton] { PostRelease(hBar, pMenuButton->rect.CenterPoint()); },
         [this, pMenuButton, item] {
             CZUDPPopupMenuBar* pMenu = pMenuButton->openPopup != nullptr ? pMenuButton->openPopup->GetMenuBar() : nullptr;
@@ -520,8 +531,18 @@ TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedO
             return pLast != nullptr ? pLast->Rect().CenterPoint() : CPoint();
         };
         auto ctrl = std::make_shared<std::unique_ptr<trovtest::HeldKey>>();
+        // The mouse rested in the menu a case before opened: it comes onto
+        // the button in a step of its own, then presses it.
+        const trovtest::MouseOntoThenPressSteps press = trovtest::MouseOntoThenPress(
+            [this, buttonCentre](HWND& hWnd, POINT& client) {
+                hWnd = m_toolbar.GetSafeHwnd();
+                client = buttonCentre;
+                return true;
+            },
+            [](HWND hWnd, POINT client) { PostPress(hWnd, client); });
         Steps steps = {
-            [this, buttonCentre] { PostPress(m_toolbar.GetSafeHwnd(), buttonCentre); },
+            press.onto,
+            press.press,
             [this, buttonCentre] { PostRelease(m_toolbar.GetSafeHwnd(), buttonCentre); },
             [this, bar, showAllCentre, c, ctrl] {
                 CZUDPPopupMenuBar* pBar = bar();

@@ -2,6 +2,10 @@
 // A fixture that gives each test a key of its own below
 // HKEY_CURRENT_USER\Software\TROVconf Tests, empty at the start and removed
 // at the end, with raw access to check stored bytes and plant damaged ones.
+// The key is named after the test and the process that runs it: two runs
+// of one test program in the same prefix (a run by hand beside another, a
+// loop of runs side by side) share its registry, and with the test's name
+// alone each wrote the other's values between its own save and read.
 #include "framework/String.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +23,8 @@ protected:
     void SetUp() override
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_name = std::string(info->test_suite_name()) + "." + info->name();
+        m_name = std::string(info->test_suite_name()) + "." + info->name() + " (process " +
+                 std::to_string(::GetCurrentProcessId()) + ")";
         m_path = CString("Software\\") + kCompany + "\\" + m_name.c_str();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, m_path);
     }

@@ -118,10 +118,19 @@ protected:
         m_frame.RecalcLayout();
         bar.GetCalendar().SetFirstMonth(2024, 5, FALSE);
     }
-    // Steps that click the button: its popup opens.
+    // Steps that click the button, the mouse come onto it first (the
+    // button's tip, shown where the mouse rested after a click before, goes
+    // as it comes): its popup opens.
     Steps OpenPopup(CZUDPCalendarMenuButton* pButton)
     {
-        return {[this, pButton] { PostPress(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint()); },
+        const trovtest::MouseOntoThenPressSteps press = trovtest::MouseOntoThenPress(
+            [this, pButton](HWND& hWnd, POINT& client) {
+                hWnd = m_toolbar.GetSafeHwnd();
+                client = pButton->rect.CenterPoint();
+                return true;
+            },
+            [](HWND hWnd, POINT client) { PostPress(hWnd, client); });
+        return {press.onto, press.press,
                 [this, pButton] { PostRelease(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint()); }};
     }
     CZUDPCalendar* PopupCalendar(CZUDPCalendarMenuButton* pButton)
