@@ -1017,6 +1017,16 @@ public:
                     m_app.NextWhen("the bars menu closed", [] { return g_activePopupMenu == nullptr; });
                 });
             }
+            if (m_action.act == Act::kShowFromBarsMenu) {
+                // What the user chose shows: its window, or the tabbed pane
+                // that holds its tab, is on the screen (or on a strip).
+                add("the pane shows", [this] {
+                    m_app.NextWhen(TitleOf(m_action.pane) + " shown again from the bars menu shows", [this] {
+                        CZUDPDockingControlBar* pUnit = Unit();
+                        return pUnit->IsAutoHideMode() || (pUnit->IsWindowVisible() && Pane(m_action.pane)->IsBarVisible());
+                    });
+                });
+            }
             break;
         case Act::kMakeDocument:
             add("the user right-clicks in the pane and chooses Tabbed Document", [this] {
