@@ -1953,8 +1953,8 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kDragToNowhere, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
         // Panes pinned one by one out of a node beside a pane that stays
-        // docked (seeds 8, 32, 92, 102, 111, 146, 160, 183, 188, 193): the
-        // node whose panes are all away keeps its share of the group (53 %)
+        // docked (seeds 8, 32, 92, 102, 111, 183, 188, 193): the node
+        // whose panes are all away keeps its share of the group (53 %)
         // and the tabbed pane beside it its own across the restarts, so the
         // panes unpinned after them come back with the splits they have
         // unpinned in the same run.
