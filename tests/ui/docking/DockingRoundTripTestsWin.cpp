@@ -2146,6 +2146,20 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
           {Act::kDragGroupSlider, kTabBId, 0, -66, false},
           {Act::kDragGroupSlider, kLeftId, 0, -67, false},
           {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
+        // Seed 160, shrunk: the program's tabbed pane (no id of its own)
+        // dropped below Bottom, pinned by Tab E's pin, then Bottom closed:
+        // the node of the two shows no pane at the close, one part closed,
+        // the other pinned away.  Shown and unpinned after the restarts,
+        // they split the node otherwise than in the same run ("pane Bottom,
+        // rectangle: (244, 493, 788, 577) then (244, 473, 788, 567)", "pane
+        // Tab D, rectangle: (247, 604, 785, 648) then (247, 594, 785,
+        // 648)").  Not traced.
+        {"the program's tabbed pane dragged by Tab D onto the bottom arrow over Bottom, pinned by Tab E's pin, then "
+         "Bottom closed",
+         single,
+         {{Act::kDragToArrow, kTabDId, kBottomId, 3, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kClose, kBottomId, 0, 0, false}}},
         // Seed 116: splitters of the left group dragged down until Hide, at
         // its bottom, has no height: at the next start the group's panes
         // lie 3 px higher ("pane Tab A, rectangle: (3, 49, 237, 577) then
