@@ -1360,8 +1360,9 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
             else
                 reg.DeleteValue("RecentTabHostPane");
         }
-        // Only a pane closed in its group has shares to come back with; a
-        // value an earlier close left goes.
+        // Only a pane closed in its group, or away from it with its part
+        // kept there, has shares to come back with; a value an earlier
+        // close left goes.
         const std::vector<int> closedShares = ClosedPartShares();
         if (!closedShares.empty() && int(closedShares.size()) <= s_nMaxClosedPartShares) {
             std::vector<BYTE> bytes;

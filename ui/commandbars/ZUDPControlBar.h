@@ -160,10 +160,11 @@ public:
     // "IsFloating", "MRUWidth", "PinState"; a docking pane also keeps its
     // share of the place it docks back at, "RecentPercent" (a pane pinned
     // away or shown as a tabbed document at the close comes back to its
-    // group with it at the next start); a docking pane closed in its group
-    // keeps the shares it is shown again with, "ClosedPercents" (one byte a
-    // share, 0 to 100: see ClosedPartShares), written only while it is
-    // closed there and removed otherwise.  Values read back are checked:
+    // group with it at the next start); a docking pane closed in its group,
+    // or pinned away or shown as a tabbed document with its part kept
+    // there, keeps the shares it comes back with, "ClosedPercents" (one
+    // byte a share, 0 to 100: see ClosedPartShares), written only while it
+    // is so and removed otherwise.  Values read back are checked:
     // a different "ID" never changes the bar's id, the alignment must be
     // one side, the row index not negative, rectangles neither empty
     // (a docked place may lack a width or a height), inverted nor off
@@ -221,9 +222,9 @@ public:
     // was used).
     int GetRecentTabHostPane() const { return m_nRecentTabHostPane; }
     void ForgetRecentTabHostPane() { m_nRecentTabHostPane = 0; }
-    // The shares a bar closed in its group is shown again with, from its
-    // own part outwards (empty for a bar that is not closed in a group);
-    // a docking pane answers them.
+    // The shares a bar closed in its group (or away from it, its part
+    // kept there) comes back with, from its own part outwards (empty for a
+    // bar that is neither); a docking pane answers them.
     virtual std::vector<int> ClosedPartShares() const { return {}; }
     // The shares read from "ClosedPercents"; empty when none were read.
     const std::vector<int>& GetSavedClosedPartShares() const { return m_savedClosedPartShares; }

@@ -1322,12 +1322,12 @@ void StoreLoadedSplits(LoadedLayout& layout)
     }
 }
 
-// 6c. A pane closed in its group at the close takes back the shares it
-// kept there: its own and those of the nodes around it that show no
-// pane, which no window shows, and that of the part that shows beside
-// them, to which the splits just taken gave the whole node.  Shown again,
-// it takes the room it had when it was closed, as in the run it was
-// closed in.
+// 6c. A pane closed in its group at the close, or back in the part kept
+// for it (6b), takes back the shares it kept there: its own and those of
+// the nodes around it that show no pane, which no window shows, and that
+// of the part that shows beside them, to which the splits just taken gave
+// the whole node.  Shown, unpinned or docked again, it takes the room it
+// had when it was closed or left, as in the run it did so in.
 void GiveClosedPanesTheirShares(LoadedLayout& layout)
 {
     for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {

@@ -1079,6 +1079,33 @@ void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
         RecalcParentLayout();
 }
 
+namespace {
+// The shares a part of a node comes back with, from its own outwards: its
+// own, that of each node around it that shows no pane, and, where the walk
+// reaches a node that shows one, that of the part beside them (the windows
+// would give that part the whole node).  A node that shows a pane splits
+// by what it shows: its share is taken from its windows at the load.
+std::vector<int> SharesOutwardFromPart(const CZUDPBarContainer* pNode, BOOL bFirst, int nOwnShare)
+{
+    std::vector<int> shares{nOwnShare};
+    const int nMax = CZUDPControlBar::s_nMaxClosedPartShares;
+    const CZUDPBarContainer* pFrom = nullptr;  // the node the walk came up from
+    for (; pNode->GetParentNode() != nullptr && !pNode->HasVisiblePane() && int(shares.size()) < nMax;
+         pFrom = pNode, pNode = pNode->GetParentNode())
+        shares.push_back(pNode->GetPercent());
+    if (pNode->HasVisiblePane() && int(shares.size()) < nMax) {
+        const BOOL bPartFirst = pFrom != nullptr ? pNode->GetFirstNode() == pFrom : bFirst;
+        const CZUDPDockingControlBar* pOther = bPartFirst ? pNode->GetSecondPane() : pNode->GetFirstPane();
+        const CZUDPBarContainer* pOtherNode = bPartFirst ? pNode->GetSecondNode() : pNode->GetFirstNode();
+        if (pOther != nullptr)
+            shares.push_back(pOther->GetLastPercent());
+        else if (pOtherNode != nullptr)
+            shares.push_back(pOtherNode->GetPercent());
+    }
+    return shares;
+}
+} // namespace
+
 std::vector<int> CZUDPDockingControlBar::ClosedPartShares() const
 {
     // A tab keeps those of the tabbed pane that holds it: a tabbed pane
@@ -1091,43 +1118,46 @@ std::vector<int> CZUDPDockingControlBar::ClosedPartShares() const
     const int nID = m_hWnd != nullptr ? GetDlgCtrlID() : 0;
     if (nID == 0 || nID == -1 || nID == 0xFFFF)
         return {};
-    return SharesClosedInGroup();
+    std::vector<int> shares = SharesClosedInGroup();
+    return !shares.empty() ? shares : SharesKeptForAwayPane();
 }
 
 std::vector<int> CZUDPDockingControlBar::SharesClosedInGroup() const
 {
-    std::vector<int> shares;
     CZUDPSlider* pSlider = GetDefaultSlider();
     if (m_hWnd == nullptr || (GetStyle() & WS_VISIBLE) != 0 || m_bAutoHideMode || IsTabbed() ||
         IsTabbedDocument() || GetParentMiniFrame(TRUE) != nullptr || pSlider == nullptr ||
         pSlider->IsAutoHideMode() || pSlider->GetManager() == nullptr)
-        return shares;
+        return {};
     BOOL bFirst = FALSE;
     const CZUDPBarContainer* pNode =
         pSlider->GetManager()->FindNodeOf(const_cast<CZUDPDockingControlBar*>(this), bFirst);
+    return pNode != nullptr ? SharesOutwardFromPart(pNode, bFirst, m_nLastPercent) : std::vector<int>();
+}
+
+std::vector<int> CZUDPDockingControlBar::SharesKeptForAwayPane() const
+{
+    // A floating pane stays floating at the next start: only one pinned
+    // to a strip or shown as a tabbed document goes back into its part
+    // there first.
+    const int nID = m_hWnd != nullptr ? GetDlgCtrlID() : 0;
+    if (nID == 0 || nID == -1 || nID == 0xFFFF || (!m_bAutoHideMode && !IsTabbedDocument()) || IsTabbed() ||
+        GetParentMiniFrame(TRUE) != nullptr)
+        return {};
+    const CZUDPRecentDockInfo& info = m_recentDockInfo;
+    CZUDPSlider* pSlider = info.GetRecentSlider();
+    CZUDPBarContainer* pNode = info.GetRecentContainer(TRUE);
     if (pNode == nullptr)
-        return shares;
-    shares.push_back(m_nLastPercent);
-    // A node that shows a pane splits by what it shows: its share is
-    // taken from its windows when the layout is loaded.
-    const CZUDPBarContainer* pFrom = nullptr;  // the closed node the walk came up from
-    for (; pNode->GetParentNode() != nullptr && !pNode->HasVisiblePane() &&
-           int(shares.size()) < s_nMaxClosedPartShares;
-         pFrom = pNode, pNode = pNode->GetParentNode())
-        shares.push_back(pNode->GetPercent());
-    // Where the closed part lies beside a part that shows, that part keeps
-    // the share it had beside it (the windows would give it the whole
-    // node): last.
-    if (pNode->HasVisiblePane() && int(shares.size()) < s_nMaxClosedPartShares) {
-        const BOOL bClosedFirst = pFrom != nullptr ? pNode->GetFirstNode() == pFrom : bFirst;
-        const CZUDPDockingControlBar* pOther = bClosedFirst ? pNode->GetSecondPane() : pNode->GetFirstPane();
-        const CZUDPBarContainer* pOtherNode = bClosedFirst ? pNode->GetSecondNode() : pNode->GetFirstNode();
-        if (pOther != nullptr)
-            shares.push_back(pOther->GetLastPercent());
-        else if (pOtherNode != nullptr)
-            shares.push_back(pOtherNode->GetPercent());
-    }
-    return shares;
+        pNode = info.GetRecentTabContainer(TRUE);
+    if (pNode == nullptr || pSlider == nullptr || !pSlider->IsDefault() || pSlider->IsAutoHideMode() ||
+        pSlider->GetManager() == nullptr || pSlider->GetManager()->GetRoot() == nullptr ||
+        pSlider->GetManager()->GetRoot()->FindNode(pNode, 3) == nullptr)
+        return {};
+    // Only the pane the part is kept for goes back into it at the load.
+    const BOOL bFirst = info.IsRecentLeftBar(TRUE);
+    if (pNode->KeptForPaneId(bFirst) != nID)
+        return {};
+    return SharesOutwardFromPart(pNode, bFirst, info.GetRecentPercent(TRUE));
 }
 
 void CZUDPDockingControlBar::OnDocked()

@@ -295,8 +295,16 @@ public:
     // answered from the pane's own share outwards, the part beside last; a
     // pane shown, away from its group or not in one answers none.
     std::vector<int> SharesClosedInGroup() const;
-    // Those the pane's state keeps: its own, or, for a tab, its tabbed
-    // pane's; none for a pane without an id.
+    // Away from its group (pinned to a strip or shown as a tabbed
+    // document) with its part kept there, the pane keeps the same shares
+    // around that part: the one it left with, those of the nodes around
+    // the part that show no pane (a node whose panes are all away shows
+    // nothing its share could be measured from at the next start) and
+    // that of the part beside them.  None for a pane not away or without
+    // a part kept for it.
+    std::vector<int> SharesKeptForAwayPane() const;
+    // Those the pane's state keeps: its own, closed or away, or, for a
+    // tab, its closed tabbed pane's; none for a pane without an id.
     std::vector<int> ClosedPartShares() const override;
 
     // The caption button margin and the caption's vertical margin.

@@ -2138,6 +2138,32 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kPin, kLeftId, 0, 0, true}}},
+        // Seed 24, shrunk: a tab made a document, its tabbed pane floated
+        // away from the part it held, then the group pinned whole.  Docked
+        // again, the document takes its tabbed pane's share of the node
+        // (three quarters), in the same run as after the restarts: a pane
+        // put back at its recent place takes the share it left with, not
+        // the one it held meanwhile (a tab's whole tabbed pane).
+        {"Tab A made a tabbed document, Tab B's tabbed pane dragged onto no guide, then the left group pinned "
+         "whole, Ctrl held on Left's pin",
+         mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false},
+          {Act::kDragToNowhere, kTabBId, 0, 0, false},
+          {Act::kPin, kLeftId, 0, 0, true}}},
+        // Panes pinned one by one out of a node beside a pane that stays
+        // docked (seeds 8, 32, 92, 102, 111, 183, 188, 193): the node
+        // whose panes are all away keeps its share of the group (53 %)
+        // and the tabbed pane beside it its own across the restarts, so the
+        // panes unpinned after them come back with the splits they have
+        // unpinned in the same run.
+        {"Left below Right and Float below Left by their bottom arrows, then each of the three pinned, the program's "
+         "tabbed pane left docked below them",
+         single,
+         {{Act::kDragToArrow, kLeftId, kRightId, 3, false},
+          {Act::kDragToArrow, kFloatId, kLeftId, 3, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kPin, kLeftId, 0, 0, false},
+          {Act::kPin, kFloatId, 0, 0, false}}},
         // What no seed of the fixed list does twice (kRowsDoingTwice).
         {"Right pinned and unpinned, twice", single,
          {{Act::kPin, kRightId, 0, 0, false},
@@ -2343,20 +2369,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
     [[maybe_unused]] const Program single{Kind::kSingle};
     const Program mdi{Kind::kMDI};
     const NamedSequence rows[] = {
-        // Seed 24, shrunk once the document came back into its pinned
-        // tabbed pane: the tabbed pane floats away from the part it held,
-        // then the group is pinned whole.  Docked again after the
-        // restarts, Tab A takes three quarters of the group's height
-        // (0, 26, 234, 517) where the same run gives it half (0, 26, 234,
-        // 349): the split of the part's node comes back from the layout
-        // even (50 %) where the run left it at 100 % (the shares of nodes
-        // whose panes are all away are not saved).
-        {"Tab A made a tabbed document, Tab B's tabbed pane dragged onto no guide, then the left group pinned "
-         "whole, Ctrl held on Left's pin",
-         mdi,
-         {{Act::kMakeDocument, kTabAId, 0, 0, false},
-          {Act::kDragToNowhere, kTabBId, 0, 0, false},
-          {Act::kPin, kLeftId, 0, 0, true}}},
         // Seed 15 whole, shrunk once its document could be docked again
         // from its own menu: Float, a document, docked again after the
         // restarts takes twice the height it takes in the same run ("pane
@@ -2370,24 +2382,20 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kDragToTabs, kLeftId, kTabCId, 0, false},
           {Act::kDragToTabs, kHideId, kBottomId, 0, false},
           {Act::kMakeDocument, kFloatId, 0, 0, false}}},
-        // Panes pinned one by one out of a group one pane of which stays
-        // docked (the program's tabbed pane below them): unpinned after the
-        // restarts they come back into the group with other splits than in
-        // the same run ("pane Left, rectangle: (792, 242, 992, 301) then
-        // (792, 230, 992, 286)").  The node that held Right, Left and Float
-        // beside the tabbed pane shows no pane at the close: its share of
-        // the group (53 % in the run) is saved nowhere, the load measures
-        // none from the windows and leaves it at 50 %, and the first pane
-        // unpinned lays the node out with that share (the splits inside it
-        // come back right, from the panes' own saved shares).
-        {"Left below Right and Float below Left by their bottom arrows, then each of the three pinned, the program's "
-         "tabbed pane left docked below them",
-         Program{Kind::kSingle},
-         {{Act::kDragToArrow, kLeftId, kRightId, 3, false},
-          {Act::kDragToArrow, kFloatId, kLeftId, 3, false},
-          {Act::kPin, kRightId, 0, 0, false},
-          {Act::kPin, kLeftId, 0, 0, false},
-          {Act::kPin, kFloatId, 0, 0, false}}},
+        // Seed 160, shrunk: the program's tabbed pane (no id of its own)
+        // dropped below Bottom, pinned by Tab E's pin, then Bottom closed:
+        // the node of the two shows no pane at the close, one part closed,
+        // the other pinned away.  Shown and unpinned after the restarts,
+        // they split the node otherwise than in the same run ("pane Bottom,
+        // rectangle: (244, 493, 788, 577) then (244, 473, 788, 567)", "pane
+        // Tab D, rectangle: (247, 604, 785, 648) then (247, 594, 785,
+        // 648)").  Not traced.
+        {"the program's tabbed pane dragged by Tab D onto the bottom arrow over Bottom, pinned by Tab E's pin, then "
+         "Bottom closed",
+         single,
+         {{Act::kDragToArrow, kTabDId, kBottomId, 3, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kClose, kBottomId, 0, 0, false}}},
         // Seed 263, shrunk: every tab of a tabbed pane made a tabbed
         // document.  Docked again in the same run, each goes back into the
         // tabbed pane at its place; after the restarts each docks alone, the
