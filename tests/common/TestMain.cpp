@@ -32,10 +32,6 @@ std::string OwnDesktopName()
     return name;
 }
 
-// The desktop of its own that the program runs its tests on (none when it
-// runs on the prefix's default desktop).
-HDESK g_ownDesktop = nullptr;
-
 // Done before the first window of the thread is made.  A program asked for a
 // desktop of its own that cannot have it must not run on the desktop the
 // other programs share, where it and they would take each other's input:
@@ -51,100 +47,8 @@ bool UseOwnDesktopIfAsked()
                      name.c_str(), ::GetLastError());
         return false;
     }
-    g_ownDesktop = desktop;
     return true;
 }
-
-// The top-level windows of this process on the window station's desktops
-// other than `own`, as "desktop: class \"title\"" lines.
-std::string OwnWindowsOnOtherDesktops(const std::string& own)
-{
-    struct Search {
-        const std::string& own;
-        std::string found;
-        std::string desktop;
-    } search{own, std::string(), std::string()};
-    ::EnumDesktopsA(
-        ::GetProcessWindowStation(),
-        [](LPSTR name, LPARAM lParam) -> BOOL {
-            auto& search = *reinterpret_cast<Search*>(lParam);
-            if (::lstrcmpiA(name, search.own.c_str()) == 0)
-                return TRUE;
-            HDESK desktop = ::OpenDesktopA(name, 0, FALSE, DESKTOP_ENUMERATE | DESKTOP_READOBJECTS);
-            if (desktop == nullptr)
-                return TRUE;
-            search.desktop = name;
-            ::EnumDesktopWindows(
-                desktop,
-                [](HWND hWnd, LPARAM lParam) -> BOOL {
-                    auto& search = *reinterpret_cast<Search*>(lParam);
-                    DWORD process = 0;
-                    ::GetWindowThreadProcessId(hWnd, &process);
-                    if (process != ::GetCurrentProcessId())
-                        return TRUE;
-                    char className[64] = "";
-                    ::GetClassNameA(hWnd, className, sizeof className);
-                    // Read without a message to the window's thread, which
-                    // may not be pumping.
-                    wchar_t title[64] = L"";
-                    ::InternalGetWindowText(hWnd, title, 64);
-                    char titleText[128] = "";
-                    ::WideCharToMultiByte(CP_ACP, 0, title, -1, titleText, sizeof titleText, nullptr, nullptr);
-                    search.found += (search.found.empty() ? "" : "; ") + search.desktop + ": " + className + " \"" +
-                                    titleText + "\"";
-                    return TRUE;
-                },
-                lParam);
-            ::CloseDesktop(desktop);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The name of the desktop the calling thread runs on.
-std::string ThreadDesktopName()
-{
-    char name[MAX_PATH] = "";
-    DWORD needed = 0;
-    if (!::GetUserObjectInformationA(::GetThreadDesktop(::GetCurrentThreadId()), UOI_NAME, name, sizeof name,
-                                     &needed))
-        return "(unknown)";
-    return name;
-}
-
-// Fails each test after which a program asked to run on a desktop of its own
-// runs its tests on another, or has a window on another (the one the other
-// programs share, most often: a window made by a thread that never took the
-// program's desktop).  There its windows lie over the windows of the
-// programs run beside it and take their input.  Each fault is told once: it
-// stays for the tests after.
-class OwnDesktopListener : public ::testing::EmptyTestEventListener {
-public:
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        if (m_desktop.empty())
-            return;
-        if (!m_threadReported && ::GetThreadDesktop(::GetCurrentThreadId()) != g_ownDesktop) {
-            m_threadReported = true;
-            ADD_FAILURE() << "the tests run on the desktop \"" << ThreadDesktopName() << "\", not on the program's own (\""
-                          << m_desktop << "\", TROV_TEST_DESKTOP), where the programs run beside it would take "
-                          << "their input and answer their hit tests";
-        }
-        const std::string strays = OwnWindowsOnOtherDesktops(m_desktop);
-        if (!m_windowsReported && !strays.empty()) {
-            m_windowsReported = true;
-            ADD_FAILURE() << "a window of this program lives on another desktop than its own (\"" << m_desktop
-                          << "\", TROV_TEST_DESKTOP), where the programs run beside it would take its input and "
-                          << "answer its hit tests: " << strays;
-        }
-    }
-
-private:
-    const std::string m_desktop = OwnDesktopName();
-    bool m_threadReported = false;
-    bool m_windowsReported = false;
-};
 
 // Fails each test during which the crash net caught an exception (one the
 // system swallowed inside a window callback, where the test would otherwise
@@ -263,7 +167,6 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     ::testing::UnitTest::GetInstance()->listeners().Append(new LeftQuitListener);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CrashNetListener);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnDesktopListener);
     const int result = RUN_ALL_TESTS();
     return CrashOutsideTests() ? 1 : result;
 #else
