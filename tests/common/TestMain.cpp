@@ -19,18 +19,35 @@ namespace {
 // one: the cursor, the foreground window and the mouse messages that moving
 // windows cause belong to a desktop, so its windows and the other programs'
 // windows no longer answer each other's hit tests or take each other's
-// mouse moves.  Done before the first window of the thread is made.
-void UseOwnDesktopIfAsked()
+// mouse moves.  The name is read whatever its length (an entry's name can be
+// long: tests/CMakeLists.txt).  Empty when none is asked for.
+std::string OwnDesktopName()
 {
-    char name[64] = "";
-    const DWORD n = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", name, sizeof name);
-    if (n == 0 || n >= sizeof name)
-        return;
-    HDESK desktop = ::CreateDesktopA(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    const DWORD size = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", nullptr, 0);
+    if (size <= 1)
+        return std::string();
+    std::string name(size, '\0');
+    const DWORD n = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", name.data(), size);
+    name.resize(n < size ? n : 0);
+    return name;
+}
+
+// Done before the first window of the thread is made.  A program asked for a
+// desktop of its own that cannot have it must not run on the desktop the
+// other programs share, where it and they would take each other's input:
+// it says why and runs no test.
+bool UseOwnDesktopIfAsked()
+{
+    const std::string name = OwnDesktopName();
+    if (name.empty())
+        return true;
+    HDESK desktop = ::CreateDesktopA(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     if (desktop == nullptr || !::SetThreadDesktop(desktop)) {
-        std::fprintf(stderr, "test program: could not run on desktop \"%s\" (error %lu)\n", name, ::GetLastError());
-        return;
+        std::fprintf(stderr, "test program: could not run on its own desktop \"%s\" (error %lu); no test runs\n",
+                     name.c_str(), ::GetLastError());
+        return false;
     }
+    return true;
 }
 
 // Fails each test during which the crash net caught an exception (one the
@@ -143,7 +160,8 @@ int main(int argc, char** argv)
     // A crash nothing handles, on any thread, ends the program with a line
     // that names the test that was running, even under --gtest_brief.
     trovtest::InstallCrashNet();
-    UseOwnDesktopIfAsked();
+    if (!UseOwnDesktopIfAsked())
+        return 1;
 #endif
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef _WIN32

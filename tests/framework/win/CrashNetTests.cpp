@@ -378,8 +378,11 @@ ProbeRun RunProbeOnce(const char* probe)
     // the probe's first window would start the system's desktop process
     // there, which inherits the pipe's write end and so keeps the read
     // below from ever ending.
-    char savedDesktop[64] = "";
-    const DWORD desktopLength = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", savedDesktop, sizeof savedDesktop);
+    // The name is kept whatever its length (an entry's can be long).
+    std::string savedDesktop(::GetEnvironmentVariableA("TROV_TEST_DESKTOP", nullptr, 0), '\0');
+    const DWORD desktopLength = savedDesktop.empty() ? 0
+                                                     : ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", savedDesktop.data(),
+                                                                                 DWORD(savedDesktop.size()));
     ::SetEnvironmentVariableA("TROV_TEST_DESKTOP", nullptr);
     char defaultDesktop[] = "WinSta0\\Default";
     startup.lpDesktop = defaultDesktop;
@@ -394,7 +397,8 @@ ProbeRun RunProbeOnce(const char* probe)
     const DWORD startError = started ? 0 : ::GetLastError();
     ::SetEnvironmentVariableA("WINEDEBUG", savedLength > 0 && savedLength < sizeof savedDebug ? savedDebug : nullptr);
     ::SetEnvironmentVariableA("TROV_TEST_DESKTOP",
-                              desktopLength > 0 && desktopLength < sizeof savedDesktop ? savedDesktop : nullptr);
+                              desktopLength > 0 && desktopLength < savedDesktop.size() ? savedDesktop.c_str()
+                                                                                        : nullptr);
     ::SetEnvironmentVariableA("TROV_GUARDED_HEAP",
                               guardsLength > 0 && guardsLength < sizeof savedGuards ? savedGuards : nullptr);
     if (!started) {
