@@ -2333,6 +2333,40 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kClickTab, kTabEId, 0, 1, false},
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kMakeDocument, kTabDId, 0, 0, false}}},
+        // Seed 15 whole, shrunk: Float, in a group of tabbed panes, made a
+        // tabbed document: docked again after the restarts it takes the
+        // height it takes in the same run (it took twice that, and the
+        // tabbed pane above it gave that height up).
+        {"Left dragged onto the tab target over Tab C, Hide onto the tab target over Bottom, then Float made a "
+         "tabbed document",
+         Program{Kind::kMDI, false, true},
+         {{Act::kDragToTabs, kLeftId, kTabCId, 0, false},
+          {Act::kDragToTabs, kHideId, kBottomId, 0, false},
+          {Act::kMakeDocument, kFloatId, 0, 0, false}}},
+        // Seed 160, shrunk: a node of two that shows no pane at the close,
+        // one part closed, the other pinned away: shown and unpinned after
+        // the restarts, they split the node as in the same run.
+        {"the program's tabbed pane dragged by Tab D onto the bottom arrow over Bottom, pinned by Tab E's pin, then "
+         "Bottom closed",
+         Program{Kind::kSingle},
+         {{Act::kDragToArrow, kTabDId, kBottomId, 3, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kClose, kBottomId, 0, 0, false}}},
+        // Seed 279, shrunk: the program's tabbed pane (with an id) closed
+        // whole by closing its two tabs, then Right, beside it in the right
+        // group, pinned and unpinned: Right comes back 200 px wide, in the
+        // same run as after a restart (it came back with no width in the
+        // run).
+        {"Tab D and Tab E closed, then Right pinned and unpinned, Ctrl held", Program{Kind::kSingle, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kUnpin, kRightId, 0, 0, true}}},
+        // Seed 387, shrunk: Hide closed in the left group, then Tab E docked
+        // at the left edge, outside the group: the group keeps its width
+        // from start to start (it grew by Tab E's column, 196 px, at each).
+        {"Hide closed, then Tab E dragged onto the left side guide", Program{Kind::kSingle},
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDragToSideGuide, kTabEId, 0, 0, false}}},
     };
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
@@ -2369,33 +2403,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
     [[maybe_unused]] const Program single{Kind::kSingle};
     const Program mdi{Kind::kMDI};
     const NamedSequence rows[] = {
-        // Seed 15 whole, shrunk once its document could be docked again
-        // from its own menu: Float, a document, docked again after the
-        // restarts takes twice the height it takes in the same run ("pane
-        // Float, rectangle: (0, 522, 240, 673) then (0, 353, 240, 673)"),
-        // and the tabbed pane above it gives that height up: the share a
-        // document comes back with (the shares of parts whose panes are
-        // away).
-        {"Left dragged onto the tab target over Tab C, Hide onto the tab target over Bottom, then Float made a "
-         "tabbed document",
-         Program{Kind::kMDI, false, true},
-         {{Act::kDragToTabs, kLeftId, kTabCId, 0, false},
-          {Act::kDragToTabs, kHideId, kBottomId, 0, false},
-          {Act::kMakeDocument, kFloatId, 0, 0, false}}},
-        // Seed 160, shrunk: the program's tabbed pane (no id of its own)
-        // dropped below Bottom, pinned by Tab E's pin, then Bottom closed:
-        // the node of the two shows no pane at the close, one part closed,
-        // the other pinned away.  Shown and unpinned after the restarts,
-        // they split the node otherwise than in the same run ("pane Bottom,
-        // rectangle: (244, 493, 788, 577) then (244, 473, 788, 567)", "pane
-        // Tab D, rectangle: (247, 604, 785, 648) then (247, 594, 785,
-        // 648)").  Not traced.
-        {"the program's tabbed pane dragged by Tab D onto the bottom arrow over Bottom, pinned by Tab E's pin, then "
-         "Bottom closed",
-         single,
-         {{Act::kDragToArrow, kTabDId, kBottomId, 3, false},
-          {Act::kPin, kTabEId, 0, 0, false},
-          {Act::kClose, kBottomId, 0, 0, false}}},
         // Seed 263, shrunk: every tab of a tabbed pane made a tabbed
         // document.  Docked again in the same run, each goes back into the
         // tabbed pane at its place; after the restarts each docks alone, the
@@ -2415,30 +2422,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kMakeDocument, kTabCId, 0, 0, false}}},
-        // Seed 279, shrunk: the program's tabbed pane (with an id) closed
-        // whole by closing its two tabs, then Right, beside it in the right
-        // group, pinned and unpinned (with Ctrl or without): in the same run
-        // Right comes back with no width and Bottom runs under it; the next
-        // start gives Right its 200 px ("the next start shows, of what the
-        // close left: pane Right, rectangle: (992, 26, 992, 673) then (792,
-        // 26, 992, 673)").  A plain pane closed instead (Hide, Left pinned
-        // and unpinned) comes back right.  Not traced.
-        {"Tab D and Tab E closed, then Right pinned and unpinned, Ctrl held", Program{Kind::kSingle, false, true},
-         {{Act::kClose, kTabDId, 0, 0, false},
-          {Act::kClose, kTabEId, 0, 0, false},
-          {Act::kPin, kRightId, 0, 0, false},
-          {Act::kUnpin, kRightId, 0, 0, true}}},
-        // Seed 387, shrunk: Hide closed in the left group, then Tab E docked
-        // at the left edge, outside the group: at each start the group is
-        // wider by Tab E's column, 196 px ("the next start shows, of what
-        // the close left: pane Tab A, rectangle: (199, 49, 433, 494) then
-        // (199, 49, 629, 494)", then (199, 49, 825, 494)), as a group with a
-        // closed pane grows by a strip's 20 px at each start (seed 332:
-        // Hide closed, Left pinned; without a closed pane, seed 315: Float
-        // pinned, then a splitter of its group dragged); likely one cause,
-        // not traced.
-        {"Hide closed, then Tab E dragged onto the left side guide", single,
-         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDragToSideGuide, kTabEId, 0, 0, false}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
