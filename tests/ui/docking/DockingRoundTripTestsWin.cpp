@@ -1788,6 +1788,8 @@ protected:
         trovtest::RegistryTestKey::TearDown();
     }
     CString CaseKey() { return CompanyKey() + "\\" + std::to_string(++m_nCase).c_str(); }
+    // Plays the named rows of one kind of program (below).
+    void PlayNamedRows(docking_round_trip::Kind kind);
 
     // The shortest sequence that still fails with the first finding of a
     // failing one (TROV_ROUND_TRIP_SHRINK set), printed with its row.
@@ -1835,7 +1837,7 @@ const std::vector<std::uint64_t> kFixedSeeds = {1, 12, 18, 20, 43, 114, 126, 201
 
 // The variants that a named row does twice in one run (TimesInOneRun),
 // each with its row: the fixed list need not do them too.
-// NamedSequencesComeBackExactly checks that the row is there and does the
+// The named rows' tests check that the row is there and does the
 // variant so; SeedsComeBackExactly counts them with the fixed list's.
 struct RowDoingTwice {
     const char* row;
@@ -1939,14 +1941,15 @@ bool PlaysRow(const std::string& what)
 
 } // namespace docking_round_trip
 
-// The shrunk sequences of the seeds that failed, each played, closed,
-// started twice and compared as a seed's is.
-TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
+namespace docking_round_trip {
+
+// The shrunk sequences of the seeds that failed (and the rows that do what
+// no seed of the fixed list does twice).
+const std::vector<NamedSequence>& NamedRows()
 {
-    using namespace docking_round_trip;
     const Program single{Kind::kSingle};
     const Program mdi{Kind::kMDI};
-    const NamedSequence rows[] = {
+    static const std::vector<NamedSequence> rows = {
         // A group that keeps a pinned pane's part moves its splits at the
         // next start.
         {"Float, then Left, docked above the tabbed pane by its top arrow, then Float pinned", single,
@@ -2368,12 +2371,24 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         {"Hide closed, then Tab E dragged onto the left side guide", Program{Kind::kSingle},
          {{Act::kClose, kHideId, 0, 0, false}, {Act::kDragToSideGuide, kTabEId, 0, 0, false}}},
     };
+    return rows;
+}
+
+} // namespace docking_round_trip
+
+// Each named row of the program kind given is played, closed, started twice
+// and compared as a seed's is; a row claimed to do a variant twice must be
+// there and do it.
+void DockingRoundTripTest::PlayNamedRows(docking_round_trip::Kind kind)
+{
+    using namespace docking_round_trip;
+    const std::vector<NamedSequence>& rows = NamedRows();
     for (const RowDoingTwice& twice : kRowsDoingTwice)
-        EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows),
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
                                 [&twice](const NamedSequence& row) { return row.what == std::string(twice.row); }))
             << "no row \"" << twice.row << "\", which does " << twice.variant << " twice";
     for (const NamedSequence& row : rows) {
-        if (!PlaysRow(row.what))
+        if (row.program.kind != kind || !PlaysRow(row.what))
             continue;
         const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
         EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program)
@@ -2392,6 +2407,20 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         if (!outcome.failure.empty() && std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr)
             ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, outcome);
     }
+}
+
+
+// The named rows are two entries of the test run, each within its bound on a
+// busy machine: those of the single-document program and those of the MDI
+// one.
+TEST_F(DockingRoundTripTest, NamedSequencesOfTheSingleDocumentProgramComeBackExactly)
+{
+    PlayNamedRows(docking_round_trip::Kind::kSingle);
+}
+
+TEST_F(DockingRoundTripTest, NamedSequencesOfTheMDIProgramComeBackExactly)
+{
+    PlayNamedRows(docking_round_trip::Kind::kMDI);
 }
 
 // Sequences whose fault is found but not yet mended, each played as a
