@@ -7,6 +7,7 @@
 #include "tests/shot/GallerySheets.h"
 #include "tests/shot/GalleryPlainView.h"
 #include "framework/win/BarStyles.h"
+#include "framework/win/WinApp.h"
 #include "res/ui/controls.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -100,7 +101,21 @@ bool ShootOutlookPageSheets(const GalleryPhotographer& photograph, const std::fu
         down.ScreenToClient(&pt);
         ::PostMessageA(down.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
         ::PostMessageA(down.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-        pump(50);
+        // The messages are taken one at a time until the press is in, and
+        // the timer stops right then: a pump of a set time ran, on a loaded
+        // machine, past the timer's period, and the held button stepped on
+        // to the last button, where it hides.
+        for (const DWORD start = ::GetTickCount(); !down.m_bDown && ::GetTickCount() - start < 5000;) {
+            MSG msg;
+            if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::Sleep(1);
+                continue;
+            }
+            if (!AfxPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
         active.KillTimer(CZUDPOutlookBarPane::kScrollDownTimer);
         frame.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
         frame.SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
