@@ -106,7 +106,12 @@ Places PlacesOf(TFrame& frame)
             CZUDPBaseTabbedBar* pTabbed = pane->GetParentTabbedBar();
             place = pTabbed != nullptr ? "a tab docked at " + SideName(pTabbed->GetDockedSide())
                                        : "docked at " + SideName(pane->GetDockedSide());
-            place += " " + RectText(rect);
+            // A closed tab's window is laid out only when its tab shows
+            // again: the size it keeps meanwhile is whatever it had last,
+            // which no one sees, and which depends on how its tabbed pane
+            // came back (a start lays out every tab).
+            if (pTabbed == nullptr || pane->IsWindowVisible())
+                place += " " + RectText(rect);
         }
         places[title.GetString()] = place + (pane->IsWindowVisible() ? "" : ", hidden");
     }
