@@ -148,11 +148,19 @@ CZUDPDockingControlBar* FindPaneInSlider(CZUDPSlider* pSlider, UINT nID)
 // above) or after it (right, below).  That is found whichever pane is
 // bound first and whatever sides the panes recorded as recent (a pane
 // docked beside another, or as a tab, keeps the recent side of wherever
-// it was docked before, or the default one).  When no pane has a saved
-// place, or the places disagree (a damaged state), the half of the frame
-// the slider lies in decides.  The side always fits the orientation: a
-// group laid out across its slider would have no width or no height.
-DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingControlBar*>& panes)
+// it was docked before, or the default one).  A pane whose part the group
+// keeps while it is away (pinned to a strip, a tabbed document, floating)
+// saved the place it left, where the slider lay then: the group may have
+// moved since (a group outside it at that side went), so its place says
+// nothing of the slider's saved rectangle.  It recorded the group's side
+// as it left, though, and a group keeps its side: that side, read back
+// with the pane's saved state, counts for it where it fits the slider.
+// When no pane has a saved place, or the places disagree (a damaged
+// state), the half of the frame the slider lies in decides.  The side
+// always fits the orientation: a group laid out across its slider would
+// have no width or no height.
+DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingControlBar*>& bound,
+                      const std::vector<CZUDPDockingControlBar*>& away)
 {
     const BOOL bHorz = pSlider->IsHorizontal();
     CWnd* pSite = HasHandle(pSlider) ? pSlider->GetParent() : nullptr;
@@ -164,21 +172,33 @@ DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingContro
     }
     auto along = [bHorz](const CRect& rect) { return bHorz ? rect.CenterPoint().y : rect.CenterPoint().x; };
     const int nSlider = along(rectSlider);
+    const DWORD dwSideBefore = bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT;
+    const DWORD dwSideAfter = bHorz ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
     int nBefore = 0, nAfter = 0;
-    if (pSite != nullptr)
-        for (CZUDPDockingControlBar* pPane : panes) {
-            const CRect rect = pPane->GetRecentDockedRect();  // the site's client coordinates
-            if (!IsDockedPlace(rect))
-                continue;
-            nBefore += along(rect) < nSlider;
-            nAfter += along(rect) > nSlider;
+    auto countPlace = [&](CZUDPDockingControlBar* pPane) {
+        const CRect rect = pPane->GetRecentDockedRect();  // the site's client coordinates
+        if (!IsDockedPlace(rect))
+            return;
+        nBefore += along(rect) < nSlider;
+        nAfter += along(rect) > nSlider;
+    };
+    if (pSite != nullptr) {
+        for (CZUDPDockingControlBar* pPane : bound)
+            countPlace(pPane);
+        for (CZUDPDockingControlBar* pPane : away) {
+            const DWORD dwRecorded = pPane->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
+            if (pPane->IsRestoredFromRegistry() && (dwRecorded == dwSideBefore || dwRecorded == dwSideAfter)) {
+                nBefore += dwRecorded == dwSideBefore;
+                nAfter += dwRecorded == dwSideAfter;
+            } else {
+                countPlace(pPane);
+            }
         }
+    }
     BOOL bBefore = nBefore > 0;
     if (bBefore == (nAfter > 0))
         bBefore = nSlider <= along(rectSite);
-    if (bHorz)
-        return bBefore ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM;
-    return bBefore ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT;
+    return bBefore ? dwSideBefore : dwSideAfter;
 }
 
 // The id a floating frame is written under: its pane's (a group's first
@@ -724,12 +744,12 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
     for (CZUDPSlider* pSlider : layout.sliders) {
         if (pSlider->GetDockedSide() != 0)
             continue;
-        std::vector<CZUDPDockingControlBar*> panes = layout.PanesBoundTo(pSlider);
+        std::vector<CZUDPDockingControlBar*> away;
         if (pSlider->GetManager() != nullptr)
             for (int nID : pSlider->GetManager()->KeptPartIds())
                 if (auto* pKept = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(UINT(nID), TRUE)))
-                    panes.push_back(pKept);
-        pSlider->SetDockedSide(LoadedGroupSide(pSlider, panes));
+                    away.push_back(pKept);
+        pSlider->SetDockedSide(LoadedGroupSide(pSlider, layout.PanesBoundTo(pSlider), away));
     }
     for (const auto& binding : layout.bindings)
         binding.first->SetDockedSide(binding.second->GetDockedSide());

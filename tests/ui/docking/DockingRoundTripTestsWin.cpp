@@ -2370,6 +2370,23 @@ const std::vector<NamedSequence>& NamedRows()
         // from start to start (it grew by Tab E's column, 196 px, at each).
         {"Hide closed, then Tab E dragged onto the left side guide", Program{Kind::kSingle},
          {{Act::kClose, kHideId, 0, 0, false}, {Act::kDragToSideGuide, kTabEId, 0, 0, false}}},
+        // Seed 146, shrunk: the program's tabbed pane pinned from its
+        // group below Right; the group moves to the edge as the tabbed pane
+        // beyond it leaves, and Right leaves it too, so it shows nothing at
+        // the close: its slider is saved where the group moved, the pinned
+        // tabs' place where they left it.  Unpinned after the restarts, the
+        // tabbed pane docks at the right, as in the same run (the group
+        // came back at the left, beside Right's tabbed pane).
+        {"the tabbed pane dragged by Tab A's caption onto the right side guide, the program's tabbed pane, which has "
+         "an id of its own, pinned by Tab E's pin, Left dragged onto the tab target over Tab C, the tabbed pane by Tab "
+         "C's caption onto the tab target over Right, then Right's tabbed pane by Left's caption onto the left side "
+         "guide",
+         Program{Kind::kSingle, false, true},
+         {{Act::kDragToSideGuide, kTabAId, 0, 1, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kDragToTabs, kLeftId, kTabCId, 0, false},
+          {Act::kDragToTabs, kTabCId, kRightId, 0, false},
+          {Act::kDragToSideGuide, kLeftId, 0, 0, false}}},
     };
     return rows;
 }

@@ -146,32 +146,31 @@ bool DockedBeside(CZUDPDockingControlBar& pane, CZUDPDockingControlBar& target, 
 }
 
 // The user floats a docked pane by a double click on its caption, drags
-// its floating frame by the caption to Right's bottom edge and lets go:
-// the pane docks below Right.
+// its floating frame by the caption to the target pane's bottom edge (Right's,
+// say) and lets go: the pane docks below the target.
 template <class TFrame>
-std::vector<CScriptedApp::NamedStep> DockBelowRightByTheMouse(CScriptedApp& app, TFrame& frame, UserInput& input,
-                                                              CZUDPDockingControlBar& pane,
-                                                              CZUDPDockingControlBar& right)
+std::vector<CScriptedApp::NamedStep> DockBelowByTheMouse(CScriptedApp& app, TFrame& frame, UserInput& input,
+                                                         CZUDPDockingControlBar& pane, CZUDPDockingControlBar& target)
 {
     CScriptedApp* pApp = &app;
     TFrame* pFrame = &frame;
     UserInput* pInput = &input;
     CZUDPDockingControlBar* pPane = &pane;
-    CZUDPDockingControlBar* pRight = &right;
+    CZUDPDockingControlBar* pTarget = &target;
     return {
         {"the user double-clicks the pane's caption", [=] { pInput->DoubleClick(CaptionPoint(*pPane)); }},
         {"it floats", [=] { pApp->Check(pPane->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
         {"the user presses its floating frame's caption", [=] { pInput->Press(FloatingCaptionPoint(*pPane)); }},
-        {"and drags it to Right's bottom edge",
+        {"and drags it to the target's bottom edge",
          [=] {
-             const CRect rectRight = WindowRectOf(*pRight);
-             MoveInSteps(*pInput, CPoint(rectRight.CenterPoint().x, rectRight.bottom - 4));
+             const CRect rectTarget = WindowRectOf(*pTarget);
+             MoveInSteps(*pInput, CPoint(rectTarget.CenterPoint().x, rectTarget.bottom - 4));
          }},
         {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
-        {"the pane is docked below Right",
+        {"the pane is docked below the target",
          [=] {
-             pApp->Check(DockedBeside(*pPane, *pRight, CBRS_ALIGN_BOTTOM),
-                         "the pane is not below Right:" + PlacesText(PlacesOf(*pFrame)));
+             pApp->Check(DockedBeside(*pPane, *pTarget, CBRS_ALIGN_BOTTOM),
+                         "the pane is not below the target:" + PlacesText(PlacesOf(*pFrame)));
          }},
     };
 }
@@ -354,7 +353,7 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserDocksBelowRightComesBackThere)
     RunAcrossRestarts(
         "outlined drag", LeftGroupAndRight, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
             // The lower left pane.
-            return DockBelowRightByTheMouse(app, frame, input, *frame.Pane(kLeftBelowId), *frame.Pane(kRightId));
+            return DockBelowByTheMouse(app, frame, input, *frame.Pane(kLeftBelowId), *frame.Pane(kRightId));
         });
 }
 
@@ -441,7 +440,7 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
         CScriptedApp* pApp = &app;
         UserInput* pInput = &input;
         std::vector<CScriptedApp::NamedStep> steps =
-            DockBelowRightByTheMouse(app, frame, input, *pMoved, *frame.Pane(kRightId));
+            DockBelowByTheMouse(app, frame, input, *pMoved, *frame.Pane(kRightId));
         steps.insert(steps.end(), {
             {"the user double-clicks its caption", [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
             {"it floats", [=] { pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
@@ -1153,7 +1152,7 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
                     Places* pBefore = &before;
                     std::vector<CScriptedApp::NamedStep> steps;
                     if (bMove)
-                        steps = DockBelowRightByTheMouse(app, frame, input, *pPane, *frame.Pane(kRightId));
+                        steps = DockBelowByTheMouse(app, frame, input, *pPane, *frame.Pane(kRightId));
                     steps.push_back({"the places before the pane becomes a document",
                                      [=] { *pBefore = PlacesOf(*pFrame); }});
                     steps.push_back({"the user right-clicks in the pane and chooses Tabbed Document",
@@ -1253,76 +1252,76 @@ std::string GroupsOf(CRestartMDIFrame& frame)
     return text;
 }
 
-// Below left leaves the group of Fixed, which cannot float: the user
-// makes it a tabbed document (a right click in it, "Tabbed Document"), or
-// clicks its pin; then closes the program.
-std::vector<CScriptedApp::NamedStep> BelowLeftLeavesFixed(CScriptedApp& app, CRestartMDIFrame& frame,
-                                                          UserInput& input, bool bPin)
+// A pane leaves its group (Below left the group of Fixed, which cannot
+// float, say): the user makes it a tabbed document (a right click in it,
+// "Tabbed Document"), or clicks its pin.
+std::vector<CScriptedApp::NamedStep> PaneLeavesItsGroup(CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input,
+                                                        UINT nID, bool bPin)
 {
-    CZUDPDockingControlBar* pBelow = frame.Pane(kLeftBelowId);
+    CZUDPDockingControlBar* pPane = frame.Pane(nID);
     CScriptedApp* pApp = &app;
     UserInput* pInput = &input;
     if (bPin)
         return {
-            {"the user moves to Below left's pin",
-             [=] { pInput->MoveTo(CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN), 0); }},
+            {"the user moves to the pane's pin",
+             [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }},
             {"and clicks it", [=] {
-                 const CPoint at = CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN);
+                 const CPoint at = CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN);
                  pInput->Press(at);
                  pInput->Release(at);
              }},
-            {"Below left went to its strip", [=] {
-                 pApp->Check(pBelow->IsAutoHideMode(), "the pin did not send the pane away");
-                 pApp->Check(trovtest::PumpUntil([=] { return !pBelow->IsSliding() && !pBelow->IsWindowVisible(); }),
+            {"the pane went to its strip", [=] {
+                 pApp->Check(pPane->IsAutoHideMode(), "the pin did not send the pane away");
+                 pApp->Check(trovtest::PumpUntil([=] { return !pPane->IsSliding() && !pPane->IsWindowVisible(); }),
                              "the pane did not slide in behind its strip");
              }},
         };
     return {
-        {"the user right-clicks in Below left and chooses Tabbed Document",
+        {"the user right-clicks in the pane and chooses Tabbed Document",
          [=] {
              CRect rect;
-             pBelow->GetClientRect(&rect);
-             RightClick(pBelow->GetSafeHwnd(), rect.CenterPoint());
+             pPane->GetClientRect(&rect);
+             RightClick(pPane->GetSafeHwnd(), rect.CenterPoint());
              pApp->NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
          }},
-        {"Below left is a tabbed document",
-         [=] { pApp->Check(pBelow->IsTabbedDocument(), "the pane is no tabbed document"); }},
+        {"the pane is a tabbed document",
+         [=] { pApp->Check(pPane->IsTabbedDocument(), "the pane is no tabbed document"); }},
     };
 }
 
-// The user brings Below left back: docks the document again from its
-// tab's menu, or slides the pane out of its strip and clicks its pin.
-std::vector<CScriptedApp::NamedStep> BelowLeftComesBack(CScriptedApp& app, CRestartMDIFrame& frame,
-                                                        UserInput& input, bool bPin)
+// The user brings the pane back: docks the document again from its tab's
+// menu, or slides the pane out of its strip and clicks its pin.
+std::vector<CScriptedApp::NamedStep> PaneComesBack(CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input,
+                                                   UINT nID, bool bPin)
 {
-    CZUDPDockingControlBar* pBelow = frame.Pane(kLeftBelowId);
+    CZUDPDockingControlBar* pPane = frame.Pane(nID);
     CRestartMDIFrame* pFrame = &frame;
     CScriptedApp* pApp = &app;
     UserInput* pInput = &input;
     if (bPin)
         return {
-            {"the user rests the mouse on Below left's button on its strip",
-             [=] { pInput->MoveTo(StripButtonPoint(*pBelow), 0); }},
+            {"the user rests the mouse on the pane's button on its strip",
+             [=] { pInput->MoveTo(StripButtonPoint(*pPane), 0); }},
             {"the pane slides out", [=] {
-                 pApp->Check(trovtest::PumpUntil([=] { return !pBelow->IsSliding() && pBelow->IsWindowVisible(); }),
+                 pApp->Check(trovtest::PumpUntil([=] { return !pPane->IsSliding() && pPane->IsWindowVisible(); }),
                              "resting on its button did not bring the pane out");
              }},
-            {"the user moves into the pane", [=] { pInput->MoveTo(WindowRectOf(*pBelow).CenterPoint(), 0); }},
-            {"and to its pin", [=] { pInput->MoveTo(CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN), 0); }},
+            {"the user moves into the pane", [=] { pInput->MoveTo(WindowRectOf(*pPane).CenterPoint(), 0); }},
+            {"and to its pin", [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }},
             {"and clicks it", [=] {
-                 const CPoint at = CaptionButtonPoint(*pBelow, ZUDP_PANE_HIT_PIN);
+                 const CPoint at = CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN);
                  pInput->Press(at);
                  pInput->Release(at);
              }},
-            {"Below left is back", [=] {
-                 pApp->Check(!pBelow->IsAutoHideMode(), "the pin did not bring the pane back");
+            {"the pane is back", [=] {
+                 pApp->Check(!pPane->IsAutoHideMode(), "the pin did not bring the pane back");
                  pFrame->RecalcLayout();
              }},
         };
     return {
-        {"the user right-clicks Below left's tab and chooses Tabbed Document",
+        {"the user right-clicks the pane's tab and chooses Tabbed Document",
          [=] {
-             const HWND hChild = ::GetParent(pBelow->GetSafeHwnd());
+             const HWND hChild = ::GetParent(pPane->GetSafeHwnd());
              CZUDPTabWnd* pStrip = TabStripOf(*pFrame, hChild);
              CRect rectTab;
              const int iTab = pStrip != nullptr ? pStrip->FindTabByWindow(hChild) : -1;
@@ -1330,8 +1329,8 @@ std::vector<CScriptedApp::NamedStep> BelowLeftComesBack(CScriptedApp& app, CRest
              RightClick(pStrip->GetSafeHwnd(), rectTab.CenterPoint());
              pApp->NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
          }},
-        {"Below left is docked", [=] {
-             pApp->Check(!pBelow->IsTabbedDocument(), "the pane is still a tabbed document");
+        {"the pane is docked", [=] {
+             pApp->Check(!pPane->IsTabbedDocument(), "the pane is still a tabbed document");
              pFrame->RecalcLayout();
          }},
     };
@@ -1387,7 +1386,7 @@ TEST_F(LayoutAcrossARestartTest, APaneThatLeftTheGroupOfAPaneThatCannotFloatCome
             RunFrame<CRestartMDIFrame>(
                 app, FixedGroupAtTheLeft, [&](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
                     std::vector<CScriptedApp::NamedStep> steps{look(frame, before)};
-                    for (auto& step : BelowLeftLeavesFixed(app, frame, input, bPin))
+                    for (auto& step : PaneLeavesItsGroup(app, frame, input, kLeftBelowId, bPin))
                         steps.push_back(std::move(step));
                     steps.push_back(look(frame, closed));
                     return steps;
@@ -1415,7 +1414,7 @@ TEST_F(LayoutAcrossARestartTest, APaneThatLeftTheGroupOfAPaneThatCannotFloatCome
             RunFrame<CRestartMDIFrame>(app, FixedGroupAtTheLeft,
                                        [&](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
                                            std::vector<CScriptedApp::NamedStep> steps =
-                                               BelowLeftComesBack(app, frame, input, bPin);
+                                               PaneComesBack(app, frame, input, kLeftBelowId, bPin);
                                            steps.push_back(look(frame, back));
                                            return steps;
                                        });
@@ -1424,6 +1423,121 @@ TEST_F(LayoutAcrossARestartTest, APaneThatLeftTheGroupOfAPaneThatCannotFloatCome
             << "before it left:" << PlacesText(before.places)
             << "\nback after the restarts:" << PlacesText(back.places);
         EXPECT_EQ(before.groups, back.groups) << "back after the restarts: the groups";
+    }
+}
+
+namespace {
+
+// The MDI start-up of a group that moves to the frame's edge: Left alone
+// at the left; at the right Outer at the edge, and inside it a group of
+// Right above Below right; panes pin away at every side.
+bool RightGroupInsideOuter(CRestartMDIFrame& frame)
+{
+    frame.m_bPanesAsTabbedDocuments = TRUE;
+    frame.EnableMDITabs(TRUE);
+    if (!frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY))
+        return false;
+    CZUDPDockingControlBar* pLeft = frame.MakePane(kLeftId, "Left", CSize(200, 300));
+    CZUDPDockingControlBar* pOuter = frame.MakePane(kMovedId, "Outer", CSize(200, 300));
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    CZUDPDockingControlBar* pBelow = frame.MakePane(kLeftBelowId, "Below right", CSize(200, 300));
+    return pLeft != nullptr && pOuter != nullptr && pRight != nullptr && pBelow != nullptr &&
+           pLeft->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) &&
+           pOuter->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) && pBelow->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM);
+}
+
+} // namespace
+
+// Below right leaves its group at the right (pinned, or made a tabbed
+// document); Outer, at the edge beyond the group, floats by a double click
+// on its caption, and the group moves to the edge; Right is docked below
+// Left by the mouse, so the group shows nothing, and the user closes the
+// program.  At the next start and the one after, Below right brought back
+// (unpinned, or docked again) goes back into its group at the right, as it
+// does when it is brought back in the same run: its saved place is where
+// it left the group, before the group moved, and the group came back at
+// the left for it.
+TEST_F(LayoutAcrossARestartTest, APaneAwayFromAGroupThatMovedToTheEdgeComesBackAtItsSideAfterARestart)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    const struct {
+        const char* what;
+        bool bPin;
+    } cases[] = {
+        {"Below right pinned", true},
+        {"Below right made a tabbed document", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool bPin = c.bPin;
+        trovtest::InitFrameworkForTests();
+        CZUDPContextMenuManager menus;
+        auto userSteps = [bPin](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+            CZUDPDockingControlBar* pOuter = frame.Pane(kMovedId);
+            CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
+            CScriptedApp* pApp = &app;
+            UserInput* pInput = &input;
+            std::vector<CScriptedApp::NamedStep> steps{
+                {"Outer lies at the edge, the group inside it",
+                 [=] {
+                     pApp->Check(WindowRectOf(*pOuter).left >= WindowRectOf(*pRight).right,
+                                 "Outer is not beyond Right's group");
+                 }}};
+            for (auto& step : PaneLeavesItsGroup(app, frame, input, kLeftBelowId, bPin))
+                steps.push_back(std::move(step));
+            steps.push_back({"the user double-clicks Outer's caption", [=] { pInput->DoubleClick(CaptionPoint(*pOuter)); }});
+            steps.push_back({"Outer floats", [=] {
+                                 pApp->Check(pOuter->GetParentMiniFrame(TRUE) != nullptr, "Outer does not float");
+                             }});
+            for (auto& step : DockBelowByTheMouse(app, frame, input, *pRight, *frame.Pane(kLeftId)))
+                steps.push_back(std::move(step));
+            return steps;
+        };
+        auto comesBack = [bPin](Places& places) {
+            Places* pPlaces = &places;
+            return [bPin, pPlaces](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+                CRestartMDIFrame* pFrame = &frame;
+                std::vector<CScriptedApp::NamedStep> steps = PaneComesBack(app, frame, input, kLeftBelowId, bPin);
+                steps.push_back({"what shows", [=] { *pPlaces = PlacesOf(*pFrame); }});
+                return steps;
+            };
+        };
+        // Brought back in the same run.
+        Places inTheRun;
+        {
+            CMDIWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+            trovtest::CTrackedMenuChooser chooser(ZUDP_IDM_TABBED_DOCUMENT);
+            RunFrame<CRestartMDIFrame>(app, RightGroupInsideOuter,
+                                       [&](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+                                           std::vector<CScriptedApp::NamedStep> steps = userSteps(app, frame, input);
+                                           // The tab's menu has one item, Tabbed Document.
+                                           steps.push_back({"the document's tab menu is next",
+                                                            [&chooser] { chooser.ChooseItemAt(0); }});
+                                           for (auto& step : comesBack(inTheRun)(app, frame, input))
+                                               steps.push_back(std::move(step));
+                                           return steps;
+                                       });
+        }
+        ASSERT_FALSE(inTheRun.empty());
+        EXPECT_EQ(0u, inTheRun["Below right"].find("docked at right")) << PlacesText(inTheRun);
+        // Brought back after a restart, and at the start after.
+        CMDIWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+        {
+            trovtest::CTrackedMenuChooser chooser(ZUDP_IDM_TABBED_DOCUMENT);
+            RunFrame<CRestartMDIFrame>(app, RightGroupInsideOuter, userSteps);
+        }
+        Places afterRestart;
+        {
+            trovtest::CTrackedMenuChooser chooser;
+            chooser.ChooseItemAt(0);  // the tab's menu has one item, Tabbed Document
+            RunFrame<CRestartMDIFrame>(app, RightGroupInsideOuter, comesBack(afterRestart));
+        }
+        EXPECT_TRUE(NearlyTheSamePlaces(inTheRun, afterRestart))
+            << "brought back in the same run:" << PlacesText(inTheRun)
+            << "\nbrought back after a restart:" << PlacesText(afterRestart);
+        const Places again = RunFrame<CRestartMDIFrame>(app, RightGroupInsideOuter, nullptr);
+        EXPECT_EQ(PlacesText(afterRestart), PlacesText(again)) << "the start after";
     }
 }
 
