@@ -465,16 +465,22 @@ void CZUDPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     if (f != -1)
         p = f;
     const int nSlider = GetSliderWidth();
-    // Neither part is laid out smaller than it can be: a part shrunk by its
-    // share below its minimum (a subtree holds its sliders at least) lays
-    // its far side out past the node's, and the group's panes past the
-    // group's edge.
+    // Neither part is laid out smaller than it can be where the node holds
+    // both: a part shrunk by its share below its minimum (a subtree holds
+    // its sliders at least) lays its far side out past the node's, and the
+    // group's panes past the group's edge.  A node too small for both (a
+    // frame made small) splits by the shares: a part kept at its minimum
+    // would push the other past the node's edge, and the shares it would
+    // take stay when the node grows again.
     CSize sizeMinFirst, sizeMinSecond;
     GetMinSizeFirst(sizeMinFirst);
     GetMinSizeSecond(sizeMinSecond);
-    const int nSplit = std::max(std::min(nFirstFar, Far(rect, bHorz) - nSlider - Extent(sizeMinSecond, bHorz)),
-                                Near(rect, bHorz) + Extent(sizeMinFirst, bHorz));
-    if (nSplit != nFirstFar && Extent(rect, bHorz) > 0) {
+    const int nMinFirst = Extent(sizeMinFirst, bHorz);
+    const int nMinSecond = Extent(sizeMinSecond, bHorz);
+    const int nSplit = std::max(std::min(nFirstFar, Far(rect, bHorz) - nSlider - nMinSecond),
+                                Near(rect, bHorz) + nMinFirst);
+    const BOOL bHoldsBoth = Extent(rect, bHorz) > 0 && Extent(rect, bHorz) >= nMinFirst + nSlider + nMinSecond;
+    if (nSplit != nFirstFar && bHoldsBoth) {
         nFirstFar = nSplit;
         p = double(nFirstFar - Near(rect, bHorz)) / Extent(rect, bHorz) * 100.0;
     }

@@ -698,6 +698,47 @@ TEST(LayoutTreeTest, ATreeShrunkByItsSharesKeepsEveryPartAtItsMinimumInsideIt)
     }
 }
 
+// A tree pressed narrower than its parts' minimums together (a frame made
+// small) cannot keep them: it splits by the shares, every window inside
+// the tree's rectangle and in order, and each part keeps a share of its
+// node (none over the whole), so that the tree grown back splits as
+// before.  Keeping the first part at its minimum would lay it, the slider
+// and the second part out past the tree's edge.
+TEST(LayoutTreeTest, ATreeNarrowerThanItsPartsMinimumsSplitsByItsSharesInsideIt)
+{
+    struct Row {
+        const char* what;
+        int newTotal;
+    } rows[] = {
+        {"narrower than both minimums and the slider", 30},
+        {"narrower than the first part's minimum and the slider", 15},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TreeSite site;
+        CTreePane* a = nullptr;
+        CTreePane* b = nullptr;
+        site.SideBySide(a, b, 200, 100);  // each at least 20 wide
+        CZUDPSlider* pInner = site.Manager()->GetRoot()->GetFirstNode()->GetSlider();
+        HDWP hdwp = nullptr;
+        site.Manager()->ResizeTree(CRect(0, 0, row.newTotal, 300), hdwp);
+        int nEdge = 0;
+        for (CWnd* pWnd : std::vector<CWnd*>{a, pInner, b}) {
+            const CRect rect = TreeSite::RectOf(pWnd);
+            EXPECT_EQ(nEdge, rect.left) << "each window starts where the one before ends";
+            EXPECT_LE(rect.left, rect.right);
+            nEdge = rect.right;
+        }
+        EXPECT_EQ(row.newTotal, nEdge) << "the last window ends at the tree's edge, not past it";
+        for (CTreePane* pPane : {a, b}) {
+            EXPECT_GT(pPane->GetLastPercent(), 0);
+            EXPECT_LT(pPane->GetLastPercent(), 100);
+        }
+        site.Manager()->ResizeTree(CRect(0, 0, 200, 300), hdwp);
+        EXPECT_NEAR(100, TreeSite::RectOf(a).Width(), 8) << "grown back, the split is where it was";
+    }
+}
+
 // A pane hidden in its group is not laid out with the group: when the
 // pane beside its node leaves (hidden or taken out) or comes back to its
 // recent place, the node's room is what shows and what the leaving pane
