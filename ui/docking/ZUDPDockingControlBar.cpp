@@ -1741,11 +1741,17 @@ int CZUDPDockingControlBar::TabHostPaneToSave() const
     const CZUDPBarContainer* pNode = m_recentDockInfo.GetRecentTabContainer(TRUE);
     if (pNode == nullptr)
         return 0;
-    // A tabbed pane still in its part takes the document back as a hidden
-    // tab of its own.
     const BOOL bFirst = m_recentDockInfo.IsRecentLeftBar(TRUE);
-    if ((bFirst ? pNode->GetFirstPane() : pNode->GetSecondPane()) != nullptr)
-        return 0;
+    if (const CZUDPDockingControlBar* pHolder = bFirst ? pNode->GetFirstPane() : pNode->GetSecondPane()) {
+        // A tabbed pane still in its part takes the document back as a
+        // hidden tab of its own.  A pane that holds the part alone (another
+        // tab of the tabbed pane that went with its last tab, docked again)
+        // takes it as a tab of the tabbed pane they make again.
+        if (!IsLiveWindow(pHolder) || pHolder->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
+            return 0;
+        const int nHolder = pHolder->GetDlgCtrlID();
+        return nHolder != -1 && nHolder != 0xFFFF && nHolder != GetDlgCtrlID() ? nHolder : 0;
+    }
     // The part is kept for the pane that comes back to it first: the head
     // of the tabbed pane's tabs pinned away together, or another of its
     // tabs away (every tab of it shown as a tabbed document, the tabbed

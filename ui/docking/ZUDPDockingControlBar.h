@@ -189,12 +189,14 @@ public:
     // A tab records the place of the tabbed pane that holds it as its own
     // recent place (with that pane as its tab host); others do nothing.
     virtual void SyncTabbedParentState();
-    // Shown as a tabbed document whose tabbed pane's part of the group is
-    // empty: the pane the part is kept for, which comes back to it first
-    // (the pinned pane that heads the tabbed pane's group pinned away, or
-    // another tab of it away from it, as when every tab was made a tabbed
-    // document and the tabbed pane went with the last); 0 otherwise.
-    // Saved with the pane's state.
+    // Shown as a tabbed document whose tabbed pane is gone from its part of
+    // the group: the pane the part is kept for, which comes back to it
+    // first (the pinned pane that heads the tabbed pane's group pinned
+    // away, or another tab of it away from it, as when every tab was made a
+    // tabbed document and the tabbed pane went with the last), or the pane
+    // that holds the part alone now (such a tab docked again); 0 otherwise
+    // (a tabbed pane in the part keeps it as a hidden tab).  Saved with the
+    // pane's state.
     int TabHostPaneToSave() const override;
     // Made a tabbed document again at a start: the docked place of the
     // pane the saved state named (GetRecentTabHostPane) becomes this

@@ -2016,6 +2016,13 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kMakeDocument, kTabCId, 0, 0, false}}},
+        // One of them docked again before the close holds the part alone:
+        // the other, docked again after the restarts, becomes its tab, as
+        // in the same run (it docked alone at a group of its own).
+        {"Tab D and Tab E, the program's tabbed pane's two tabs, made tabbed documents, then Tab D docked again", mdi,
+         {{Act::kMakeDocument, kTabDId, 0, 0, false},
+          {Act::kMakeDocument, kTabEId, 0, 0, false},
+          {Act::kReleaseDocument, kTabDId, 0, 0, false}}},
         // A floating tabbed pane's active tab.
         {"the third tab clicked, then the tabbed pane floated by a double click on its caption", single,
          {{Act::kClickTab, kTabAId, 0, 2, false}, {Act::kDoubleClickCaption, kTabAId, 0, 0, false}}},
