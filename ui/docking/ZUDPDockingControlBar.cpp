@@ -1741,12 +1741,23 @@ int CZUDPDockingControlBar::TabHostPaneToSave() const
     const CZUDPBarContainer* pNode = m_recentDockInfo.GetRecentTabContainer(TRUE);
     if (pNode == nullptr)
         return 0;
-    // A tabbed pane still in its part takes the document back as a hidden
-    // tab of its own.
     const BOOL bFirst = m_recentDockInfo.IsRecentLeftBar(TRUE);
-    if ((bFirst ? pNode->GetFirstPane() : pNode->GetSecondPane()) != nullptr)
-        return 0;
-    return pNode->PinnedGroupHeadId(bFirst);
+    if (const CZUDPDockingControlBar* pHolder = bFirst ? pNode->GetFirstPane() : pNode->GetSecondPane()) {
+        // A tabbed pane still in its part takes the document back as a
+        // hidden tab of its own.  A pane that holds the part alone (another
+        // tab of the tabbed pane that went with its last tab, docked again)
+        // takes it as a tab of the tabbed pane they make again.
+        if (!IsLiveWindow(pHolder) || pHolder->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
+            return 0;
+        const int nHolder = pHolder->GetDlgCtrlID();
+        return nHolder != -1 && nHolder != 0xFFFF && nHolder != GetDlgCtrlID() ? nHolder : 0;
+    }
+    // The part is kept for the pane that comes back to it first: the head
+    // of the tabbed pane's tabs pinned away together, or another of its
+    // tabs away (every tab of it shown as a tabbed document, the tabbed
+    // pane gone with the last).  This one comes back to the same part.
+    const int nKept = pNode->KeptForPaneId(bFirst);
+    return nKept != GetDlgCtrlID() ? nKept : 0;
 }
 
 void CZUDPDockingControlBar::TakeSavedTabHostPlace()
@@ -1759,8 +1770,28 @@ void CZUDPDockingControlBar::TakeSavedTabHostPlace()
     auto* pHead =
         pManager != nullptr ? DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pManager->LocateBarById(UINT(nHead), TRUE))
                             : nullptr;
-    // Still pinned, from a part of a group that is still there.
-    if (!IsLiveWindow(pHead) || pHead == this || !pHead->IsAutoHideMode())
+    if (!IsLiveWindow(pHead) || pHead == this)
+        return;
+    // Back in the part its group kept for it (and not yet away again, as
+    // a document the start makes later): its place there.
+    CZUDPSlider* pSlider = pHead->GetDefaultSlider();
+    if (!pHead->IsAutoHideMode() && !pHead->IsTabbedDocument() && pHead->GetParentMiniFrame(TRUE) == nullptr &&
+        pHead->GetParentTabbedBar() == nullptr && IsLiveWindow(pSlider) && pSlider->GetManager() != nullptr &&
+        pSlider->GetManager()->IsPaneListed(pHead)) {
+        BOOL bFirst = FALSE;
+        CZUDPBarContainer* pNode = pSlider->GetManager()->FindNodeOf(pHead, bFirst);
+        if (pNode == nullptr)
+            return;
+        CRect rect;
+        pHead->GetWindowRect(&rect);
+        if (CWnd* pSite = GetDockSiteFrame(); IsLiveWindow(pSite))
+            pSite->ScreenToClient(&rect);
+        m_recentDockInfo.TakeTabHostPart(pSlider, pNode, bFirst, rect, pHead->GetLastPercent());
+        return;
+    }
+    // Away from a part of a group that is still there: pinned, shown as a
+    // tabbed document, or floating.
+    if (!pHead->IsAutoHideMode() && !pHead->IsTabbedDocument() && pHead->GetParentMiniFrame(TRUE) == nullptr)
         return;
     const CZUDPRecentDockInfo& theirs = pHead->GetRecentDockInfo();
     if ((theirs.GetRecentContainer(TRUE) == nullptr && theirs.GetRecentTabContainer(TRUE) == nullptr) ||

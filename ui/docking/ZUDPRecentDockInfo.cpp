@@ -177,6 +177,18 @@ void CZUDPRecentDockInfo::TakeTabHostPlace(const CZUDPRecentDockInfo& host)
         CZUDPSlider::PostReleaseIfEmpty(hPrevious);
 }
 
+void CZUDPRecentDockInfo::TakeTabHostPart(CZUDPSlider* pSlider, CZUDPBarContainer* pNode, BOOL bFirst,
+                                          const CRect& rect, int nPercent)
+{
+    const HWND hPrevious = m_hRecentDefaultSlider;
+    TakeSavedDockedPlace(pSlider, pNode, bFirst, rect, nPercent);
+    CZUDPRecentContainerInfo& docked = m_recentDockedInfo;
+    docked.m_pRecentContainerOfTabWnd = docked.m_pRecentBarContainer;
+    docked.m_pRecentBarContainer = nullptr;
+    if (hPrevious != nullptr && hPrevious != m_hRecentDefaultSlider)
+        CZUDPSlider::PostReleaseIfEmpty(hPrevious);
+}
+
 void CZUDPRecentDockInfo::CopyFrom(const CZUDPRecentDockInfo& other)
 {
     m_rectRecentFloatingRect = other.m_rectRecentFloatingRect;

@@ -85,6 +85,10 @@ public:
     // left (pinned), as the place of the owner's tab host: the owner docks
     // again as a tab of what holds that part then.
     void TakeTabHostPlace(const CZUDPRecentDockInfo& host);
+    // The part of node K of a slider's tree that another pane holds now
+    // (the given rect and share its place), as the place of the owner's tab
+    // host.
+    void TakeTabHostPart(CZUDPSlider* pSlider, CZUDPBarContainer* pNode, BOOL bFirst, const CRect& rect, int nPercent);
 
     CZUDPRecentContainerInfo& Side(BOOL bDocked) { return bDocked ? m_recentDockedInfo : m_recentFloatingInfo; }
     const CZUDPRecentContainerInfo& Side(BOOL bDocked) const

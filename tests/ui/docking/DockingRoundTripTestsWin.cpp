@@ -2000,6 +2000,29 @@ const std::vector<NamedSequence>& NamedRows()
         // from leaves its group for a column of its own, and the tab docked
         // again does not go back into it.
         {"Tab A, a tab of the tabbed pane, made a tabbed document", mdi, {{Act::kMakeDocument, kTabAId, 0, 0, false}}},
+        // Every tab of a tabbed pane made a tabbed document (the tabbed pane
+        // goes with the last): docked again after the restarts, the tabs go
+        // back into a tabbed pane at its place, as in the same run (they
+        // docked each alone, the first across the whole side, and the
+        // library's tabbed pane's left a group of its own that each close
+        // saved otherwise).
+        {"Tab D and Tab E, the program's tabbed pane's two tabs, made tabbed documents", mdi,
+         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kMakeDocument, kTabEId, 0, 0, false}}},
+        {"Tab D and Tab E, the two tabs of the program's tabbed pane, which has an id of its own, made tabbed "
+         "documents",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kMakeDocument, kTabEId, 0, 0, false}}},
+        {"Tab A, Tab B and Tab C, every tab of the tabbed pane, made tabbed documents", mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false},
+          {Act::kMakeDocument, kTabBId, 0, 0, false},
+          {Act::kMakeDocument, kTabCId, 0, 0, false}}},
+        // One of them docked again before the close holds the part alone:
+        // the other, docked again after the restarts, becomes its tab, as
+        // in the same run (it docked alone at a group of its own).
+        {"Tab D and Tab E, the program's tabbed pane's two tabs, made tabbed documents, then Tab D docked again", mdi,
+         {{Act::kMakeDocument, kTabDId, 0, 0, false},
+          {Act::kMakeDocument, kTabEId, 0, 0, false},
+          {Act::kReleaseDocument, kTabDId, 0, 0, false}}},
         // A floating tabbed pane's active tab.
         {"the third tab clicked, then the tabbed pane floated by a double click on its caption", single,
          {{Act::kClickTab, kTabAId, 0, 2, false}, {Act::kDoubleClickCaption, kTabAId, 0, 0, false}}},
@@ -2447,28 +2470,9 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
 {
     using namespace docking_round_trip;
     [[maybe_unused]] const Program single{Kind::kSingle};
-    const Program mdi{Kind::kMDI};
-    const NamedSequence rows[] = {
-        // Seed 263, shrunk: every tab of a tabbed pane made a tabbed
-        // document.  Docked again in the same run, each goes back into the
-        // tabbed pane at its place; after the restarts each docks alone, the
-        // first across the whole right side ("pane Tab D, state: docked, a
-        // tab then docked", "pane Tab D, rectangle: (795, 395, 989, 648) then
-        // (792, 26, 992, 673)").  The same with an id of its own.  Not
-        // traced: a tabbed pane left with no tab of its own at the load may
-        // be taken for an empty one and let go.
-        {"Tab D and Tab E, the program's tabbed pane's two tabs, made tabbed documents", mdi,
-         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kMakeDocument, kTabEId, 0, 0, false}}},
-        // The same with the library's tabbed pane: besides, the second and
-        // the third close save other layouts ("DockingCBAndSliders: 899 then
-        // 1043 bytes"), and after the restarts Tab C, docked again, stays a
-        // tabbed document ("pane Tab C, state: docked, a tab then a tabbed
-        // document").
-        {"Tab A, Tab B and Tab C, every tab of the tabbed pane, made tabbed documents", mdi,
-         {{Act::kMakeDocument, kTabAId, 0, 0, false},
-          {Act::kMakeDocument, kTabBId, 0, 0, false},
-          {Act::kMakeDocument, kTabCId, 0, 0, false}}},
-    };
+    [[maybe_unused]] const Program mdi{Kind::kMDI};
+    // None is open now: the test plays nothing and passes.
+    const std::vector<NamedSequence> rows = {};
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
             continue;
