@@ -1392,6 +1392,14 @@ void CZUDPBarContainer::ReleaseIfEmpty()
                          (m_pSecondNode != nullptr);
     if (nContent > 1)
         return;
+    // A hidden pane alone here keeps the node: the node's share of its
+    // parent is the room the pane comes back to when it shows (a closed
+    // pane shown again, an away one back hidden in its kept part); its own
+    // share is of this node, and a pane shown takes at most half of the
+    // node it shows in.
+    if (const CZUDPDockingControlBar* pAlone = m_pFirst != nullptr ? m_pFirst : m_pSecond;
+        nContent == 1 && pAlone != nullptr && IsMappedWindow(pAlone) && !IsPaneVisible(pAlone))
+        return;
     if ((m_pSlider != nullptr && m_pSlider->IsDefault()) || m_pParent == nullptr || m_pParent->m_pParent == nullptr) {
         if (m_pManager != nullptr && m_pManager->GetDefaultSlider() != nullptr && IsEmpty() &&
             m_pManager->IsEmpty()) {
@@ -1406,7 +1414,11 @@ void CZUDPBarContainer::ReleaseIfEmpty()
         }
         return;
     }
-    // Leave the parent: the part that pointed here takes what is left.
+    // Leave the parent: the part that pointed here takes what is left, and
+    // this node's share of the parent with it.  Its own share was of this
+    // node, which it no longer splits with anything: a part that shows no
+    // pane keeps that share for when it shows again (a closed pane shown,
+    // an away one back in its kept part), and no window gives it another.
     CZUDPBarContainer* pParent = m_pParent;
     const BOOL bFirst = pParent->m_pFirstNode == this;
     if (!bFirst && pParent->m_pSecondNode != this)
@@ -1414,10 +1426,14 @@ void CZUDPBarContainer::ReleaseIfEmpty()
     CZUDPDockingControlBar* pPane = m_pFirst != nullptr ? m_pFirst : m_pSecond;
     CZUDPBarContainer* pNode = m_pFirstNode != nullptr ? m_pFirstNode : m_pSecondNode;
     (bFirst ? pParent->m_pFirstNode : pParent->m_pSecondNode) = pNode;
-    if (pNode != nullptr)
+    if (pNode != nullptr) {
         pNode->m_pParent = pParent;
-    if (pPane != nullptr)
+        pNode->m_nPercent = m_nPercent;
+    }
+    if (pPane != nullptr) {
         (bFirst ? pParent->m_pFirst : pParent->m_pSecond) = pPane;
+        pPane->SetLastPercent(m_nPercent);
+    }
     m_pFirst = m_pSecond = nullptr;
     m_pFirstNode = m_pSecondNode = nullptr;
     if (m_pSlider != nullptr) {
