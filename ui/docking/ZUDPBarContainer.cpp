@@ -1161,6 +1161,43 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
         return pTabbed;
     }
     const BOOL bWasEmpty = IsEmpty();
+    // A node that held nothing has no room of its own: the nearest
+    // ancestor that shows a pane beside it makes the room, as much as that
+    // ancestor's part on the way down here kept (its share there, as the
+    // layout gives a part shown again).  Taking the ancestor's whole room
+    // pressed the other side to its minimum, and the next layout split the
+    // ancestor by that side's share: the returning part's own was lost, or
+    // not, as the way down held one node more or less.
+    CZUDPBarContainer* pRoomFrom = nullptr;
+    const CZUDPBarContainer* pPartOnWay = this;
+    if (bWasEmpty)
+        for (CZUDPBarContainer* p = m_pParent; p != nullptr; pPartOnWay = p, p = p->m_pParent)
+            if (p->HasVisiblePane()) {
+                pRoomFrom = p;
+                break;
+            }
+    if (pRoomFrom != nullptr && IsLiveWindow(pRoomFrom->m_pSlider)) {
+        CRect rectRoom;
+        pRoomFrom->CalcSiteRect(rectRoom);  // its other side, which shows
+        const BOOL bRoomHorz = pRoomFrom->IsHorizontal();
+        const int n = Extent(rectRoom, bRoomHorz);
+        if (n > 0) {
+            const int nShare = UsableShare(pPartOnWay->m_nPercent);
+            const BOOL bOnFirst = pRoomFrom->m_pFirstNode == pPartOnWay;
+            const int nPart = bOnFirst ? n * nShare / 100 : n - n * (100 - nShare) / 100 - pRoomFrom->GetSliderWidth();
+            rectPane = rectRoom;
+            LONG& nNear = bRoomHorz ? rectPane.top : rectPane.left;
+            LONG& nFar = bRoomHorz ? rectPane.bottom : rectPane.right;
+            if (bOnFirst)
+                nFar = nNear + std::max(nPart, 0);
+            else
+                nNear = nFar - std::max(nPart, 0);
+        } else {
+            pRoomFrom = nullptr;
+        }
+    } else {
+        pRoomFrom = nullptr;
+    }
     (bFirstPart ? m_pFirst : m_pSecond) = pPane;
     // Its share here is the one it left with: what it held meanwhile (a
     // tab's whole tabbed pane, the whole of its auto-hide slider's tree)
@@ -1215,7 +1252,7 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
     }
 
     if (bWasEmpty) {
-        CZUDPBarContainer* pAncestor = m_pParent;
+        CZUDPBarContainer* pAncestor = pRoomFrom != nullptr ? pRoomFrom : m_pParent;
         while (pAncestor != nullptr && pAncestor->IsEmpty())
             pAncestor = pAncestor->m_pParent;
         if (pAncestor != nullptr && IsLiveWindow(pAncestor->m_pSlider)) {

@@ -961,6 +961,41 @@ TEST(LayoutTreeTest, APaneReplacingAnotherWhileListedIsListedAndHeldOnce)
     EXPECT_FALSE(pNode->GetSlider()->IsWindowVisible()) << "the slider shows with nothing beside b";
 }
 
+// A part that held nothing (its panes pinned away, the records keeping
+// its node) takes back, as a pane returns to it, the share of the node
+// above that it kept, on either side: the part that shows beside it gives
+// that up, not all its room down to its minimum.
+TEST(LayoutTreeTest, APaneBackInAPartThatHeldNothingTakesTheShareThePartKept)
+{
+    for (const DWORD dwSide : {DWORD(CBRS_ALIGN_RIGHT), DWORD(CBRS_ALIGN_LEFT)}) {
+        SCOPED_TRACE(dwSide == CBRS_ALIGN_RIGHT ? "the part at the right" : "the part at the left");
+        TreeSite site;
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+        CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+        CTreePane* c = site.Pane(CRect(0, 0, 100, 100), 103);
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, dwSide));
+        ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_BOTTOM));
+        const CRect rectPart = TreeSite::RectOf(b);
+        BOOL bFirst = FALSE;
+        CZUDPBarContainer* pPart = site.Manager()->FindNodeOf(b, bFirst);
+        ASSERT_NE(nullptr, pPart);
+        for (CTreePane* pAway : {b, c}) {
+            site.Manager()->StorePaneRecentPlace(pAway);
+            ASSERT_TRUE(site.Manager()->RemovePane(pAway));
+        }
+        ASSERT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a)) << "a took the part's room";
+        ASSERT_EQ(b, site.pDefault->AddPaneAtRecentPlace(b));
+        const CRect rectBack = TreeSite::RectOf(b);
+        EXPECT_NEAR(rectPart.left, rectBack.left, 1) << "b comes back as wide as its part was, not over a";
+        EXPECT_NEAR(rectPart.right, rectBack.right, 1);
+        const CRect rectA = TreeSite::RectOf(a);
+        EXPECT_GE(rectA.Width(), 190) << "a gives up the part's share only";
+        CRect rectOverlap;
+        EXPECT_FALSE(rectOverlap.IntersectRect(&rectA, &rectBack)) << "a and b do not overlap";
+    }
+}
+
 // What is left of a node that lets itself go (no record holds it, one part
 // left) takes the node's share of its parent: a sub-node of closed panes,
 // shown again, takes the room the node had.  A closed pane alone in its
