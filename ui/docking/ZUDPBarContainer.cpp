@@ -1167,6 +1167,43 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
         return pTabbed;
     }
     const BOOL bWasEmpty = IsEmpty();
+    // A node that held nothing has no room of its own: the nearest
+    // ancestor that shows a pane beside it makes the room, as much as that
+    // ancestor's part on the way down here kept (its share there, as the
+    // layout gives a part shown again).  Taking the ancestor's whole room
+    // pressed the other side to its minimum, and the next layout split the
+    // ancestor by that side's share: the returning part's own was lost, or
+    // not, as the way down held one node more or less.
+    CZUDPBarContainer* pRoomFrom = nullptr;
+    const CZUDPBarContainer* pPartOnWay = this;
+    if (bWasEmpty)
+        for (CZUDPBarContainer* p = m_pParent; p != nullptr; pPartOnWay = p, p = p->m_pParent)
+            if (p->HasVisiblePane()) {
+                pRoomFrom = p;
+                break;
+            }
+    if (pRoomFrom != nullptr && IsLiveWindow(pRoomFrom->m_pSlider)) {
+        CRect rectRoom;
+        pRoomFrom->CalcSiteRect(rectRoom);  // its other side, which shows
+        const BOOL bRoomHorz = pRoomFrom->IsHorizontal();
+        const int n = Extent(rectRoom, bRoomHorz);
+        if (n > 0) {
+            const int nShare = UsableShare(pPartOnWay->m_nPercent);
+            const BOOL bOnFirst = pRoomFrom->m_pFirstNode == pPartOnWay;
+            const int nPart = bOnFirst ? n * nShare / 100 : n - n * (100 - nShare) / 100 - pRoomFrom->GetSliderWidth();
+            rectPane = rectRoom;
+            LONG& nNear = bRoomHorz ? rectPane.top : rectPane.left;
+            LONG& nFar = bRoomHorz ? rectPane.bottom : rectPane.right;
+            if (bOnFirst)
+                nFar = nNear + std::max(nPart, 0);
+            else
+                nNear = nFar - std::max(nPart, 0);
+        } else {
+            pRoomFrom = nullptr;
+        }
+    } else {
+        pRoomFrom = nullptr;
+    }
     (bFirstPart ? m_pFirst : m_pSecond) = pPane;
     // Its share here is the one it left with: what it held meanwhile (a
     // tab's whole tabbed pane, the whole of its auto-hide slider's tree)
@@ -1221,7 +1258,7 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
     }
 
     if (bWasEmpty) {
-        CZUDPBarContainer* pAncestor = m_pParent;
+        CZUDPBarContainer* pAncestor = pRoomFrom != nullptr ? pRoomFrom : m_pParent;
         while (pAncestor != nullptr && pAncestor->IsEmpty())
             pAncestor = pAncestor->m_pParent;
         if (pAncestor != nullptr && IsLiveWindow(pAncestor->m_pSlider)) {
@@ -1398,6 +1435,14 @@ void CZUDPBarContainer::ReleaseIfEmpty()
                          (m_pSecondNode != nullptr);
     if (nContent > 1)
         return;
+    // A hidden pane alone here keeps the node: the node's share of its
+    // parent is the room the pane comes back to when it shows (a closed
+    // pane shown again, an away one back hidden in its kept part); its own
+    // share is of this node, and a pane shown takes at most half of the
+    // node it shows in.
+    if (const CZUDPDockingControlBar* pAlone = m_pFirst != nullptr ? m_pFirst : m_pSecond;
+        nContent == 1 && pAlone != nullptr && IsMappedWindow(pAlone) && !IsPaneVisible(pAlone))
+        return;
     if ((m_pSlider != nullptr && m_pSlider->IsDefault()) || m_pParent == nullptr || m_pParent->m_pParent == nullptr) {
         if (m_pManager != nullptr && m_pManager->GetDefaultSlider() != nullptr && IsEmpty() &&
             m_pManager->IsEmpty()) {
@@ -1412,7 +1457,11 @@ void CZUDPBarContainer::ReleaseIfEmpty()
         }
         return;
     }
-    // Leave the parent: the part that pointed here takes what is left.
+    // Leave the parent: the part that pointed here takes what is left, and
+    // this node's share of the parent with it.  Its own share was of this
+    // node, which it no longer splits with anything: a part that shows no
+    // pane keeps that share for when it shows again (a closed pane shown,
+    // an away one back in its kept part), and no window gives it another.
     CZUDPBarContainer* pParent = m_pParent;
     const BOOL bFirst = pParent->m_pFirstNode == this;
     if (!bFirst && pParent->m_pSecondNode != this)
@@ -1420,10 +1469,14 @@ void CZUDPBarContainer::ReleaseIfEmpty()
     CZUDPDockingControlBar* pPane = m_pFirst != nullptr ? m_pFirst : m_pSecond;
     CZUDPBarContainer* pNode = m_pFirstNode != nullptr ? m_pFirstNode : m_pSecondNode;
     (bFirst ? pParent->m_pFirstNode : pParent->m_pSecondNode) = pNode;
-    if (pNode != nullptr)
+    if (pNode != nullptr) {
         pNode->m_pParent = pParent;
-    if (pPane != nullptr)
+        pNode->m_nPercent = m_nPercent;
+    }
+    if (pPane != nullptr) {
         (bFirst ? pParent->m_pFirst : pParent->m_pSecond) = pPane;
+        pPane->SetLastPercent(m_nPercent);
+    }
     m_pFirst = m_pSecond = nullptr;
     m_pFirstNode = m_pSecondNode = nullptr;
     if (m_pSlider != nullptr) {

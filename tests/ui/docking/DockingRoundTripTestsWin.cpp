@@ -2410,6 +2410,20 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDragToTabs, kLeftId, kTabCId, 0, false},
           {Act::kDragToTabs, kTabCId, kRightId, 0, false},
           {Act::kDragToSideGuide, kLeftId, 0, 0, false}}},
+        // Seed 232, shrunk: Left leaves the left group for the tabs of the
+        // program's tabbed pane, then the group is pinned whole: unpinned
+        // after the restarts, its panes split the group as in the same run.
+        {"Left dragged onto the tab target over Tab E, then the left group pinned whole, Ctrl held on Float's pin",
+         single, {{Act::kDragToTabs, kLeftId, kTabEId, 1, false}, {Act::kPin, kFloatId, 0, 0, true}}},
+        // Seed 236, shrunk: Hide closed, then Float and the tabbed pane
+        // leave the left group, Left alone shown in it: Hide, shown again
+        // after the restarts, splits the group with Left as in the same run.
+        {"Hide closed, Float dragged onto the tab target over Tab E, then the tabbed pane dragged by Tab C's caption "
+         "onto the top arrow over Right",
+         Program{Kind::kSingle, false, true},
+         {{Act::kClose, kHideId, 0, 0, false},
+          {Act::kDragToTabs, kFloatId, kTabEId, 1, false},
+          {Act::kDragToArrow, kTabCId, kRightId, 2, false}}},
     };
     return rows;
 }

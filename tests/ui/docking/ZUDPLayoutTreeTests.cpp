@@ -1001,3 +1001,91 @@ TEST(LayoutTreeTest, APaneReplacingAnotherWhileListedIsListedAndHeldOnce)
     EXPECT_EQ(nullptr, pNode->GetSecondPane()) << "b still holds its own part too";
     EXPECT_FALSE(pNode->GetSlider()->IsWindowVisible()) << "the slider shows with nothing beside b";
 }
+
+// A part that held nothing (its panes pinned away, the records keeping
+// its node) takes back, as a pane returns to it, the share of the node
+// above that it kept, on either side: the part that shows beside it gives
+// that up, not all its room down to its minimum.
+TEST(LayoutTreeTest, APaneBackInAPartThatHeldNothingTakesTheShareThePartKept)
+{
+    for (const DWORD dwSide : {DWORD(CBRS_ALIGN_RIGHT), DWORD(CBRS_ALIGN_LEFT)}) {
+        SCOPED_TRACE(dwSide == CBRS_ALIGN_RIGHT ? "the part at the right" : "the part at the left");
+        TreeSite site;
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+        CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+        CTreePane* c = site.Pane(CRect(0, 0, 100, 100), 103);
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, dwSide));
+        ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_BOTTOM));
+        const CRect rectPart = TreeSite::RectOf(b);
+        BOOL bFirst = FALSE;
+        CZUDPBarContainer* pPart = site.Manager()->FindNodeOf(b, bFirst);
+        ASSERT_NE(nullptr, pPart);
+        for (CTreePane* pAway : {b, c}) {
+            site.Manager()->StorePaneRecentPlace(pAway);
+            ASSERT_TRUE(site.Manager()->RemovePane(pAway));
+        }
+        ASSERT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a)) << "a took the part's room";
+        ASSERT_EQ(b, site.pDefault->AddPaneAtRecentPlace(b));
+        const CRect rectBack = TreeSite::RectOf(b);
+        EXPECT_NEAR(rectPart.left, rectBack.left, 1) << "b comes back as wide as its part was, not over a";
+        EXPECT_NEAR(rectPart.right, rectBack.right, 1);
+        const CRect rectA = TreeSite::RectOf(a);
+        EXPECT_GE(rectA.Width(), 190) << "a gives up the part's share only";
+        CRect rectOverlap;
+        EXPECT_FALSE(rectOverlap.IntersectRect(&rectA, &rectBack)) << "a and b do not overlap";
+    }
+}
+
+// What is left of a node that lets itself go (no record holds it, one part
+// left) takes the node's share of its parent: a sub-node of closed panes,
+// shown again, takes the room the node had.  A closed pane alone in its
+// node keeps the node: shown again it takes the node's share, which its own
+// share, of the node, capped at half as a pane shown is, would not give.
+TEST(LayoutTreeTest, APartLeftAloneInItsNodeComesBackWithTheNodesShare)
+{
+    for (const bool bSubNode : {true, false}) {
+        SCOPED_TRACE(bSubNode ? "a sub-node of closed panes" : "a closed pane");
+        TreeSite site;
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+        CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+        CTreePane* c = site.Pane(CRect(0, 0, 100, 100), 103);
+        CTreePane* d = site.Pane(CRect(0, 0, 100, 100), 104);
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+        ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_BOTTOM));
+        if (bSubNode) {
+            ASSERT_TRUE(site.Manager()->InsertPane(d, c, CBRS_ALIGN_BOTTOM));
+        }
+        // The user drags the group's first slider: the right part takes 65 %.
+        CZUDPBarContainer* pTop = site.Manager()->GetRoot()->GetFirstNode();
+        ASSERT_NE(nullptr, pTop);
+        HDWP hdwp = nullptr;
+        pTop->MoveSplitter(100 - TreeSite::RectOf(pTop->GetSlider()).left, hdwp);
+        pTop->GetSlider()->SetWindowPos(nullptr, 100, 0, 4, 300, SWP_NOZORDER);
+        site.Manager()->GetRoot()->StorePercentages();
+        ASSERT_EQ(104, TreeSite::RectOf(b).left);
+        const CRect rectRight(104, 0, 300, 300);
+        c->ShowBar(FALSE, TRUE, FALSE);
+        if (bSubNode)
+            d->ShowBar(FALSE, TRUE, FALSE);
+        // b leaves for good; the tree lets its empty nodes go, as a save
+        // does, and the frame lays the group out: a takes the whole.
+        ASSERT_TRUE(site.Manager()->RemovePane(b));
+        site.Manager()->ReleaseEmptyNodesForWriting();
+        site.Manager()->ResizeTree(CRect(0, 0, 300, 300), hdwp);
+        ASSERT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a));
+        c->ShowBar(TRUE, TRUE, FALSE);
+        if (bSubNode)
+            d->ShowBar(TRUE, TRUE, FALSE);
+        site.Manager()->ResizeTree(CRect(0, 0, 300, 300), hdwp);
+        CRect rectShown = TreeSite::RectOf(c);
+        if (bSubNode) {
+            const CRect rectD = TreeSite::RectOf(d);
+            rectShown.UnionRect(&rectShown, &rectD);
+        }
+        EXPECT_NEAR(rectRight.left, rectShown.left, 2) << "the right part comes back as wide as it was";
+        EXPECT_EQ(rectRight.right, rectShown.right);
+        EXPECT_NEAR(100, TreeSite::RectOf(a).right, 2);
+    }
+}
