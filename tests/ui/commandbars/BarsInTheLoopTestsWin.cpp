@@ -1062,12 +1062,25 @@ TEST_F(BarsInTheLoopTest, TheContextMenuOfAToolbarsEditFollowsTheFramesHandlers)
             names.push_back(std::string(row.name) + ": " + what);
             table.push_back({names.back().c_str(), std::move(run)});
         };
-        step("right-clicked", [&, iButton] {
+        // The mouse comes onto the edit in a step of its own (a tip shown
+        // where it rested before, after the row before, goes as it comes),
+        // then right-clicks it.
+        const trovtest::MouseOntoThenPressSteps rightClick = trovtest::MouseOntoThenPress(
+            [&editOf, iButton](HWND& hWnd, POINT& client) {
+                hWnd = editOf(iButton);
+                CRect rect;
+                ::GetClientRect(hWnd, &rect);
+                client = rect.CenterPoint();
+                return hWnd != nullptr;
+            },
+            [](HWND hWnd, POINT client) {
+                PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, hWnd, client);
+                PostMouse(WM_RBUTTONUP, 0, hWnd, client);
+            });
+        step("the mouse onto it", rightClick.onto);
+        step("right-clicked", [&, rightClick] {
             m_frame.commands.clear();
-            CRect rect;
-            ::GetClientRect(editOf(iButton), &rect);
-            PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, editOf(iButton), rect.CenterPoint());
-            PostMouse(WM_RBUTTONUP, 0, editOf(iButton), rect.CenterPoint());
+            rightClick.press();
         });
         step("open through an idle pass", [&] {
             m_app.Check(item(ID_TEST_MENU_NEW) != nullptr, "no menu with New opened");

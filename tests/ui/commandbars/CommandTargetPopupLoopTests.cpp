@@ -314,6 +314,10 @@ struct PopupRow {
     // A click on an item, as the mouse does it in this popup; the first
     // after the opening press may come while that press is still held.
     std::function<void(CTargetFrame&, CZUDPToolBar*, CZUDPToolbarButton*, bool bFirst)> click;
+    // For a popup opened by a press posted where the mouse is: the mouse
+    // comes onto the place in a step of its own first (a tip shown where
+    // it rested, after a row before, goes as it comes).
+    std::function<void(CTargetFrame&)> onto = nullptr;
 };
 
 // A click on a popup menu's item: the mouse comes to it, presses and lets go.
@@ -436,7 +440,13 @@ std::vector<PopupRow> PopupRows()
          ID_FRAME_COMMAND,
          ID_VIEW_COMMAND,
          ID_VIEW_COMMAND,
-         ClickOfferedButton},
+         ClickOfferedButton,
+         [](CTargetFrame& f) {
+             if (CZUDPDropDownToolbarButton* pShapes = f.Shapes()) {
+                 f.MoveCursorTo(f.m_wndToolBar.m_hWnd, pShapes->Rect().CenterPoint());
+                 trovtest::PostMouseMove(f.m_wndToolBar.m_hWnd, pShapes->Rect().CenterPoint());
+             }
+         }},
         {"the menu button's menu, its commands handed on to the view by its target's OnCmdMsg",
          TRUE,
          {openMenuOf(CTargetFrame::kHandedOnInOnCmdMsg)},
@@ -503,6 +513,8 @@ void AddRowSteps(const PopupRow& row, CTargetFrame& f, trovtest::CScriptedApp& a
                       ", the view:" + trovtest::ListedCommands(f.m_wndView.m_commands) + ")");
     };
 
+    if (row.onto)
+        step("the mouse onto what opens it", [&row, &f] { row.onto(f); });
     for (size_t i = 0; i < row.open.size(); ++i) {
         const bool bLast = i + 1 == row.open.size();
         step(bLast ? "opened" : "its menu opened", [&row, &f, &app, i, bLast] {

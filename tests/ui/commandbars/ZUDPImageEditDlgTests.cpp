@@ -476,12 +476,23 @@ TEST_F(ImageEditorTest, AToolAColourAndADragChosenWithTheMouseInTheEditorsLoop)
             app.Check(toolChecked(ID_ZUDP_IMAGE_RECTANGLE) && !toolChecked(ID_ZUDP_IMAGE_PENCIL),
                       "the tools bar does not show the rectangle tool checked");
             app.Check(pasteEnabled(), "Paste stays disabled with a bitmap on the clipboard");
+            // The mouse rested on the tool: it comes onto the cell in a
+            // step of its own (the tool's tip goes as it comes), then
+            // clicks it.
+            trovtest::PostMouseMove(dialog.GetColorBar().m_hWnd, ColourCell(dialog.GetColorBar(), RGB(255, 0, 0)));
+        },
+        [&] {
             const CPoint pt = ColourCell(dialog.GetColorBar(), RGB(255, 0, 0));
             trovtest::PostPress(dialog.GetColorBar().m_hWnd, pt);
             trovtest::PostRelease(dialog.GetColorBar().m_hWnd, pt);
         },
         [&] {
             app.Check(dialog.GetPaintArea().GetColor() == RGB(255, 0, 0), "the red cell did not become the colour");
+            // The mouse rested on the cell: it comes onto the picture in a
+            // step of its own (the cell's tip goes as it comes), then drags.
+            trovtest::PostMouseMove(dialog.GetPaintArea().m_hWnd, CellCentre(2, 2));
+        },
+        [&] {
             const HWND hArea = dialog.GetPaintArea().m_hWnd;
             trovtest::PostPress(hArea, CellCentre(2, 2));
             trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, hArea, CellCentre(4, 3));

@@ -52,19 +52,27 @@ private:
 };
 
 // The user's click on a tab of the dialog's sheet, as its navigation shows
-// it (the sheet's own tab control, or the library's tabs in that look).
-void PostClickOnSheetTab(CPropertySheetCtrl* sheet, int index)
+// it (the sheet's own tab control, or the library's tabs in that look), as
+// two steps of a loop test: the mouse comes onto the tab in a step of its
+// own (a tip shown where it rested before, on a colour cell clicked, goes
+// as it comes), and the press and the release follow in the next.
+trovtest::MouseOntoThenPressSteps ClickOnSheetTab(CPropertySheetCtrl* sheet, int index)
 {
-    CWnd* tab = sheet->GetTabControl();
-    CRect item;
-    if (sheet->GetNavigationControl() == &sheet->GetNavigationTab()) {
-        tab = &sheet->GetNavigationTab();
-        sheet->GetNavigationTab().GetTabRectAt(index, item);
-    } else {
-        sheet->GetTabControl()->GetItemRect(index, &item);
-    }
-    trovtest::PostPress(tab->m_hWnd, item.CenterPoint());
-    trovtest::PostRelease(tab->m_hWnd, item.CenterPoint());
+    return trovtest::MouseOntoThenPress(
+        [sheet, index](HWND& hWnd, POINT& client) {
+            CWnd* tab = sheet->GetTabControl();
+            CRect item;
+            if (sheet->GetNavigationControl() == &sheet->GetNavigationTab()) {
+                tab = &sheet->GetNavigationTab();
+                sheet->GetNavigationTab().GetTabRectAt(index, item);
+            } else {
+                sheet->GetTabControl()->GetItemRect(index, &item);
+            }
+            hWnd = tab->m_hWnd;
+            client = item.CenterPoint();
+            return true;
+        },
+        [](HWND hWnd, POINT client) { trovtest::PostPressAndRelease(hWnd, client); });
 }
 
 class ZUDPColorDialogTest : public ::testing::Test {
@@ -740,6 +748,7 @@ TEST_F(ZUDPColorDialogTest, AGreyClickedTheCustomTabClickedAndEnterThroughTheLoo
     }
     ASSERT_NE(nullptr, grey120);
     CPropertySheetCtrl* sheet = dialog.GetPropertySheet();
+    const trovtest::MouseOntoThenPressSteps clickCustomTab = ClickOnSheetTab(sheet, 1);
     trovtest::CScriptedApp app;
     const std::vector<trovtest::CScriptedApp::Step> steps = {
         [&] {
@@ -749,8 +758,9 @@ TEST_F(ZUDPColorDialogTest, AGreyClickedTheCustomTabClickedAndEnterThroughTheLoo
         },
         [&] {
             app.Check(dialog.GetColor() == RGB(120, 120, 120), "the click did not pick the grey");
-            PostClickOnSheetTab(sheet, 1);
+            clickCustomTab.onto();
         },
+        clickCustomTab.press,
         [&] {
             app.Check(sheet->GetActiveIndex() == 1, "the custom page is not shown");
             app.Check(EditText(IDC_ZUDP_COLORS_RED) == "120" && EditText(IDC_ZUDP_COLORS_SAT_EDIT) == "0",
@@ -910,10 +920,11 @@ TEST_F(ZUDPColorDialogTest, ADialogRunThreeTimesWorksEachTimeAndKeepsOnlyItsCurr
             trovtest::PostPress(picker.m_hWnd, CPoint(pCell->m_x, pCell->m_y));
             trovtest::PostRelease(picker.m_hWnd, CPoint(pCell->m_x, pCell->m_y));
         });
-        step(when + "the custom page's tab clicked", [&, run] {
+        step(when + "the mouse onto the custom page's tab", [&, run] {
             app.Check(dialog.GetColor() == greys[run], "the click did not pick the grey");
-            PostClickOnSheetTab(dialog.GetPropertySheet(), 1);
+            ClickOnSheetTab(dialog.GetPropertySheet(), 1).onto();
         });
+        step(when + "the custom page's tab clicked", [&] { ClickOnSheetTab(dialog.GetPropertySheet(), 1).press(); });
         step(when + "Enter on the custom page", [&, run] {
             app.Check(dialog.GetPropertySheet()->GetActiveIndex() == 1, "the custom page is not shown");
             CString red;

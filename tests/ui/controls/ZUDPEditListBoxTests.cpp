@@ -280,6 +280,32 @@ TEST_F(ZUDPEditListBoxTest, ADoubleClickBelowTheItemsAddsOnlyWithANewButton)
     EXPECT_EQ((std::vector<std::string>{"one", "two"}), Items());
 }
 
+// The edit list's New button and its middle; false when it has none.
+bool NewButton(CZUDPEditListBox& list, HWND& hButton, POINT& client)
+{
+    for (int i = 0; i < list.GetButtonCount(); i++) {
+        if (list.GetButtonCommand(i) != EditListCommand_New || list.GetButton(i)->GetSafeHwnd() == nullptr)
+            continue;
+        hButton = list.GetButton(i)->GetSafeHwnd();
+        CRect rect;
+        ::GetClientRect(hButton, &rect);
+        client = rect.CenterPoint();
+        return true;
+    }
+    return false;
+}
+
+// A click on New as two steps of a loop test: the mouse comes onto the
+// button in a step of its own (a tip shown where it rested before goes as
+// it comes), and the press and the release follow in the next.
+trovtest::MouseOntoThenPressSteps ClickNew(CZUDPEditListBox& list)
+{
+    CZUDPEditListBox* pList = &list;
+    return trovtest::MouseOntoThenPress(
+        [pList](HWND& hButton, POINT& client) { return NewButton(*pList, hButton, client); },
+        [](HWND hButton, POINT client) { trovtest::PostPressAndRelease(hButton, client); });
+}
+
 // A dialog, the program's main window, with an edit list of two items
 // ("one", "two", the second selected) and OK as its default button; it
 // counts OK and Cancel instead of ending.
@@ -356,20 +382,13 @@ TEST_F(ZUDPEditListBoxTest, KeysAndTheNewButtonInADialogEditTheListAndLeaveTheDi
         } else {
             const UINT start = c.start;
             const char* text = c.text;
-            CRecordingEditList* pEditList = &dlg.m_list;
-            steps.push_back([&app, pList, pEditList, start, labelEdit, kClickNew] {
+            const trovtest::MouseOntoThenPressSteps clickNew = ClickNew(dlg.m_list);
+            if (start == kClickNew)
+                steps.push_back(clickNew.onto);
+            steps.push_back([&app, pList, start, labelEdit, kClickNew, clickNew] {
                 app.Check(::GetFocus() == pList->m_hWnd, "the list has no focus");
                 if (start == kClickNew) {
-                    for (int i = 0; i < pEditList->GetButtonCount(); i++) {
-                        if (pEditList->GetButtonCommand(i) != EditListCommand_New)
-                            continue;
-                        const HWND hButton = pEditList->GetButton(i)->m_hWnd;
-                        CRect rect;
-                        ::GetClientRect(hButton, &rect);
-                        trovtest::PostMouseMove(hButton, rect.CenterPoint());
-                        trovtest::PostPress(hButton, rect.CenterPoint());
-                        trovtest::PostRelease(hButton, rect.CenterPoint());
-                    }
+                    clickNew.press();
                 } else {
                     trovtest::PostKeyDown(pList->m_hWnd, start);
                     trovtest::PostKeyUp(pList->m_hWnd, start);
@@ -417,8 +436,9 @@ TEST_F(ZUDPEditListBoxTest, AnEditListMadeAgainShowsItsListAndButtonsAndAddsWhat
         CEdit* pEdit = pList != nullptr && pList->GetSafeHwnd() != nullptr ? pList->GetEditControl() : nullptr;
         return pEdit != nullptr ? pEdit->GetSafeHwnd() : nullptr;
     };
+    const trovtest::MouseOntoThenPressSteps clickNew = ClickNew(dlg.m_list);
     const std::vector<trovtest::CScriptedApp::NamedStep> table = {
-        {"the list and its buttons shown, New clicked",
+        {"the list and its buttons shown, the mouse onto New",
          [&] {
              CListCtrl* pList = dlg.m_list.GetList();
              const bool bListShown = pList != nullptr && ::IsWindowVisible(pList->GetSafeHwnd());
@@ -430,15 +450,14 @@ TEST_F(ZUDPEditListBoxTest, AnEditListMadeAgainShowsItsListAndButtonsAndAddsWhat
              for (int i = 0; i < dlg.m_list.GetButtonCount(); i++) {
                  const HWND hButton = dlg.m_list.GetButton(i)->GetSafeHwnd();
                  app.Check(::IsWindowVisible(hButton), "button " + std::to_string(i) + " is not shown");
-                 if (dlg.m_list.GetButtonCommand(i) != EditListCommand_New || hButton == nullptr)
-                     continue;
-                 CRect rect;
-                 ::GetClientRect(hButton, &rect);
-                 trovtest::PostMouseMove(hButton, rect.CenterPoint());
-                 trovtest::PostPress(hButton, rect.CenterPoint());
-                 trovtest::PostRelease(hButton, rect.CenterPoint());
              }
-             if (bListShown)
+             clickNew.onto();
+         }},
+        {"New clicked",
+         [&] {
+             clickNew.press();
+             CListCtrl* pList = dlg.m_list.GetList();
+             if (pList != nullptr && ::IsWindowVisible(pList->GetSafeHwnd()))
                  app.NextWhen("the label edit", [labelEdit] { return labelEdit() != nullptr; });
          }},
         {"a name typed and Enter",

@@ -896,7 +896,10 @@ public:
         case Act::kDragToArrow:
         case Act::kDragToTabs:
         case Act::kDragToNowhere:
-            add("the user presses the caption", [this] { m_input.Press(HandlePoint()); });
+            // The mouse comes onto the caption in a step of its own (a tip
+            // shown where it rested goes as it comes), then presses it.
+            add("the user moves to the caption", [this] { m_input.MoveTo(HandlePoint(), 0); });
+            add("and presses it", [this] { m_input.Press(HandlePoint()); });
             // A docked pane comes loose once the mouse, still on its caption,
             // has moved further than a drag's threshold.
             add("and moves along it", [this] { m_input.MoveTo(m_input.Cursor() + CSize(14, 2)); });
@@ -914,7 +917,10 @@ public:
             });
             break;
         case Act::kDoubleClickCaption:
-            add("the user double-clicks the caption", [this] { m_input.DoubleClick(HandlePoint()); });
+            // The mouse comes onto the caption in a step of its own (a tip
+            // shown where it rested goes as it comes), then double-clicks it.
+            add("the user moves to the caption", [this] { m_input.MoveTo(HandlePoint(), 0); });
+            add("and double-clicks it", [this] { m_input.DoubleClick(HandlePoint()); });
             break;
         case Act::kPin:
             add("the user moves to the pin", [this] { m_input.MoveTo(PinPoint(), 0); });
@@ -934,7 +940,14 @@ public:
             break;
         case Act::kDragGroupSlider:
         case Act::kDragSplitter:
-            add("the user presses the slider", [this] {
+            // The mouse comes onto the slider in a step of its own (a tip
+            // shown where it rested goes as it comes), then presses it.
+            add("the user moves to the slider", [this] {
+                CZUDPSlider* pSlider = Slider();
+                if (pSlider != nullptr)
+                    m_input.MoveTo(trovtest::WindowRectOf(*pSlider).CenterPoint(), 0);
+            });
+            add("and presses it", [this] {
                 CZUDPSlider* pSlider = Slider();
                 m_bHorizontalSlider = pSlider != nullptr && pSlider->IsHorizontal();
                 m_input.Press(pSlider != nullptr ? trovtest::WindowRectOf(*pSlider).CenterPoint() : CPoint(-1000, -1000));
@@ -1029,35 +1042,61 @@ public:
             }
             break;
         case Act::kMakeDocument:
-            add("the user right-clicks in the pane and chooses Tabbed Document", [this] {
-                m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>(ZUDP_IDM_TABBED_DOCUMENT);
-                CZUDPDockingControlBar* pPane = Pane(m_action.pane);
-                CRect rect;
-                pPane->GetClientRect(&rect);
-                trovtest::RightClick(pPane->GetSafeHwnd(), rect.CenterPoint());
-                m_app.NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
-            });
+            {
+                // The mouse comes onto the pane in a step of its own (a tip
+                // shown where it rested goes as it comes), then right-clicks
+                // it.
+                const trovtest::MouseOntoThenPressSteps rightClick = trovtest::MouseOntoThenPress(
+                    [this](HWND& hWnd, POINT& client) {
+                        CZUDPDockingControlBar* pPane = Pane(m_action.pane);
+                        CRect rect;
+                        pPane->GetClientRect(&rect);
+                        hWnd = pPane->GetSafeHwnd();
+                        client = rect.CenterPoint();
+                        return true;
+                    },
+                    [](HWND hWnd, POINT client) { trovtest::RightClick(hWnd, client); });
+                add("the user moves into the pane", [rightClick] { rightClick.onto(); });
+                add("and right-clicks it and chooses Tabbed Document", [this, rightClick] {
+                    m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>(ZUDP_IDM_TABBED_DOCUMENT);
+                    rightClick.press();
+                    m_app.NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
+                });
+            }
             add("the menu is gone", [this] { m_pChooser.reset(); });
             break;
         case Act::kReleaseDocument:
-            add("the user right-clicks the document's tab, or the document, and chooses Tabbed Document", [this] {
-                CPoint at;
-                const HWND hWnd = DocumentMenuPoint(at);
-                m_app.Check(hWnd != nullptr, "the document's tab and the document are covered");
-                if (hWnd == nullptr)
-                    return;
-                // The tab's menu has one item, Tabbed Document; the pane's
-                // own menu has it checked among the others.
-                if (hWnd == Pane(m_action.pane)->GetSafeHwnd()) {
-                    m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>(ZUDP_IDM_TABBED_DOCUMENT);
-                } else {
-                    m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>();
-                    m_pChooser->ChooseItemAt(0);
-                }
-                ::ScreenToClient(hWnd, &at);
-                trovtest::RightClick(hWnd, at);
-                m_app.NextWhen("the menu closed", [] { return g_activePopupMenu == nullptr; });
-            });
+            {
+                // The mouse comes onto the document's tab, or the document,
+                // in a step of its own (a tip shown where it rested goes as
+                // it comes), then right-clicks it.
+                const trovtest::MouseOntoThenPressSteps rightClick = trovtest::MouseOntoThenPress(
+                    [this](HWND& hWnd, POINT& client) {
+                        CPoint at;
+                        hWnd = DocumentMenuPoint(at);
+                        client = at;
+                        return hWnd != nullptr && ::ScreenToClient(hWnd, &client);
+                    },
+                    [](HWND hWnd, POINT client) { trovtest::RightClick(hWnd, client); });
+                add("the user moves to the document's tab, or the document", [rightClick] { rightClick.onto(); });
+                add("and right-clicks it and chooses Tabbed Document", [this, rightClick] {
+                    CPoint at;
+                    const HWND hWnd = DocumentMenuPoint(at);
+                    m_app.Check(hWnd != nullptr, "the document's tab and the document are covered");
+                    if (hWnd == nullptr)
+                        return;
+                    // The tab's menu has one item, Tabbed Document; the pane's
+                    // own menu has it checked among the others.
+                    if (hWnd == Pane(m_action.pane)->GetSafeHwnd()) {
+                        m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>(ZUDP_IDM_TABBED_DOCUMENT);
+                    } else {
+                        m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>();
+                        m_pChooser->ChooseItemAt(0);
+                    }
+                    rightClick.press();
+                    m_app.NextWhen("the menu closed", [] { return g_activePopupMenu == nullptr; });
+                });
+            }
             add("the menu is gone", [this] { m_pChooser.reset(); });
             break;
         case Act::kMoveToolbar:

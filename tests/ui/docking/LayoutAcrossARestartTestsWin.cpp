@@ -157,10 +157,14 @@ std::vector<CScriptedApp::NamedStep> DockBelowByTheMouse(CScriptedApp& app, TFra
     UserInput* pInput = &input;
     CZUDPDockingControlBar* pPane = &pane;
     CZUDPDockingControlBar* pTarget = &target;
+    // The mouse comes onto each caption in a step of its own before it
+    // presses there: a tip shown where it rested before goes as it comes.
     return {
-        {"the user double-clicks the pane's caption", [=] { pInput->DoubleClick(CaptionPoint(*pPane)); }},
+        {"the user moves to the pane's caption", [=] { pInput->MoveTo(CaptionPoint(*pPane), 0); }},
+        {"and double-clicks it", [=] { pInput->DoubleClick(CaptionPoint(*pPane)); }},
         {"it floats", [=] { pApp->Check(pPane->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
-        {"the user presses its floating frame's caption", [=] { pInput->Press(FloatingCaptionPoint(*pPane)); }},
+        {"the user moves to its floating frame's caption", [=] { pInput->MoveTo(FloatingCaptionPoint(*pPane), 0); }},
+        {"and presses it", [=] { pInput->Press(FloatingCaptionPoint(*pPane)); }},
         {"and drags it to the target's bottom edge",
          [=] {
              const CRect rectTarget = WindowRectOf(*pTarget);
@@ -393,8 +397,9 @@ TEST_F(LayoutAcrossARestartTest, APaneDroppedOnAGuidesArrowOverTheBottomPaneCome
             UserInput* pInput = &input;
             auto guides = [pFrame] { return pFrame->GetDockManager()->GetSmartDockingManager(); };
             return std::vector<CScriptedApp::NamedStep>{
-                {"the user presses the floating frame's caption",
-                 [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
+                {"the user moves to the floating frame's caption",
+                 [=] { pInput->MoveTo(FloatingCaptionPoint(*pMoved), 0); }},
+                {"and presses it", [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
                 {"and drags it over the bottom pane",
                  [=] { MoveInSteps(*pInput, WindowRectOf(*pBottom).CenterPoint()); }},
                 {"onto the arrow",
@@ -442,9 +447,12 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
         std::vector<CScriptedApp::NamedStep> steps =
             DockBelowByTheMouse(app, frame, input, *pMoved, *frame.Pane(kRightId));
         steps.insert(steps.end(), {
-            {"the user double-clicks its caption", [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
+            {"the user moves to its caption", [=] { pInput->MoveTo(CaptionPoint(*pMoved), 0); }},
+            {"and double-clicks it", [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
             {"it floats", [=] { pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
-            {"the user drags its floating frame by the caption", [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
+            {"the user moves to its floating frame's caption",
+             [=] { pInput->MoveTo(FloatingCaptionPoint(*pMoved), 0); }},
+            {"and drags the frame by it", [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
             {"into the middle of the frame, away from the panes",
              [=] { MoveInSteps(*pInput, WindowRectOf(*pFrame).CenterPoint()); }},
             {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
@@ -466,8 +474,9 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
                  pApp->Check(PlacesOf(*pFrame).at("Moved") == pClosed->at("Moved"),
                              "the pane is not where it was:" + PlacesText(PlacesOf(*pFrame)));
              }},
-            {"the user double-clicks its floating frame's caption",
-             [=] { pInput->DoubleClick(FloatingCaptionPoint(*pMoved)); }},
+            {"the user moves to its floating frame's caption",
+             [=] { pInput->MoveTo(FloatingCaptionPoint(*pMoved), 0); }},
+            {"and double-clicks it", [=] { pInput->DoubleClick(FloatingCaptionPoint(*pMoved)); }},
             {"it docks at the right",
              [=] {
                  pApp->Check(pMoved->GetParentMiniFrame(TRUE) == nullptr &&
@@ -505,14 +514,16 @@ TEST_F(LayoutAcrossARestartTest, APaneTheProgramFloatsDocksAsLargeAsItFloatedByA
         for (const char* time : {"the first time", "the second time"}) {
             const std::string when = time;
             if (when == "the second time") {
-                steps.push_back({"the user double-clicks Moved's caption",
-                                 [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }});
+                steps.push_back({"the user moves to Moved's caption",
+                                 [=] { pInput->MoveTo(CaptionPoint(*pMoved), 0); }});
+                steps.push_back({"and double-clicks it", [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }});
                 steps.push_back({"Moved floats", [=] {
                                      pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "Moved does not float");
                                  }});
             }
-            steps.push_back({"the user double-clicks Moved's floating frame's caption",
-                             [=] { pInput->DoubleClick(FloatingCaptionPoint(*pMoved)); }});
+            steps.push_back({"the user moves to Moved's floating frame's caption",
+                             [=] { pInput->MoveTo(FloatingCaptionPoint(*pMoved), 0); }});
+            steps.push_back({"and double-clicks it", [=] { pInput->DoubleClick(FloatingCaptionPoint(*pMoved)); }});
             steps.push_back({"Moved docks at the left as wide as it floated", [=] {
                                  pFrame->RecalcLayout();
                                  const std::string place = PlacesOf(*pFrame).at("Moved");
@@ -555,10 +566,16 @@ TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheUserFloatsComesBackFloatingWithIt
         CScriptedApp* pApp = &app;
         UserInput* pInput = &input;
         return std::vector<CScriptedApp::NamedStep>{
-            {"the user double-clicks the tabbed pane's caption",
+            {"the user moves to the tabbed pane's caption",
              [=] {
                  CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
                  pApp->Check(pTabbed != nullptr, "Tab A is a tab");
+                 if (pTabbed != nullptr)
+                     pInput->MoveTo(CaptionPoint(*pTabbed), 0);
+             }},
+            {"and double-clicks it",
+             [=] {
+                 CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
                  if (pTabbed != nullptr)
                      pInput->DoubleClick(CaptionPoint(*pTabbed));
              }},
@@ -607,7 +624,8 @@ TEST_F(LayoutAcrossARestartTest, AFloatedToolbarDocksAtItsLastSideByADoubleClick
         return std::vector<CScriptedApp::NamedStep>{
             {"View is docked at the bottom",
              [=] { pApp->Check(ToolBarSide(*pFrame, *pView) == CBRS_ALIGN_BOTTOM, "View is not at the bottom"); }},
-            {"the user presses View's gripper", [=] { pInput->Press(GripperPoint(*pView)); }},
+            {"the user moves to View's gripper", [=] { pInput->MoveTo(GripperPoint(*pView), 0); }},
+            {"and presses it", [=] { pInput->Press(GripperPoint(*pView)); }},
             {"drags it into the middle of the frame",
              [=] { MoveInSteps(*pInput, WindowRectOf(*pFrame).CenterPoint(), 12); }},
             {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
@@ -634,8 +652,9 @@ TEST_F(LayoutAcrossARestartTest, AFloatedToolbarDocksAtItsLastSideByADoubleClick
                  pApp->Check(pMiniFrame != nullptr && WindowRectOf(*pMiniFrame) == rectSaved,
                              "View is not floating at " + RectText(rectSaved));
              }},
-            {"the user double-clicks its floating frame's caption",
-             [=] { pInput->DoubleClick(FloatingCaptionPoint(*pView)); }},
+            {"the user moves to its floating frame's caption",
+             [=] { pInput->MoveTo(FloatingCaptionPoint(*pView), 0); }},
+            {"and double-clicks it", [=] { pInput->DoubleClick(FloatingCaptionPoint(*pView)); }},
             {"View is docked at the bottom",
              [=] {
                  pApp->Check(ToolBarSide(*pFrame, *pView) == CBRS_ALIGN_BOTTOM,
@@ -1106,6 +1125,65 @@ CZUDPTabWnd* TabStripOf(CRestartMDIFrame& frame, HWND hChild)
     return nullptr;
 }
 
+// The user right-clicks in the middle of a pane and chooses Tabbed
+// Document on its menu (the run's menu chooser takes it).  The mouse
+// comes into the pane in a step of its own, then right-clicks: a tip
+// shown where it rested before goes as it comes.
+void AppendRightClickInPaneSteps(std::vector<CScriptedApp::NamedStep>& steps, CScriptedApp& app,
+                                 CZUDPDockingControlBar* pPane, const char* moves, const char* rightClicks)
+{
+    CScriptedApp* pApp = &app;
+    const trovtest::MouseOntoThenPressSteps rightClick = trovtest::MouseOntoThenPress(
+        [pPane](HWND& hWnd, POINT& client) {
+            CRect rect;
+            pPane->GetClientRect(&rect);
+            hWnd = pPane->GetSafeHwnd();
+            client = rect.CenterPoint();
+            return true;
+        },
+        [](HWND hWnd, POINT client) { RightClick(hWnd, client); });
+    steps.push_back({moves, rightClick.onto});
+    steps.push_back({rightClicks, [=] {
+                         rightClick.press();
+                         pApp->NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
+                     }});
+}
+
+// The user right-clicks the tab of a pane that is a tabbed document and
+// chooses Tabbed Document on the tab's menu (the run's menu chooser takes
+// it).  The mouse comes onto the tab in a step of its own, then
+// right-clicks: a tip shown where it rested before goes as it comes.
+void AppendRightClickOnDocumentTabSteps(std::vector<CScriptedApp::NamedStep>& steps, CScriptedApp& app,
+                                        CRestartMDIFrame& frame, CZUDPDockingControlBar* pPane, const char* moves,
+                                        const char* rightClicks)
+{
+    CScriptedApp* pApp = &app;
+    CRestartMDIFrame* pFrame = &frame;
+    // The strip that shows the document's tab and the tab's middle; false
+    // when the document has no tab.
+    auto tab = [pFrame, pPane](HWND& hWnd, POINT& client) {
+        const HWND hChild = ::GetParent(pPane->GetSafeHwnd());
+        CZUDPTabWnd* pStrip = TabStripOf(*pFrame, hChild);
+        CRect rectTab;
+        const int iTab = pStrip != nullptr ? pStrip->FindTabByWindow(hChild) : -1;
+        if (iTab < 0 || !pStrip->GetTabRectAt(iTab, rectTab))
+            return false;
+        hWnd = pStrip->GetSafeHwnd();
+        client = rectTab.CenterPoint();
+        return true;
+    };
+    const trovtest::MouseOntoThenPressSteps rightClick =
+        trovtest::MouseOntoThenPress(tab, [](HWND hWnd, POINT client) { RightClick(hWnd, client); });
+    steps.push_back({moves, rightClick.onto});
+    steps.push_back({rightClicks, [=] {
+                         HWND hStrip = nullptr;
+                         POINT at = {};
+                         pApp->Check(tab(hStrip, at), "the document has no tab");
+                         rightClick.press();
+                         pApp->NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
+                     }});
+}
+
 } // namespace
 
 // The user docks Moved below Right (its start-up place is in the group at
@@ -1155,13 +1233,8 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
                         steps = DockBelowByTheMouse(app, frame, input, *pPane, *frame.Pane(kRightId));
                     steps.push_back({"the places before the pane becomes a document",
                                      [=] { *pBefore = PlacesOf(*pFrame); }});
-                    steps.push_back({"the user right-clicks in the pane and chooses Tabbed Document",
-                                     [=] {
-                                         CRect rect;
-                                         pPane->GetClientRect(&rect);
-                                         RightClick(pPane->GetSafeHwnd(), rect.CenterPoint());
-                                         pApp->NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
-                                     }});
+                    AppendRightClickInPaneSteps(steps, app, pPane, "the user moves into the pane",
+                                                "and right-clicks it and chooses Tabbed Document");
                     steps.push_back({"the pane is a tabbed document", [=] {
                                          pApp->Check(pPane->IsTabbedDocument(), "the pane is no tabbed document");
                                      }});
@@ -1179,26 +1252,18 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
                     CRestartMDIFrame* pFrame = &frame;
                     CScriptedApp* pApp = &app;
                     Places* pDocked = &docked;
-                    return std::vector<CScriptedApp::NamedStep>{
+                    std::vector<CScriptedApp::NamedStep> steps{
                         {"the pane is a tabbed document again",
                          [=] { pApp->Check(pPane->IsTabbedDocument(), "the pane is no tabbed document"); }},
-                        {"the user right-clicks its tab and chooses Tabbed Document",
-                         [=] {
-                             const HWND hChild = ::GetParent(pPane->GetSafeHwnd());
-                             CZUDPTabWnd* pStrip = TabStripOf(*pFrame, hChild);
-                             CRect rectTab;
-                             const int iTab = pStrip != nullptr ? pStrip->FindTabByWindow(hChild) : -1;
-                             pApp->Check(iTab >= 0 && pStrip->GetTabRectAt(iTab, rectTab), "the document has no tab");
-                             RightClick(pStrip->GetSafeHwnd(), rectTab.CenterPoint());
-                             pApp->NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
-                         }},
-                        {"the pane is docked",
-                         [=] {
-                             pApp->Check(!pPane->IsTabbedDocument(), "the pane is still a tabbed document");
-                             pFrame->RecalcLayout();
-                             *pDocked = PlacesOf(*pFrame);
-                         }},
                     };
+                    AppendRightClickOnDocumentTabSteps(steps, app, frame, pPane, "the user moves to its tab",
+                                                       "and right-clicks it and chooses Tabbed Document");
+                    steps.push_back({"the pane is docked", [=] {
+                                         pApp->Check(!pPane->IsTabbedDocument(), "the pane is still a tabbed document");
+                                         pFrame->RecalcLayout();
+                                         *pDocked = PlacesOf(*pFrame);
+                                     }});
+                    return steps;
                 });
         }
         EXPECT_TRUE(NearlyTheSamePlaces(before, docked))
@@ -1276,17 +1341,12 @@ std::vector<CScriptedApp::NamedStep> PaneLeavesItsGroup(CScriptedApp& app, CRest
                              "the pane did not slide in behind its strip");
              }},
         };
-    return {
-        {"the user right-clicks in the pane and chooses Tabbed Document",
-         [=] {
-             CRect rect;
-             pPane->GetClientRect(&rect);
-             RightClick(pPane->GetSafeHwnd(), rect.CenterPoint());
-             pApp->NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
-         }},
-        {"the pane is a tabbed document",
-         [=] { pApp->Check(pPane->IsTabbedDocument(), "the pane is no tabbed document"); }},
-    };
+    std::vector<CScriptedApp::NamedStep> steps;
+    AppendRightClickInPaneSteps(steps, app, pPane, "the user moves into the pane",
+                                "and right-clicks it and chooses Tabbed Document");
+    steps.push_back({"the pane is a tabbed document",
+                     [=] { pApp->Check(pPane->IsTabbedDocument(), "the pane is no tabbed document"); }});
+    return steps;
 }
 
 // The user brings the pane back: docks the document again from its tab's
@@ -1318,22 +1378,14 @@ std::vector<CScriptedApp::NamedStep> PaneComesBack(CScriptedApp& app, CRestartMD
                  pFrame->RecalcLayout();
              }},
         };
-    return {
-        {"the user right-clicks the pane's tab and chooses Tabbed Document",
-         [=] {
-             const HWND hChild = ::GetParent(pPane->GetSafeHwnd());
-             CZUDPTabWnd* pStrip = TabStripOf(*pFrame, hChild);
-             CRect rectTab;
-             const int iTab = pStrip != nullptr ? pStrip->FindTabByWindow(hChild) : -1;
-             pApp->Check(iTab >= 0 && pStrip->GetTabRectAt(iTab, rectTab), "the document has no tab");
-             RightClick(pStrip->GetSafeHwnd(), rectTab.CenterPoint());
-             pApp->NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
-         }},
-        {"the pane is docked", [=] {
-             pApp->Check(!pPane->IsTabbedDocument(), "the pane is still a tabbed document");
-             pFrame->RecalcLayout();
-         }},
-    };
+    std::vector<CScriptedApp::NamedStep> steps;
+    AppendRightClickOnDocumentTabSteps(steps, app, frame, pPane, "the user moves to the pane's tab",
+                                       "and right-clicks it and chooses Tabbed Document");
+    steps.push_back({"the pane is docked", [=] {
+                         pApp->Check(!pPane->IsTabbedDocument(), "the pane is still a tabbed document");
+                         pFrame->RecalcLayout();
+                     }});
+    return steps;
 }
 
 } // namespace
@@ -1622,23 +1674,44 @@ TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheProgramMakesComesBackWithTheTabTh
             CScriptedApp* pApp = &app;
             UserInput* pInput = &input;
             std::string* pClosed = &closed;
+            // The middle of Tab C's tab on the screen; false when it is not
+            // there.
+            auto tabC = [pTabA](CPoint& at) {
+                CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
+                CRect rect;
+                if (pTabbed == nullptr || !pTabbed->GetTabWnd()->GetTabRectAt(2, rect))
+                    return false;
+                pTabbed->GetTabWnd()->ClientToScreen(&rect);
+                at = rect.CenterPoint();
+                return true;
+            };
+            // The mouse comes onto the tab, and onto the caption, in a step
+            // of its own before it presses there: a tip shown where it
+            // rested before goes as it comes.
             std::vector<CScriptedApp::NamedStep> steps = {
-                {"the user clicks Tab C",
+                {"the user moves to Tab C",
                  [=] {
-                     CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
-                     CRect rect;
-                     if (pTabbed == nullptr || !pTabbed->GetTabWnd()->GetTabRectAt(2, rect)) {
+                     CPoint at;
+                     if (tabC(at))
+                         pInput->MoveTo(at, 0);
+                 }},
+                {"and clicks it",
+                 [=] {
+                     CPoint at;
+                     if (!tabC(at)) {
                          pApp->Check(false, "Tab C's tab is not there: " + TabsSeen(*pTabA));
                          return;
                      }
-                     pTabbed->GetTabWnd()->ClientToScreen(&rect);
-                     pInput->Press(rect.CenterPoint());
-                     pInput->Release(rect.CenterPoint());
+                     pInput->Press(at);
+                     pInput->Release(at);
                  }},
             };
-            if (row.then == Then::kFloated)
-                steps.push_back({"and double-clicks the tabbed pane's caption",
+            if (row.then == Then::kFloated) {
+                steps.push_back({"the user moves to the tabbed pane's caption",
+                                 [=] { pInput->MoveTo(CaptionPoint(*pTabA->GetParentTabbedBar()), 0); }});
+                steps.push_back({"and double-clicks it",
                                  [=] { pInput->DoubleClick(CaptionPoint(*pTabA->GetParentTabbedBar())); }});
+            }
             steps.push_back({"what the user leaves", [=] { *pClosed = TabsSeen(*pTabA); }});
             return steps;
         });

@@ -350,8 +350,12 @@ TEST_F(PrintPreviewViewTest, ThePreviewToolbarWorksInTheProgramsLoop)
                                                        : nullptr;
         return pButton != nullptr ? pButton->GetActiveImage() : -2;
     };
+    // The mouse comes onto the button in a step of its own (a tip shown
+    // where it rested, on the button clicked before, goes as it comes),
+    // then clicks it.
     auto click = [&](UINT nID) {
         return std::vector<trovtest::CScriptedApp::Step>{
+            [&, nID] { mouse.MoveTo(ButtonCentre(preview()->m_wndToolBar, nID), 0); },
             [&, nID] { mouse.Press(ButtonCentre(preview()->m_wndToolBar, nID)); },
             [&, nID] { mouse.Release(ButtonCentre(preview()->m_wndToolBar, nID)); }};
     };
@@ -433,6 +437,9 @@ TEST_F(PrintPreviewViewTest, AStatusBarTheProgramRemovedDuringThePreviewIsNotRea
                          app.Check(frame.messages == std::vector<std::string>{"Page 2"},
                                    "the message line heard " + std::to_string(frame.messages.size()) + " text(s)");
                      }},
+                    // The mouse rested on Next: it comes onto Close in a
+                    // step of its own (Next's tip goes as it comes).
+                    {"the mouse onto Close", [&] { mouse.MoveTo(at(AFX_ID_PREVIEW_CLOSE), 0); }},
                     {"Close pressed", [&] { mouse.Press(at(AFX_ID_PREVIEW_CLOSE)); }},
                     {"Close released", [&] { mouse.Release(at(AFX_ID_PREVIEW_CLOSE)); }},
                     {"the program's view is back",

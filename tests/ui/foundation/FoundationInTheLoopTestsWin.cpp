@@ -540,11 +540,23 @@ TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedO
                 return true;
             },
             [](HWND hWnd, POINT client) { PostPress(hWnd, client); });
+        // The mouse rested on the button as the menu opened under it: it
+        // comes onto the show-all item in a step of its own, then clicks it.
+        const trovtest::MouseOntoThenPressSteps clickShowAll = trovtest::MouseOntoThenPress(
+            [bar, showAllCentre](HWND& hWnd, POINT& client) {
+                CZUDPPopupMenuBar* pBar = bar();
+                if (pBar == nullptr)
+                    return false;
+                hWnd = pBar->GetSafeHwnd();
+                client = showAllCentre();
+                return true;
+            },
+            [](HWND hWnd, POINT client) { trovtest::PostPressAndRelease(hWnd, client); });
         Steps steps = {
             press.onto,
             press.press,
             [this, buttonCentre] { PostRelease(m_toolbar.GetSafeHwnd(), buttonCentre); },
-            [this, bar, showAllCentre, c, ctrl] {
+            [this, bar, showAllCentre, c, ctrl, clickShowAll] {
                 CZUDPPopupMenuBar* pBar = bar();
                 m_app.Check(pBar != nullptr, "the menu opened");
                 if (pBar == nullptr)
@@ -555,8 +567,7 @@ TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedO
                             "the menu shows its used command and the show-all item");
                 switch (c.way) {
                 case kClick:
-                    PostPress(pBar->GetSafeHwnd(), showAllCentre());
-                    PostRelease(pBar->GetSafeHwnd(), showAllCentre());
+                    clickShowAll.onto();
                     break;
                 case kCtrlDown:
                     *ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
@@ -603,6 +614,8 @@ TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedO
                     pButton->openPopup->SendMessage(WM_CLOSE);
             },
         };
+        if (c.way == kClick)
+            steps.insert(steps.begin() + 4, clickShowAll.press);
         Run(steps);
         EXPECT_TRUE(m_frame.commands.empty()) << "nothing was chosen";
         // A case that failed may have left its menu open.

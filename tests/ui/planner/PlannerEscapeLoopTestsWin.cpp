@@ -151,8 +151,11 @@ protected:
         return app == nullptr ? "none" : Text(app->GetStart()) + " - " + Text(app->GetFinish());
     }
 
-    // Steps of one drag: the press, a move to the other day, Escape where
-    // the focus is, and the release there.
+    // Steps of one drag: the mouse onto where it begins, the press, a move
+    // to the other day, Escape where the focus is, and the release there.
+    // The mouse comes onto the place in a step of its own before the press:
+    // it rested where the drag before let go, and a tip shown there may lie
+    // over the place; it goes as the mouse comes.
     Steps DragSteps(const PlannerDrag& drag)
     {
         struct State {
@@ -172,6 +175,9 @@ protected:
                 state->to = drag.grip != 0 ? CPoint(to.CenterPoint().x, state->from.y + 60) : to.CenterPoint();
                 m_app.Check(drag.grip == 0 || View().HitTest(state->from) == drag.grip,
                             std::string(drag.name) + ": the appointment's edge is found");
+                trovtest::PostMouseMove(Hwnd(), state->from);
+            },
+            [this, state] {
                 m_planner.intervals.clear();
                 trovtest::PostPress(Hwnd(), state->from);
             },

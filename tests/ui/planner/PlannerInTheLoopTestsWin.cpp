@@ -133,6 +133,26 @@ protected:
         return {press.onto, press.press,
                 [this, pButton] { PostRelease(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint()); }};
     }
+    // Steps that press a point of the window `where` finds then, the mouse
+    // come onto it first in a step of its own: the mouse rested before on
+    // the calendar button, or in the calendar, and the tip shown there may
+    // lie over the point (a popup opens right under its button).
+    static trovtest::MouseOntoThenPressSteps PressAfterComingOnto(std::function<bool(HWND&, POINT&)> where)
+    {
+        return trovtest::MouseOntoThenPress(std::move(where), [](HWND hWnd, POINT client) { PostPress(hWnd, client); });
+    }
+    // The same at the caption of the calendar the function finds then.
+    static trovtest::MouseOntoThenPressSteps PressCaption(std::function<CZUDPCalendar*()> calendar)
+    {
+        return PressAfterComingOnto([calendar](HWND& hWnd, POINT& client) {
+            CZUDPCalendar* pCalendar = calendar();
+            if (pCalendar == nullptr)
+                return false;
+            hWnd = pCalendar->GetSafeHwnd();
+            client = CaptionPoint(*pCalendar);
+            return true;
+        });
+    }
     CZUDPCalendar* PopupCalendar(CZUDPCalendarMenuButton* pButton)
     {
         auto* pPopup = dynamic_cast<CCalendarPopup*>(pButton->openPopup);
@@ -146,16 +166,28 @@ protected:
     {
         auto cell = std::make_shared<CRect>();
         auto hCalendar = std::make_shared<HWND>(nullptr);
+        const trovtest::MouseOntoThenPressSteps press =
+            PressAfterComingOnto([calendar, day, cell, hCalendar](HWND& hWnd, POINT& client) {
+                CZUDPCalendar* pCalendar = calendar();
+                if (pCalendar == nullptr || !pCalendar->GetDateRect(day, *cell))
+                    return false;
+                hWnd = *hCalendar = pCalendar->GetSafeHwnd();
+                client = cell->CenterPoint();
+                return true;
+            });
         return {
-            [this, calendar, day, cell, hCalendar] {
+            [this, calendar, day, press] {
                 CZUDPCalendar* pCalendar = calendar();
                 if (pCalendar == nullptr)
                     return;
+                CRect rect;
                 m_app.Check(pCalendar->IsWindowEnabled() != FALSE, "the calendar is enabled after idle passes");
-                m_app.Check(pCalendar->GetDateRect(day, *cell) != FALSE, Text(day) + " is shown");
-                *hCalendar = pCalendar->GetSafeHwnd();
+                m_app.Check(pCalendar->GetDateRect(day, rect) != FALSE, Text(day) + " is shown");
+                press.onto();
+            },
+            [this, press] {
                 m_frame.commands.clear();
-                PostPress(*hCalendar, cell->CenterPoint());
+                press.press();
             },
             [cell, hCalendar] {
                 if (::IsWindow(*hCalendar))
@@ -193,14 +225,10 @@ TEST_F(PlannerInTheLoopTest, ADayInACalendarButtonsPopupDatesTheButtonAndRunsIts
     auto popupCalendar = [this, pButton] { return PopupCalendar(pButton); };
     // The month list of the popup's calendar shows June first: the popup
     // stays open meanwhile.
-    auto caption = std::make_shared<CPoint>();
+    const trovtest::MouseOntoThenPressSteps pressCaption = PressCaption(popupCalendar);
     Steps chooseJune = {
-        [popupCalendar, caption] {
-            if (CZUDPCalendar* pCalendar = popupCalendar()) {
-                *caption = CaptionPoint(*pCalendar);
-                PostPress(pCalendar->GetSafeHwnd(), *caption);
-            }
-        },
+        pressCaption.onto,
+        pressCaption.press,
         [this, popupCalendar] {
             CZUDPCalendar* pCalendar = popupCalendar();
             CZUDPMonthPickerWnd* pList = pCalendar != nullptr ? pCalendar->GetMonthList() : nullptr;
@@ -231,14 +259,22 @@ TEST_F(PlannerInTheLoopTest, ADayInATornOffCalendarPopupRunsItsCommandAndDatesTh
     CZUDPCalendarMenuButton* pButton = AddCalendarButton(kTearOffId);
     // The popup's tear-off caption pressed and dragged away from it: a
     // calendar bar of the command floats where the mouse let go.
+    const trovtest::MouseOntoThenPressSteps pressTearOff = PressAfterComingOnto([pButton](HWND& hWnd, POINT& client) {
+        CZUDPPopupMenu* pPopup = pButton->openPopup;
+        if (pPopup == nullptr)
+            return false;
+        hWnd = pPopup->GetSafeHwnd();
+        client = pPopup->m_rectTearOffCaption.CenterPoint();
+        return true;
+    });
     Steps tearOff = {
-        [this, pButton] {
+        [this, pButton, pressTearOff] {
             CZUDPPopupMenu* pPopup = pButton->openPopup;
             m_app.Check(pPopup != nullptr && !pPopup->m_rectTearOffCaption.IsRectEmpty(),
                         "the popup shows its tear-off caption");
-            if (pPopup != nullptr)
-                PostPress(pPopup->GetSafeHwnd(), pPopup->m_rectTearOffCaption.CenterPoint());
+            pressTearOff.onto();
         },
+        pressTearOff.press,
         [this] {
             CPoint away(400, 300);
             PostMouse(WM_MOUSEMOVE, MK_LBUTTON, m_frame.GetSafeHwnd(), away);
@@ -357,13 +393,19 @@ TEST_F(PlannerInTheLoopTest, EscapeClosesACalendarButtonsPopupWhileItsCalendarHo
         auto at = std::make_shared<CPoint>();
         const Steps open = OpenPopup(pButton);
         steps.insert(steps.end(), open.begin(), open.end());
-        steps.push_back([this, pButton, press, hCalendar, at] {
+        const trovtest::MouseOntoThenPressSteps pressIn =
+            PressAfterComingOnto([this, pButton, press, hCalendar, at](HWND& hWnd, POINT& client) {
+                CZUDPCalendar* pCalendar = PopupCalendar(pButton);
+                if (pCalendar == nullptr)
+                    return false;
+                hWnd = *hCalendar = pCalendar->GetSafeHwnd();
+                client = *at = press.at(*pCalendar);
+                return true;
+            });
+        steps.push_back(pressIn.onto);
+        steps.push_back([this, pressIn] {
             m_frame.commands.clear();
-            if (CZUDPCalendar* pCalendar = PopupCalendar(pButton)) {
-                *hCalendar = pCalendar->GetSafeHwnd();
-                *at = press.at(*pCalendar);
-                PostPress(*hCalendar, *at);
-            }
+            pressIn.press();
         });
         steps.push_back([this, name, hCalendar] {
             m_app.Check(::GetFocus() == *hCalendar && ::GetCapture() == *hCalendar,
@@ -435,10 +477,9 @@ TEST_F(PlannerInTheLoopTest, EscapeClosesTheMonthListOfACalendarInAPopupABarOrAD
     for (const Place& place : places) {
         const std::string name = place.name;
         steps.insert(steps.end(), place.show.begin(), place.show.end());
-        steps.push_back([place] {
-            if (CZUDPCalendar* pCalendar = place.calendar())
-                PostPress(pCalendar->GetSafeHwnd(), CaptionPoint(*pCalendar));
-        });
+        const trovtest::MouseOntoThenPressSteps pressCaption = PressCaption(place.calendar);
+        steps.push_back(pressCaption.onto);
+        steps.push_back(pressCaption.press);
         steps.push_back([this, place, name] {
             CZUDPCalendar* pCalendar = place.calendar();
             m_app.Check(pCalendar != nullptr && pCalendar->GetMonthList() != nullptr,
@@ -480,7 +521,38 @@ TEST_F(PlannerInTheLoopTest, TheMonthViewFollowsKeysTheWheelItsScrollBarAndCapti
         const char* name;
         std::function<void()> post;
         std::function<void()> check;
+        // For a click: the mouse comes onto the place in a step of its own
+        // before the press (a tip shown where it rested before goes as it
+        // comes).
+        std::function<void()> onto;
     };
+    // A click at the point `where` finds: the mouse onto it, and the press
+    // and the release.
+    auto click = [](std::function<bool(HWND&, POINT&)> where) {
+        return trovtest::MouseOntoThenPress(std::move(where),
+                                            [](HWND hWnd, POINT client) { trovtest::PostPressAndRelease(hWnd, client); });
+    };
+    const trovtest::MouseOntoThenPressSteps scrollArrow = click([&](HWND& hWnd, POINT& client) {
+        CScrollBar* pBar = planner.GetScrollBarCtrl(SB_VERT);
+        CRect rect;
+        pBar->GetClientRect(rect);
+        hWnd = pBar->GetSafeHwnd();
+        client = CPoint(rect.CenterPoint().x, rect.bottom - 3);
+        return true;
+    });
+    const trovtest::MouseOntoThenPressSteps dayCaption = click([&](HWND& hWnd, POINT& client) {
+        const CRect day = view()->GetDayRects()[11];
+        hWnd = planner.GetSafeHwnd();
+        client = CPoint(day.left + 4, day.top + view()->GetRowHeight() / 2);
+        return true;
+    });
+    const trovtest::MouseOntoThenPressSteps weekCaption = click([&](HWND& hWnd, POINT& client) {
+        auto* pMonth = static_cast<CZUDPPlannerViewMonth*>(view());
+        const CRect bar = pMonth->GetWeekBarRects()[2];
+        hWnd = planner.GetSafeHwnd();
+        client = CPoint(bar.left + 2, bar.top + 2);
+        return true;
+    });
     const std::vector<Input> inputs = {
         {"Down", [] { PostKeyToFocus(VK_DOWN); },
          [&] { m_app.Check(view()->GetDate() == *date + week, "Down: " + Text(view()->GetDate())); }},
@@ -489,40 +561,32 @@ TEST_F(PlannerInTheLoopTest, TheMonthViewFollowsKeysTheWheelItsScrollBarAndCapti
         {"the wheel turned towards the user",
          [] { ::PostMessageA(::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(300, 300)); },
          [&] { m_app.Check(view()->GetDate() == *date + week, "wheel: " + Text(view()->GetDate())); }},
-        {"the scroll bar's down arrow",
-         [&] {
-             CScrollBar* pBar = planner.GetScrollBarCtrl(SB_VERT);
-             CRect rect;
-             pBar->GetClientRect(rect);
-             const CPoint arrow(rect.CenterPoint().x, rect.bottom - 3);
-             PostPress(pBar->GetSafeHwnd(), arrow);
-             PostRelease(pBar->GetSafeHwnd(), arrow);
-         },
-         [&] { m_app.Check(view()->GetDate() == *date + week, "scroll arrow: " + Text(view()->GetDate())); }},
-        {"a click on a day's caption",
-         [&] {
-             const CRect day = view()->GetDayRects()[11];
-             const CPoint caption(day.left + 4, day.top + view()->GetRowHeight() / 2);
-             PostPress(planner.GetSafeHwnd(), caption);
-             PostRelease(planner.GetSafeHwnd(), caption);
-         },
+        {"the scroll bar's down arrow", scrollArrow.press,
+         [&] { m_app.Check(view()->GetDate() == *date + week, "scroll arrow: " + Text(view()->GetDate())); },
+         scrollArrow.onto},
+        {"a click on a day's caption", dayCaption.press,
          [&] {
              m_app.Check(planner.GetType() == ZUDP_PLANNER_TYPE_DAY, "a day caption shows the day view");
-         }},
+         },
+         dayCaption.onto},
         {"a click on a week's caption",
          [&] {
-             auto* pMonth = static_cast<CZUDPPlannerViewMonth*>(view());
-             const CRect bar = pMonth->GetWeekBarRects()[2];
              *date = view()->GetDateStart() + COleDateTimeSpan(14.0);
-             PostPress(planner.GetSafeHwnd(), CPoint(bar.left + 2, bar.top + 2));
-             PostRelease(planner.GetSafeHwnd(), CPoint(bar.left + 2, bar.top + 2));
+             weekCaption.press();
          },
          [&] {
              m_app.Check(view()->GetDateStart() == *date, "a week caption shows that week: " + Text(view()->GetDateStart()));
-         }},
+         },
+         weekCaption.onto},
     };
     Steps steps;
     for (const Input& input : inputs) {
+        if (input.onto) {
+            steps.push_back([&, input] {
+                showMay();
+                input.onto();
+            });
+        }
         steps.push_back([&, input] {
             showMay();
             *date = view()->GetDate();

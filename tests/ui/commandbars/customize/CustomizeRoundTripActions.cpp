@@ -1141,8 +1141,10 @@ void ProgramUser::AddAppearance(StepTable& table, const Action& action)
 {
     AddSheetOpened(table);
     auto pLook = std::make_shared<int>(-1);  // the look chosen; -1: nothing to do
-    table.push_back({"a right click on the button, Button Appearance...", [this, action, pLook] {
+    auto pPlace = std::make_shared<std::pair<HWND, int>>(nullptr, -1);  // the bar and its button
+    table.push_back({"the mouse onto the button", [this, action, pLook, pPlace] {
                          *pLook = -1;
+                         *pPlace = {nullptr, -1};
                          CZUDPToolBar* pBar = ShownToolBar(action.a);
                          const int iButton = pBar != nullptr ? ButtonOf(*pBar, action.b) : -1;
                          if (iButton < 0) {
@@ -1161,8 +1163,24 @@ void ProgramUser::AddAppearance(StepTable& table, const Action& action)
                          Note(ButtonName(pBar, iButton) + " of " + NameOf(pBar) + ": Button Appearance..., " +
                               kAppearanceNames[nLook] +
                               (action.act == Act::DrawUserImage ? ", User-defined Image, New..., a pixel drawn" : ""));
+                         // The mouse comes first, in a step of its own: a
+                         // tip shown where it rested before goes as it
+                         // comes, and the click reaches the button.
+                         *pPlace = {pBar->GetSafeHwnd(), iButton};
+                         trovtest::PostMouseMove(pBar->GetSafeHwnd(), pButton->rect.CenterPoint());
+                     }});
+    table.push_back({"a right click on the button, Button Appearance...", [this, pLook, pPlace] {
+                         if (*pLook < 0)
+                             return;
+                         CZUDPToolBar* pBar = LiveBar(pPlace->first);
+                         const bool bThere = pBar != nullptr && pPlace->second < pBar->GetCount();
+                         m_app.Check(bThere, "the button went as the mouse came onto it");
+                         if (!bThere) {
+                             *pLook = -1;
+                             return;
+                         }
                          m_uiMenuChoice = ID_ZUDP_BUTTON_APPEARANCE;
-                         m_appearance.RightClickButton(*pBar, iButton);
+                         m_appearance.RightClickButton(*pBar, pPlace->second);
                      }});
     table.push_back({"the look chosen", [this, pLook] {
                          if (*pLook < 0)
