@@ -64,7 +64,7 @@ public:
     // panes (the concrete tabbed pane answers TRUE again).
     BOOL ExtensionAnswer() const override { return FALSE; }
 
-    CZUDPBaseTabWnd* GetTabWnd() const { return m_pTabWnd; }
+    virtual CZUDPBaseTabWnd* GetTabWnd() const { return m_pTabWnd; }
     virtual int GetTabCount() const;
     virtual int GetVisibleTabCount() const;
     virtual BOOL IsHiddenForSingleTab() const;
@@ -114,7 +114,7 @@ public:
     // window was made, so a failed creation is deleted by its maker).
     void SetAutoDestroy(BOOL bAutoDestroy) { m_bAutoDestroy = bAutoDestroy; }
     BOOL IsAutoDestroy() const { return m_bAutoDestroy; }
-    void SetCaptionFollowsTab(BOOL bFollow = TRUE) { m_bCaptionFollowsTab = bFollow; }
+    virtual void SetCaptionFollowsTab(BOOL bFollow = TRUE) { m_bCaptionFollowsTab = bFollow; }
     // Whether the pane's caption shows the active tab's label (a derived
     // pane may always follow it).
     virtual BOOL CaptionFollowsTab() const { return m_bCaptionFollowsTab; }
