@@ -2055,6 +2055,14 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kMakeDocument, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kMakeDocument, kTabCId, 0, 0, false}}},
+        // Seed 420, shrunk: the tabbed pane dropped whole onto the centre
+        // guide over the documents, where Float floats: its three tabs
+        // become tabbed documents at once. Docked again after the restarts,
+        // they come back into the tabbed pane at its place, as in the same
+        // run (Tab A and Tab B each docked alone, at groups of their own,
+        // and Tab C stayed a document).
+        {"Float dragged onto no guide, then the tabbed pane by Tab B's caption onto the tab target over Float", mdi,
+         {{Act::kDragToNowhere, kFloatId, 0, 0, false}, {Act::kDragToTabs, kTabBId, kFloatId, 2, false}}},
         // One of them docked again before the close holds the part alone:
         // the other, docked again after the restarts, becomes its tab, as
         // in the same run (it docked alone at a group of its own).
