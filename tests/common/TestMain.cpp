@@ -11,9 +11,26 @@
 #include "tests/common/CrashNetWin.h"
 #include "tests/common/GuardedHeapWin.h"
 #include "tests/common/HandlerFailuresWin.h"
-#include "tests/common/OwnDesktopWin.h"
 
 namespace {
+
+// A test program that runs beside the others (its own ctest entry, started
+// at the same time) gets a desktop of its own when TROV_TEST_DESKTOP names
+// one: the cursor, the foreground window and the mouse messages that moving
+// windows cause belong to a desktop, so its windows and the other programs'
+// windows no longer answer each other's hit tests or take each other's
+// mouse moves.  The name is read whatever its length (an entry's name can be
+// long: tests/CMakeLists.txt).  Empty when none is asked for.
+std::string OwnDesktopName()
+{
+    const DWORD size = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", nullptr, 0);
+    if (size <= 1)
+        return std::string();
+    std::string name(size, '\0');
+    const DWORD n = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", name.data(), size);
+    name.resize(n < size ? n : 0);
+    return name;
+}
 
 // Done before the first window of the thread is made.  A program asked for a
 // desktop of its own that cannot have it must not run on the desktop the
@@ -21,7 +38,7 @@ namespace {
 // it says why and runs no test.
 bool UseOwnDesktopIfAsked()
 {
-    const std::string name = trovtest::AskedTestDesktop();
+    const std::string name = OwnDesktopName();
     if (name.empty())
         return true;
     HDESK desktop = ::CreateDesktopA(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);

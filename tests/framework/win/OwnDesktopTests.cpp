@@ -8,13 +8,26 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/common/OwnDesktopWin.h"
-
 #include <string>
+
+namespace {
+
+std::string AskedDesktop()
+{
+    const DWORD size = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", nullptr, 0);
+    if (size <= 1)
+        return std::string();
+    std::string name(size, '\0');
+    const DWORD n = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", name.data(), size);
+    name.resize(n < size ? n : 0);
+    return name;
+}
+
+} // namespace
 
 TEST(OwnDesktopTest, TheTestsRunOnTheDesktopTheirRunAskedFor)
 {
-    const std::string asked = trovtest::AskedTestDesktop();
+    const std::string asked = AskedDesktop();
     if (asked.empty())
         GTEST_SKIP() << "this run asked for no desktop of its own";
     char name[512] = "";
