@@ -220,9 +220,11 @@ void CButtonAppearanceDlg::FillImageList()
         CZUDPToolbarButton* pButton = new CZUDPToolbarButton;
         pButton->usesUserImage = TRUE;
         pButton->AssignImage(iImage);
-        m_wndButtonList.AddButton(pButton);
+        m_wndButtonList.AddButton(pButton, FALSE);
         m_Buttons.AddTail(pButton);
     }
+    // Laid out once: the user's images may be a couple of thousand.
+    m_wndButtonList.RecalcLayout();
     m_wndButtonList.Invalidate();
 }
 
