@@ -2280,6 +2280,114 @@ TEST_F(UserImagesAcrossARestartTest, ADamagedUserImageFileIsRefusedOrKeepsItsWho
     }
 }
 
+// The user's images at the most their file may hold.  The program starts
+// with a file of 2,046 images of 16 x 15 pixels (32,736 pixels wide); the
+// user draws a new image with New... in the button's appearance dialog,
+// the 2,047th (32,752 pixels), and presses New... once more: one more
+// image would make the file 32,768 pixels wide, which no start reads, so
+// the program says so and opens no editor.  The user closes the program,
+// which saves the 2,047 images; at the next start they are all there, the
+// last as drawn, New... is refused again, and the file the second close
+// leaves still loads with them.
+TEST_F(UserImagesAcrossARestartTest, AUserImagePastTheWidthTheFileMayHoldIsRefusedAndTheImagesKeptLoad)
+{
+    const int kInTheFile = 2046;
+    const int kMost = 2047;
+    const CPoint pixel(3, 4);
+    trovtest::TempDir folder;
+    const std::string path = trovtest::Backslashed(
+        folder.Write("user.bmp", striptest::BmpFile(kInTheFile * 16, 15, 24, UserFilePixel)));
+    const std::string told = "No more images can be added: the file that keeps your images holds at most " +
+                             std::to_string(kMost) + " images of 16 x 15 pixels. Edit one of your images instead.";
+    auto toldLines = [this] {
+        std::string lines;
+        for (const std::string& line : m_told)
+            lines += "\n  " + line;
+        return lines;
+    };
+    COLORREF drawn = CLR_INVALID;
+    std::string savedByTheFirstClose;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first start" : "the next start");
+        m_told.clear();
+        CUserImagesProgramStart start(CompanyKey(), path);
+        ASSERT_TRUE(start.Start());
+        ASSERT_EQ(&start.m_userImages, g_sharedUserImages) << "the file did not load:" << toldLines();
+        CZUDPToolBarImages& images = start.m_userImages;
+        ASSERT_EQ(run == 0 ? kInTheFile : kMost, images.GetCount());
+        EXPECT_EQ(kMost, images.GetMaxUserImages());
+        std::vector<CScriptedApp::NamedStep> table;
+        if (run == 0) {
+            table = DrawANewImage(start, pixel, drawn);
+            table.push_back({"the last image that fits, kept", [&] {
+                                 start.m_app.Check(images.GetCount() == kMost,
+                                                   "the user images hold " + std::to_string(images.GetCount()));
+                                 start.m_app.Check(start.m_bar.GetButtonAt(0)->userImageIndex == kMost - 1,
+                                                   "the button does not use the new image");
+                             }});
+        } else {
+            EXPECT_EQ(drawn, striptest::PixelOf(images.GetImageBitmap(), (kMost - 1) * 16 + pixel.x, pixel.y))
+                << "the image drawn at the first start";
+        }
+        // New... once more: refused with the reason, no editor.  Should the
+        // editor open, the user draws the image and takes it.
+        CAppearanceDialogUser& user = start.m_user;
+        auto editorOpen = [&user] { return user.EditorShown(); };
+        table.insert(table.end(), {
+            {"a right click on the button, Button Appearance...", [&user] { user.RightClickButton(0); }},
+            {"User-defined Image", [&user] { user.UserDefinedImage(); }},
+            {"New... past the most",
+             [&] {
+                 user.Click(user.Dialog(), IDC_ZUDP_APPEARANCE_NEW, "New...",
+                            [&] { return !m_told.empty() || editorOpen(); });
+             }},
+            {"refused, no editor",
+             [&] {
+                 start.m_app.Check(m_told == std::vector<std::string>{told}, "the program told:" + toldLines());
+                 start.m_app.Check(!editorOpen(), "the editor opened");
+                 start.m_app.NextWhen("the dialog", [] { return true; });
+             }},
+            {"(the image drawn when the editor opened)",
+             [&] {
+                 if (editorOpen())
+                     user.PencilAt(pixel);
+                 else
+                     start.m_app.NextWhen("the dialog", [] { return true; });
+             }},
+            {"(and taken)",
+             [&] {
+                 if (editorOpen())
+                     user.OkInEditor();
+                 else
+                     start.m_app.NextWhen("the dialog", [] { return true; });
+             }},
+            {"the dialog's Cancel, the images as they were",
+             [&] {
+                 start.m_app.Check(images.GetCount() == kMost,
+                                   "the user images hold " + std::to_string(images.GetCount()));
+                 user.CancelDialog();
+             }},
+        });
+        const std::vector<std::string> failures = start.Run(table);
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        if (run == 0)
+            savedByTheFirstClose = trovtest::TempDir::Read(folder.File("user.bmp"));
+    }
+
+    // The file the second close leaves loads, with every image kept.
+    EXPECT_EQ(savedByTheFirstClose, trovtest::TempDir::Read(folder.File("user.bmp")));
+    CZUDPToolBarImages loaded;
+    CString problem;
+    ASSERT_TRUE(loaded.LoadFromFile(path.c_str(), &problem)) << problem;
+    EXPECT_EQ(CSize(kMost * 16, 15), striptest::SizeOf(loaded.GetImageBitmap()));
+    EXPECT_EQ(kMost, loaded.GetCount());
+    EXPECT_EQ(drawn, striptest::PixelOf(loaded.GetImageBitmap(), (kMost - 1) * 16 + pixel.x, pixel.y));
+    const striptest::BmpContents written(savedByTheFirstClose),
+        before(striptest::BmpFile(kInTheFile * 16, 15, 24, UserFilePixel));
+    for (int x : {0, 17, kInTheFile * 16 - 1})
+        EXPECT_EQ(before.Pixel(x, 7), written.Pixel(x, 7)) << "the file's own image at " << x;
+}
+
 // ---- a colour bar and the system's palette news ----------------------------------------------------
 
 namespace {
