@@ -950,6 +950,9 @@ void CZUDPMiniFrameWnd::OnContextMenu(CWnd* pWnd, CPoint point)
     CRect rectWindow;
     GetWindowRect(&rectWindow);
     rectCaption.OffsetRect(rectWindow.TopLeft());
-    if (rectCaption.PtInRect(point) && m_recordedOwner != nullptr)
-        pBar->ShowContextMenu(this, point.x, point.y);
+    // The bar's frame decides whether its bars menu shows, as for a right
+    // click on the bar itself: this frame answers no such question.
+    CWnd* pFrame = m_recordedOwner != nullptr ? pBar->FindContextMenuFrame() : nullptr;
+    if (rectCaption.PtInRect(point) && pFrame != nullptr)
+        pBar->ShowContextMenu(pFrame, point.x, point.y);
 }

@@ -1,19 +1,23 @@
-// A toolbar's options menu when the toolbar floats, used with the system's
-// own mouse in the program's own loop: the user drags the toolbar off by
-// its gripper, and the floating frame's "Toolbar Options" caption button
-// (which the system finds by asking the frame where the press lies) drops
-// the menu.  "Add or Remove Buttons" and the toolbar's entry list the
-// toolbar's buttons, each checked while it shows; a click on a row hides
-// its button on the floating bar and a second shows it again; the
-// "Customize..." item reaches the program's frame, whose handler runs once,
-// and the menu closes.  All of it twice, then the same toolbar docked again
-// by a double click on the caption, whose chevron still does the same.  A
-// program started again with the toolbar saved floating offers the same
-// menu from the frame it makes at its start.
+// What a toolbar offers while it floats, used with the system's own mouse in
+// the program's own loop, in a single-document and in an MDI program.  The
+// user drags the toolbar off by its gripper; the floating frame's "Toolbar
+// Options" caption button (which the system finds by asking the frame where
+// the press lies) drops the options menu: "Add or Remove Buttons" and the
+// toolbar's entry list the toolbar's buttons, each checked while it shows;
+// a click on a row hides its button on the floating bar and a second shows
+// it again; "Customize..." reaches the program's frame, whose handler runs
+// once, and the menu closes.  All of it twice, then the toolbar docked again
+// by a double click on the caption, whose chevron still does the same; and
+// a program started again with the toolbar saved floating offers the same
+// menu.  The menus of the floating toolbar's buttons (a submenu among them)
+// and its colour palette follow the frame's handlers and run its commands
+// once, and a right click on the floating caption asks the program's frame
+// for the bars menu, whose "Customize..." runs once.
 #include "framework/Seam.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/MenuGlobals.h"
@@ -25,66 +29,139 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolBarColorButton.h"
+#include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using trovtest::CScriptedApp;
 using trovtest::CWorkspaceApp;
 using trovtest::WindowRectOf;
+using Steps = std::vector<CScriptedApp::NamedStep>;
 
 namespace {
 
 const UINT kToolsBarId = 0xE800 + 45;
 const UINT kCustomizeCommand = 0x8E31;
-// The commands of the toolbar's two buttons (trovtest::CRestartFrameOf's
+// The commands of the toolbar's first two buttons (trovtest::CRestartFrameOf's
 // numbering).
 const UINT kZoomCommand = 0x8000 + (kToolsBarId & 0xFF) * 16;
 const UINT kRefreshCommand = kZoomCommand + 1;
+// The Insert button's menu: the frame's command, nobody's, and a submenu
+// with another of the frame's; the colour button's command, the frame's.
+const UINT kFrameCommand = 0x8E32;
+const UINT kNobodysCommand = 0x8E33;
+const UINT kDeepCommand = 0x8E34;
+const UINT kColourCommand = 0x8E35;
+// The places of the Insert and colour buttons on the toolbar.
+const int kInsertButton = 2;
+const int kColourButton = 3;
 
-// The program's frame: the toolbar's "Customize..." command is its own,
-// with an update handler that enables it; so are its buttons' commands.
-class COptionsFrame : public CZUDPFrameWnd {
-public:
-    int customizeRuns = 0;
+// What the program's frame did: the commands it ran, the update handler of
+// "Customize..." asked, and the bars menu asked for.
+struct ProgramRecord {
+    std::vector<UINT> ran;
     int customizeUpdates = 0;
-    void OnButton() {}
-    void OnCustomize() { ++customizeRuns; }
-    void OnUpdateCustomize(CCmdUI* pCmdUI)
-    {
-        ++customizeUpdates;
-        pCmdUI->Enable(TRUE);
-    }
+    int barsMenuAsks = 0;
+};
+
+// The program's frame's handlers: the toolbar's commands, "Customize..."
+// with an update handler that enables it, and its answer to a bars menu
+// asked for (shown).
+#define PROGRAM_FRAME_HANDLERS                                                                                      \
+public:                                                                                                             \
+    ProgramRecord record;                                                                                           \
+                                                                                                                    \
+protected:                                                                                                          \
+    void OnButton() {}                                                                                              \
+    void OnFrameCommand() { record.ran.push_back(kFrameCommand); }                                                  \
+    void OnDeep() { record.ran.push_back(kDeepCommand); }                                                           \
+    void OnColour() { record.ran.push_back(kColourCommand); }                                                       \
+    void OnCustomize() { record.ran.push_back(kCustomizeCommand); }                                                 \
+    void OnUpdateEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }                                                  \
+    void OnUpdateCustomize(CCmdUI* pCmdUI)                                                                          \
+    {                                                                                                               \
+        ++record.customizeUpdates;                                                                                  \
+        pCmdUI->Enable(TRUE);                                                                                       \
+    }                                                                                                               \
+    LRESULT OnToolbarMenu(WPARAM, LPARAM)                                                                           \
+    {                                                                                                               \
+        ++record.barsMenuAsks;                                                                                      \
+        return TRUE;                                                                                                \
+    }                                                                                                               \
     DECLARE_MESSAGE_MAP()
+#define PROGRAM_FRAME_MESSAGES(Class)                                                                               \
+    ON_COMMAND(kZoomCommand, &Class::OnButton)                                                                      \
+    ON_COMMAND(kRefreshCommand, &Class::OnButton)                                                                   \
+    ON_COMMAND(kFrameCommand, &Class::OnFrameCommand)                                                               \
+    ON_COMMAND(kDeepCommand, &Class::OnDeep)                                                                        \
+    ON_COMMAND(kColourCommand, &Class::OnColour)                                                                    \
+    ON_COMMAND(kCustomizeCommand, &Class::OnCustomize)                                                              \
+    ON_UPDATE_COMMAND_UI(kFrameCommand, &Class::OnUpdateEnabled)                                                    \
+    ON_UPDATE_COMMAND_UI(kCustomizeCommand, &Class::OnUpdateCustomize)                                              \
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &Class::OnToolbarMenu)
+
+class COptionsFrame : public CZUDPFrameWnd {
+    PROGRAM_FRAME_HANDLERS
 };
 BEGIN_MESSAGE_MAP(COptionsFrame, CZUDPFrameWnd)
-    ON_COMMAND(kZoomCommand, &COptionsFrame::OnButton)
-    ON_COMMAND(kRefreshCommand, &COptionsFrame::OnButton)
-    ON_COMMAND(kCustomizeCommand, &COptionsFrame::OnCustomize)
-    ON_UPDATE_COMMAND_UI(kCustomizeCommand, &COptionsFrame::OnUpdateCustomize)
+    PROGRAM_FRAME_MESSAGES(COptionsFrame)
 END_MESSAGE_MAP()
 
-using CProgramFrame = trovtest::CRestartFrameOf<COptionsFrame>;
+class COptionsMDIFrame : public CZUDPMDIFrameWnd {
+    PROGRAM_FRAME_HANDLERS
+};
+BEGIN_MESSAGE_MAP(COptionsMDIFrame, CZUDPMDIFrameWnd)
+    PROGRAM_FRAME_MESSAGES(COptionsMDIFrame)
+END_MESSAGE_MAP()
 
-// The program's start-up: its Tools toolbar, with two buttons and an
-// options button that offers "Add or Remove Buttons" and "Customize...",
-// docked at the top.
-bool MakeTools(CProgramFrame& frame)
+#undef PROGRAM_FRAME_HANDLERS
+#undef PROGRAM_FRAME_MESSAGES
+
+// The program's start-up: its Tools toolbar (two buttons, Insert with its
+// menu, a colour button, and an options button that offers "Add or Remove
+// Buttons" and "Customize..."), docked at the top; the bars menu offers
+// "Customize..." too.
+template <class TFrame>
+bool MakeTools(TFrame& frame)
 {
     CZUDPToolBar* pTools = frame.MakeDockBars() ? frame.MakeToolBar(kToolsBarId, "Tools") : nullptr;
     if (pTools == nullptr)
         return false;
+    HMENU hMore = ::CreatePopupMenu();
+    ::AppendMenuA(hMore, MF_STRING, kDeepCommand, "&Deep");
+    HMENU hInsert = ::CreatePopupMenu();
+    ::AppendMenuA(hInsert, MF_STRING, kFrameCommand, "&Frame's");
+    ::AppendMenuA(hInsert, MF_STRING, kNobodysCommand, "&Nobody's");
+    ::AppendMenuA(hInsert, MF_POPUP, UINT_PTR(hMore), "&More");
+    auto* pInsert = new CZUDPToolbarMenuButton(0, hInsert, -1, "Insert");
+    ::DestroyMenu(hInsert);
+    auto* pColour = new CZUDPColorMenuButton(kColourCommand, "Colour");
+    for (CZUDPToolbarMenuButton* pButton : {pInsert, static_cast<CZUDPToolbarMenuButton*>(pColour)}) {
+        pButton->showText = TRUE;
+        if (pTools->InsertButton(pButton) < 0) {
+            delete pButton;
+            return false;
+        }
+    }
     pTools->SetOverflowButton(TRUE, kCustomizeCommand, "Customize...", TRUE);
     frame.DockBarAtSite(pTools, AFX_IDW_DOCKBAR_TOP, nullptr);
+    frame.GetDockManager()->EnableBarsMenu(TRUE, FALSE, kCustomizeCommand, "Customize...");
     return pTools->GetOverflowButton() != nullptr;
 }
 
@@ -95,17 +172,30 @@ CZUDPPopupMenu* MenuOf(HWND hMenu)
     return ::IsWindow(hMenu) ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hMenu)) : nullptr;
 }
 
-// The open submenu of an item of a menu (-1: the last item).
-HWND SubmenuOf(HWND hMenu, int iItem)
+// An item of an open menu (of its own bar: a palette's cells are the
+// colour bar's): -1 is the last item; FromCommand gives the index of the
+// first item of a command.  Null when the menu or the item is not there.
+CZUDPToolbarButton* ItemOf(HWND hMenu, int iItem)
 {
     CZUDPPopupMenu* pMenu = MenuOf(hMenu);
-    if (pMenu == nullptr)
+    CZUDPPopupMenuBar* pBar = pMenu != nullptr ? pMenu->GetMenuBar() : nullptr;
+    if (pBar == nullptr)
         return nullptr;
     if (iItem < 0)
-        iItem = pMenu->CountItems() - 1;
-    auto* pItem = iItem >= 0 && iItem < pMenu->CountItems()
-                      ? DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pMenu->ItemAt(iItem))
-                      : nullptr;
+        iItem = pBar->GetCount() - 1;
+    return iItem >= 0 && iItem < pBar->GetCount() ? pBar->GetButtonAt(iItem) : nullptr;
+}
+int FromCommand(HWND hMenu, UINT nID)
+{
+    CZUDPPopupMenu* pMenu = MenuOf(hMenu);
+    const int i = pMenu != nullptr ? pMenu->GetMenuBar()->FindCommandIndex(nID) : -1;
+    return i >= 0 ? i : 1000;   // past the items: none
+}
+
+// The open submenu of an item of a menu.
+HWND SubmenuOf(HWND hMenu, int iItem)
+{
+    auto* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, ItemOf(hMenu, iItem));
     return pItem != nullptr && IsLiveWindow(pItem->openPopup) ? pItem->openPopup->GetSafeHwnd() : nullptr;
 }
 
@@ -113,20 +203,23 @@ HWND SubmenuOf(HWND hMenu, int iItem)
 // menu or the item is not there.
 CPoint ItemPoint(HWND hMenu, int iItem)
 {
-    CZUDPPopupMenu* pMenu = MenuOf(hMenu);
-    if (pMenu == nullptr)
+    CZUDPToolbarButton* pItem = ItemOf(hMenu, iItem);
+    if (pItem == nullptr)
         return CPoint(-1, -1);
-    if (iItem < 0)
-        iItem = pMenu->CountItems() - 1;
-    if (iItem < 0 || iItem >= pMenu->CountItems())
-        return CPoint(-1, -1);
-    CRect rect = pMenu->ItemAt(iItem)->rect;
-    pMenu->GetMenuBar()->ClientToScreen(&rect);
+    CRect rect = pItem->rect;
+    MenuOf(hMenu)->GetMenuBar()->ClientToScreen(&rect);
     return rect.CenterPoint();
 }
 
-// What the rows of the toolbar's list say: each button's command and
-// whether its row is checked (0 for a separator), then the reset row.
+// Whether an item of an open menu reads greyed (true when it is not there).
+bool Greyed(HWND hMenu, int iItem)
+{
+    CZUDPToolbarButton* pItem = ItemOf(hMenu, iItem);
+    return pItem == nullptr || (pItem->style & TBBS_DISABLED) != 0;
+}
+
+// A row of the toolbar's "Add or Remove Buttons" list: its command (0 for
+// a separator), whether it is checked and whether it takes a click.
 struct ListRow {
     UINT command = 0;
     bool checked = false;
@@ -150,9 +243,8 @@ std::string RowsText(const std::vector<ListRow>& rows)
 std::vector<ListRow> ListedRows(HWND hList)
 {
     std::vector<ListRow> rows;
-    CZUDPPopupMenu* pList = MenuOf(hList);
-    for (int i = 0; pList != nullptr && i < pList->CountItems(); ++i) {
-        CZUDPToolbarButton* pItem = pList->ItemAt(i);
+    for (int i = 0; ItemOf(hList, i) != nullptr; ++i) {
+        CZUDPToolbarButton* pItem = ItemOf(hList, i);
         auto* pRow = DYNAMIC_DOWNCAST(CZUDPCustomizeMenuButton, pItem);
         ListRow row;
         row.command = pItem->IsSeparator() ? 0 : pItem->commandId;
@@ -163,7 +255,9 @@ std::vector<ListRow> ListedRows(HWND hList)
     }
     return rows;
 }
-// The rows the list should show for the toolbar as it is.
+// The rows the list shows for the toolbar as it is: a row for each button
+// (a button without a command of its own, the Insert menu, stands as
+// -20), a separator and the reset row.
 std::vector<ListRow> RowsOfTheToolbar(CZUDPToolBar& bar)
 {
     std::vector<ListRow> rows;
@@ -171,7 +265,8 @@ std::vector<ListRow> RowsOfTheToolbar(CZUDPToolBar& bar)
         CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
         if (pButton->IsSeparator() || pButton->IsKindOf(RUNTIME_CLASS(CCustomizeButton)))
             continue;
-        rows.push_back({pButton->commandId, pButton->visible != FALSE, true});
+        const UINT nID = pButton->commandId == 0 || pButton->commandId == UINT(-1) ? UINT(-20) : pButton->commandId;
+        rows.push_back({nID, pButton->visible != FALSE, true});
     }
     rows.push_back({0, false, true});
     rows.push_back({UINT(-20), false, true});
@@ -180,15 +275,16 @@ std::vector<ListRow> RowsOfTheToolbar(CZUDPToolBar& bar)
 
 // The user's hand on the system's mouse, in the program's loop: each
 // step's input is taken in by the program before the next step comes.
-class COptionsMenuUser {
+class CUser {
 public:
-    COptionsMenuUser(CScriptedApp& app, CProgramFrame& frame) : m_app(app), m_frame(frame) {}
-
-    CZUDPToolBar& Tools() { return *m_frame.ToolBar(kToolsBarId); }
+    CUser(CScriptedApp& app, CWnd& frame, ProgramRecord& record, CZUDPToolBar& tools)
+        : m_app(app), m_frame(frame), m_record(record), m_hTools(tools.GetSafeHwnd())
+    {
+    }
 
     // The toolbar dragged off the top by its gripper into the middle of
     // the frame, where it floats.
-    void DragOff(std::vector<CScriptedApp::NamedStep>& steps)
+    void DragOff(Steps& steps)
     {
         Onto(steps, "the toolbar's gripper", [this] { return trovtest::GripperPoint(Tools()); });
         steps.push_back({"the gripper pressed", [=] { Press(); }});
@@ -200,15 +296,17 @@ public:
                                                ptFrom.y + (ptTo.y - ptFrom.y) * i / 8));
                              }});
         }
-        steps.push_back({"the gripper let go", [=] {
-                             Release([this] { return Tools().GetParentMiniFrame(TRUE) != nullptr; },
-                                     "the toolbar floating");
-                         }});
+        steps.push_back({"the gripper let go", [=] { Release([this] { return Floats(); }, "the toolbar floating"); }});
+    }
+
+    void CheckFloating(Steps& steps)
+    {
+        steps.push_back({"the toolbar floats", [=] { m_app.Check(Floats(), "the toolbar does not float"); }});
     }
 
     // A double click on the floating frame's caption, which docks the
     // toolbar again.
-    void DockByDoubleClick(std::vector<CScriptedApp::NamedStep>& steps)
+    void DockByDoubleClick(Steps& steps)
     {
         Onto(steps, "the floating caption", [this] { return trovtest::FloatingCaptionPoint(Tools()); });
         steps.push_back({"a double click on the caption", [=] {
@@ -216,69 +314,50 @@ public:
                              m_mouse.Release(m_nButton);
                              m_mouse.Press(m_nButton);
                              m_mouse.Release(m_nButton);
-                             m_app.NextWhen("the toolbar docked",
-                                            [this] { return Tools().GetParentMiniFrame(TRUE) == nullptr; });
+                             m_app.NextWhen("the toolbar docked", [this] { return !Floats(); });
                          }});
     }
 
     // The options menu opened from the floating caption's button (or the
     // docked toolbar's chevron): "Add or Remove Buttons", the toolbar's
-    // entry, the list checked against the toolbar's buttons, a button
-    // hidden and shown again from it, and "Customize...", which runs the
-    // frame's handler once and closes the menu.
-    void UseOptionsMenu(std::vector<CScriptedApp::NamedStep>& steps, bool bFloating)
+    // entry, the list checked against the toolbar's buttons, the second
+    // button hidden and shown again from it, and "Customize...", which runs
+    // the frame's handler once and closes the menu.
+    void UseOptionsMenu(Steps& steps, bool bFloating)
     {
-        Onto(steps, bFloating ? "the floating caption's options button" : "the docked toolbar's chevron",
-             [=] { return bFloating ? OptionsButtonPoint() : ChevronPoint(); });
-        steps.push_back({"the button pressed", [=] { Press(); }});
-        steps.push_back({"the button let go", [=] {
-                             Release([this] { return FindOptionsMenu() != nullptr; }, "the options menu");
-                         }});
-        Onto(steps, "Add or Remove Buttons", [=] {
-            m_hOptions = FindOptionsMenu();
-            m_nRunsBefore = m_frame.customizeRuns;
-            return ItemPoint(m_hOptions, -1);
+        Click(steps, bFloating ? "the floating caption's options button" : "the docked toolbar's chevron",
+              [=] { return bFloating ? OptionsButtonPoint() : ChevronPoint(); },
+              [this] { return FindOptionsMenu() != nullptr; }, "the options menu");
+        OpenSubmenu(steps, "Add or Remove Buttons", [this] {
+            m_hMenu = FindOptionsMenu();
+            return std::make_pair(m_hMenu, -1);
         });
-        steps.push_back({"Add or Remove Buttons pressed", [=] {
-                             Press([this] { return SubmenuOf(m_hOptions, -1) != nullptr; }, "Add or Remove Buttons");
-                         }});
-        steps.push_back({"Add or Remove Buttons let go", [=] { Release(); }});
-        Onto(steps, "the toolbar's entry", [=] {
-            m_hAddRemove = SubmenuOf(m_hOptions, -1);
-            CZUDPPopupMenu* pAddRemove = MenuOf(m_hAddRemove);
-            m_app.Check(pAddRemove != nullptr && pAddRemove->CountItems() == 2,
+        OpenSubmenu(steps, "the toolbar's entry", [this] {
+            m_hSubmenu = SubmenuOf(m_hMenu, -1);
+            m_app.Check(ItemOf(m_hSubmenu, 1) != nullptr && ItemOf(m_hSubmenu, 2) == nullptr,
                         "Add or Remove Buttons does not hold the toolbar's entry and Customize...");
-            return ItemPoint(m_hAddRemove, 0);
+            return std::make_pair(m_hSubmenu, 0);
         });
-        steps.push_back({"the toolbar's entry pressed", [=] {
-                             Press([this] { return SubmenuOf(m_hAddRemove, 0) != nullptr; }, "the toolbar's list");
-                         }});
-        steps.push_back({"the toolbar's entry let go", [=] { Release(); }});
+        steps.push_back({"an idle pass with the list open", [] {}});
         steps.push_back({"the list shows the toolbar's buttons as they show", [=] {
-                             m_hList = SubmenuOf(m_hAddRemove, 0);
+                             m_hList = SubmenuOf(m_hSubmenu, 0);
                              const std::vector<ListRow> rows = ListedRows(m_hList);
                              const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
-                             m_app.Check(rows == expected, "the toolbar's list shows" + RowsText(rows) +
-                                                               ", not" + RowsText(expected));
-                             CZUDPPopupMenu* pAddRemove = MenuOf(m_hAddRemove);
-                             CZUDPToolbarButton* pCustomize = pAddRemove != nullptr && pAddRemove->CountItems() > 1
-                                                                  ? pAddRemove->ItemAt(1)
-                                                                  : nullptr;
+                             m_app.Check(rows == expected, "the toolbar's list shows" + RowsText(rows) + ", not" +
+                                                               RowsText(expected));
+                             CZUDPToolbarButton* pCustomize = ItemOf(m_hSubmenu, 1);
                              m_app.Check(pCustomize != nullptr && pCustomize->commandId == kCustomizeCommand &&
-                                             (pCustomize->style & TBBS_DISABLED) == 0,
+                                             !Greyed(m_hSubmenu, 1),
                                          "Customize... is not offered enabled");
-                             m_app.Check(m_frame.customizeUpdates > 0, "the frame's update handler was never asked");
-                             m_nWidthShown = WindowRectOf(*TopOf(Tools())).Width();
+                             m_app.Check(m_record.customizeUpdates > 0, "the frame's update handler was never asked");
+                             m_nWidthShown = WindowRectOf(*Outer()).Width();
                          }});
         // The second button's row: a click hides the button, a second
         // shows it again; the list stays open.
         for (const bool bHide : {true, false}) {
-            Onto(steps, bHide ? "the second button's row" : "the row again", [=] { return ItemPoint(m_hList, 1); });
-            steps.push_back({"the row pressed", [=] { Press(); }});
-            steps.push_back({"the row let go", [=] {
-                                 Release([this, bHide] { return (Tools().GetButtonAt(1)->visible == FALSE) == bHide; },
-                                         bHide ? "the button hidden" : "the button shown");
-                             }});
+            Click(steps, bHide ? "the second button's row" : "the row again", [this] { return ItemPoint(m_hList, 1); },
+                  [this, bHide] { return (Tools().GetButtonAt(1)->visible == FALSE) == bHide; },
+                  bHide ? "the button hidden" : "the button shown");
             steps.push_back({bHide ? "the bar lost the button, the list is open with the row unchecked"
                                    : "the bar shows the button again, the row checked",
                              [=] {
@@ -287,42 +366,84 @@ public:
                                  m_app.Check(MenuOf(m_hList) != nullptr, "the list closed");
                                  m_app.Check(rows == expected, "the list shows" + RowsText(rows) + ", not" +
                                                                    RowsText(expected));
-                                 const int nWidth = WindowRectOf(*TopOf(Tools())).Width();
+                                 const int nWidth = WindowRectOf(*Outer()).Width();
                                  m_app.Check(bHide ? nWidth < m_nWidthShown : nWidth == m_nWidthShown,
                                              "the bar is " + std::to_string(nWidth) + " wide, with the button " +
                                                  std::to_string(m_nWidthShown));
                              }});
         }
-        Onto(steps, "Customize...", [=] { return ItemPoint(m_hAddRemove, 1); });
-        steps.push_back({"Customize... pressed", [=] { Press(); }});
-        steps.push_back({"Customize... let go", [=] {
-                             Release([this] { return MenuOf(m_hOptions) == nullptr; }, "the options menu closing");
-                         }});
-        steps.push_back({"the frame's handler ran once, the menu closed", [=] {
-                             m_app.Check(m_frame.customizeRuns == m_nRunsBefore + 1,
-                                         "Customize... ran the frame's handler " +
-                                             std::to_string(m_frame.customizeRuns - m_nRunsBefore) + " times");
-                             m_app.Check(g_activePopupMenu == nullptr && MenuOf(m_hAddRemove) == nullptr &&
-                                             MenuOf(m_hList) == nullptr,
-                                         "a menu stays open");
-                         }});
+        Choose(steps, "Customize...", [this] { return std::make_pair(m_hSubmenu, 1); }, kCustomizeCommand);
     }
 
-    void CheckFloating(std::vector<CScriptedApp::NamedStep>& steps)
+    // The floating toolbar's Insert menu: after idle passes the frame's
+    // command reads enabled and nobody's greyed; the frame's command
+    // clicked runs once; the submenu's command clicked runs once; a colour
+    // of the colour button's palette clicked runs its command once.  A
+    // right click on the floating caption asks the frame for the bars menu,
+    // whose "Customize..." runs once.
+    void UseTheBarsPopups(Steps& steps)
     {
-        steps.push_back({"the toolbar floats", [=] {
-                             m_app.Check(Tools().GetParentMiniFrame(TRUE) != nullptr, "the toolbar does not float");
+        Click(steps, "Insert", [this] { return ButtonPoint(kInsertButton, false); },
+              [this] { return OpenMenuOfButton(kInsertButton) != nullptr; }, "the Insert menu");
+        steps.push_back({"an idle pass with the menu open", [] {}});
+        steps.push_back({"the menu follows the frame's handlers", [=] {
+                             m_hMenu = OpenMenuOfButton(kInsertButton);
+                             m_app.Check(!Greyed(m_hMenu, FromCommand(m_hMenu, kFrameCommand)),
+                                         "the frame's command reads greyed");
+                             m_app.Check(Greyed(m_hMenu, FromCommand(m_hMenu, kNobodysCommand)),
+                                         "nobody's command reads enabled");
                          }});
+        Choose(steps, "the frame's command", [this] { return std::make_pair(m_hMenu, FromCommand(m_hMenu, kFrameCommand)); },
+               kFrameCommand);
+        Click(steps, "Insert again", [this] { return ButtonPoint(kInsertButton, false); },
+              [this] { return OpenMenuOfButton(kInsertButton) != nullptr; }, "the Insert menu");
+        OpenSubmenu(steps, "More", [this] {
+            m_hMenu = OpenMenuOfButton(kInsertButton);
+            return std::make_pair(m_hMenu, FromCommand(m_hMenu, UINT(-1)));
+        });
+        steps.push_back({"an idle pass with the submenu open", [] {}});
+        steps.push_back({"the submenu follows the frame's handlers", [=] {
+                             m_hSubmenu = SubmenuOf(m_hMenu, FromCommand(m_hMenu, UINT(-1)));
+                             m_app.Check(!Greyed(m_hSubmenu, 0), "the submenu's command reads greyed");
+                         }});
+        Choose(steps, "the submenu's command", [this] { return std::make_pair(m_hSubmenu, 0); }, kDeepCommand);
+        Click(steps, "the colour button's arrow", [this] { return ButtonPoint(kColourButton, true); },
+              [this] { return OpenMenuOfButton(kColourButton) != nullptr; }, "the palette");
+        steps.push_back({"an idle pass with the palette open", [] {}});
+        Choose(steps, "a colour", [this] {
+            m_hMenu = OpenMenuOfButton(kColourButton);
+            return std::make_pair(m_hMenu, FirstColourCell(m_hMenu));
+        }, kColourCommand);
+        Onto(steps, "the floating caption", [this] { return trovtest::FloatingCaptionPoint(Tools()); });
+        steps.push_back({"the caption right-clicked", [=] {
+                             m_nAsksBefore = m_record.barsMenuAsks;
+                             m_mouse.Press(VK_RBUTTON);
+                             m_mouse.Release(VK_RBUTTON);
+                             m_app.NextWhen("the bars menu", [this] { return IsLiveWindow(g_activePopupMenu); });
+                         }});
+        steps.push_back({"the frame was asked for the bars menu", [=] {
+                             m_app.Check(m_record.barsMenuAsks == m_nAsksBefore + 1,
+                                         "the frame was asked " + std::to_string(m_record.barsMenuAsks - m_nAsksBefore) +
+                                             " times");
+                             m_hMenu = IsLiveWindow(g_activePopupMenu) ? g_activePopupMenu->GetSafeHwnd() : nullptr;
+                         }});
+        Choose(steps, "the bars menu's Customize...", [this] {
+            return std::make_pair(m_hMenu, FromCommand(m_hMenu, kCustomizeCommand));
+        }, kCustomizeCommand);
     }
 
     void LetGo() { m_mouse.ReleaseHeld(); }
 
 private:
-    // The window the bar's place is seen by: its floating frame, else the bar.
-    static CWnd* TopOf(CZUDPToolBar& bar)
+    using MenuItem = std::pair<HWND, int>;
+
+    CZUDPToolBar& Tools() { return *static_cast<CZUDPToolBar*>(CWnd::FromHandlePermanent(m_hTools)); }
+    bool Floats() { return Tools().GetParentMiniFrame(TRUE) != nullptr; }
+    // The window the bar's width is seen by: its floating frame, else the bar.
+    CWnd* Outer()
     {
-        CZUDPMiniFrameWnd* pFrame = bar.GetParentMiniFrame(TRUE);
-        return pFrame != nullptr ? static_cast<CWnd*>(pFrame) : &bar;
+        CZUDPMiniFrameWnd* pFrame = Tools().GetParentMiniFrame(TRUE);
+        return pFrame != nullptr ? static_cast<CWnd*>(pFrame) : &Tools();
     }
     CPoint OptionsButtonPoint()
     {
@@ -341,6 +462,35 @@ private:
         Tools().ClientToScreen(&pt);
         return pt;
     }
+    // A button of the toolbar (or its drop-down arrow) on the screen.
+    CPoint ButtonPoint(int iButton, bool bArrow)
+    {
+        CZUDPToolbarButton* pButton = Tools().GetButtonAt(iButton);
+        if (pButton == nullptr)
+            return CPoint(-1, -1);
+        auto* pMenuButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pButton);
+        CPoint pt = bArrow && pMenuButton != nullptr && !pMenuButton->arrowRect.IsRectEmpty()
+                        ? pMenuButton->arrowRect.CenterPoint()
+                        : pButton->Rect().CenterPoint();
+        Tools().ClientToScreen(&pt);
+        return pt;
+    }
+    HWND OpenMenuOfButton(int iButton)
+    {
+        auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, Tools().GetButtonAt(iButton));
+        return pButton != nullptr && IsLiveWindow(pButton->openPopup) ? pButton->openPopup->GetSafeHwnd() : nullptr;
+    }
+    static int FirstColourCell(HWND hPalette)
+    {
+        CZUDPPopupMenu* pMenu = MenuOf(hPalette);
+        CZUDPToolBar* pBar = pMenu != nullptr ? pMenu->GetMenuBar() : nullptr;
+        for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
+            auto* pCell = DYNAMIC_DOWNCAST(CZUDPToolBarColorButton, pBar->GetButtonAt(i));
+            if (pCell != nullptr && pCell->IsColorCell() && !pCell->isPreview && !pCell->Rect().IsRectEmpty())
+                return i;
+        }
+        return 1000;
+    }
     // The open toolbar-options menu (the outermost of the open chain).
     static HWND FindOptionsMenu()
     {
@@ -354,7 +504,7 @@ private:
     // first move it sees), then onto it, each move in a step of its own:
     // moves sent together come as one.  `where` finds the place as the
     // first step runs; (-1, -1) when it is not there.
-    void Onto(std::vector<CScriptedApp::NamedStep>& steps, const std::string& what, std::function<CPoint()> where)
+    void Onto(Steps& steps, const std::string& what, std::function<CPoint()> where)
     {
         steps.push_back({Named("the cursor beside " + what), [=] {
                              m_ptTarget = where();
@@ -362,6 +512,45 @@ private:
                              MoveTo(CPoint(m_ptTarget.x - 2, m_ptTarget.y));
                          }});
         steps.push_back({Named("the cursor onto " + what), [=] { MoveTo(m_ptTarget); }});
+    }
+    // A click at a place: onto it, pressed, let go; the next step once
+    // `done` holds.
+    void Click(Steps& steps, const std::string& what, std::function<CPoint()> where, std::function<bool()> done,
+               const char* doneWhat)
+    {
+        Onto(steps, what, std::move(where));
+        steps.push_back({Named(what + " pressed"), [=] { Press(); }});
+        steps.push_back({Named(what + " let go"), [=] { Release(done, doneWhat); }});
+    }
+    // An item with a submenu pressed (its submenu opens) and let go.
+    void OpenSubmenu(Steps& steps, const std::string& what, std::function<MenuItem()> which)
+    {
+        auto item = std::make_shared<MenuItem>();
+        Onto(steps, what, [=] {
+            *item = which();
+            return ItemPoint(item->first, item->second);
+        });
+        steps.push_back({Named(what + " pressed"), [=] {
+                             Press([=] { return SubmenuOf(item->first, item->second) != nullptr; }, "the submenu");
+                         }});
+        steps.push_back({Named(what + " let go"), [=] { Release(); }});
+    }
+    // An item clicked: the frame ran its command once, and every menu
+    // closed.
+    void Choose(Steps& steps, const std::string& what, std::function<MenuItem()> which, UINT nID)
+    {
+        auto item = std::make_shared<MenuItem>();
+        Click(steps, what, [=] {
+            *item = which();
+            m_record.ran.clear();
+            return ItemPoint(item->first, item->second);
+        }, [=] { return MenuOf(item->first) == nullptr; }, "the menu closing");
+        steps.push_back({Named(what + ": the frame's command ran once, the menus closed"), [=] {
+                             m_app.Check(m_record.ran == std::vector<UINT>{nID},
+                                         "the frame ran " + std::to_string(m_record.ran.size()) +
+                                             " commands, not its command once");
+                             m_app.Check(g_activePopupMenu == nullptr, "a menu stays open");
+                         }});
     }
     // A step's name lives as long as the user.
     const char* Named(std::string name)
@@ -388,39 +577,46 @@ private:
     }
     void Wait(std::function<bool()> done, const char* what)
     {
-        if (done)
-            m_app.NextWhen(what, [done] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0 && done(); });
-        else
-            m_app.NextWhen(what, [] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; });
+        m_app.NextWhen(what, [done] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0 && (!done || done()); });
     }
 
     CScriptedApp& m_app;
-    CProgramFrame& m_frame;
+    CWnd& m_frame;
+    ProgramRecord& m_record;
+    HWND m_hTools;
     trovtest::CSystemMouse m_mouse;
     const int m_nButton = PrimaryMouseButton();
     CPoint m_ptTarget;
     std::deque<std::string> m_names;
-    HWND m_hOptions = nullptr;
-    HWND m_hAddRemove = nullptr;
+    HWND m_hMenu = nullptr;
+    HWND m_hSubmenu = nullptr;
     HWND m_hList = nullptr;
-    int m_nRunsBefore = 0;
     int m_nWidthShown = 0;
+    int m_nAsksBefore = 0;
 };
+
+using CSingleDocumentProgram = trovtest::CRestartFrameOf<COptionsFrame>;
+using CMDIProgram = trovtest::CRestartFrameOf<COptionsMDIFrame>;
 
 class FloatingToolbarOptionsMouseTest : public trovtest::RegistryTestKey {
 protected:
-    using UserSteps = std::function<void(COptionsMenuUser&, std::vector<CScriptedApp::NamedStep>&)>;
+    using UserSteps = std::function<void(CUser&, Steps&)>;
 
     // One start of the program: its frame made from its resources, the
     // user's steps in its loop, and the user closes it.
+    template <class TFrame>
     void RunProgram(CWorkspaceApp& app, const UserSteps& user)
     {
-        auto* pFrame = new CProgramFrame(&MakeTools);  // deletes itself with its window
+        auto* pFrame = new TFrame(&MakeTools<TFrame>);  // deletes itself with its window
         ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) << "the program's main frame was not made";
+        if constexpr (std::is_base_of_v<CZUDPMDIFrameWnd, TFrame>)
+            pFrame->LoadMDIState(nullptr);
         pFrame->ShowWindow(SW_SHOWNORMAL);
         const HWND hFrame = pFrame->GetSafeHwnd();
-        COptionsMenuUser hand(app, *pFrame);
-        std::vector<CScriptedApp::NamedStep> steps;
+        CZUDPToolBar* pTools = pFrame->ToolBar(kToolsBarId);
+        ASSERT_NE(nullptr, pTools);
+        CUser hand(app, *pFrame, pFrame->record, *pTools);
+        Steps steps;
         user(hand, steps);
         steps.push_back(
             {"the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }});
@@ -430,6 +626,25 @@ protected:
         trovtest::PumpPending();
         if (::IsWindow(hFrame))
             ::DestroyWindow(hFrame);
+    }
+
+    // The same user in the single-document program and in the MDI one,
+    // each with a state of its own: one step list for each start.
+    void RunInEachProgram(const std::vector<UserSteps>& starts)
+    {
+        trovtest::InitFrameworkForTests();
+        {
+            SCOPED_TRACE("the single-document program");
+            CWorkspaceApp app(CompanyKey() + "\\single");
+            for (const UserSteps& user : starts)
+                RunProgram<CSingleDocumentProgram>(app, user);
+        }
+        {
+            SCOPED_TRACE("the MDI program");
+            CWorkspaceApp app(CompanyKey() + "\\MDI");
+            for (const UserSteps& user : starts)
+                RunProgram<CMDIProgram>(app, user);
+        }
     }
 
     trovtest::MenuGlobalsScope m_menuGlobals;
@@ -445,15 +660,13 @@ protected:
 // menu used the same way.
 TEST_F(FloatingToolbarOptionsMouseTest, TheOptionsMenuOfAFloatedToolbarListsItsButtonsAndRunsCustomizeOnce)
 {
-    trovtest::InitFrameworkForTests();
-    CWorkspaceApp app(CompanyKey());
-    RunProgram(app, [](COptionsMenuUser& hand, std::vector<CScriptedApp::NamedStep>& steps) {
-        hand.DragOff(steps);
-        hand.UseOptionsMenu(steps, true);
-        hand.UseOptionsMenu(steps, true);
-        hand.DockByDoubleClick(steps);
-        hand.UseOptionsMenu(steps, false);
-    });
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        user.DragOff(steps);
+        user.UseOptionsMenu(steps, true);
+        user.UseOptionsMenu(steps, true);
+        user.DockByDoubleClick(steps);
+        user.UseOptionsMenu(steps, false);
+    }});
 }
 
 // The toolbar floated and the program closed: at the next start the
@@ -461,12 +674,21 @@ TEST_F(FloatingToolbarOptionsMouseTest, TheOptionsMenuOfAFloatedToolbarListsItsB
 // same, twice.
 TEST_F(FloatingToolbarOptionsMouseTest, AfterARestartTheSavedFloatingToolbarsOptionsMenuWorksTheSame)
 {
-    trovtest::InitFrameworkForTests();
-    CWorkspaceApp app(CompanyKey());
-    RunProgram(app, [](COptionsMenuUser& hand, std::vector<CScriptedApp::NamedStep>& steps) { hand.DragOff(steps); });
-    RunProgram(app, [](COptionsMenuUser& hand, std::vector<CScriptedApp::NamedStep>& steps) {
-        hand.CheckFloating(steps);
-        hand.UseOptionsMenu(steps, true);
-        hand.UseOptionsMenu(steps, true);
-    });
+    RunInEachProgram({[](CUser& user, Steps& steps) { user.DragOff(steps); },
+                      [](CUser& user, Steps& steps) {
+                          user.CheckFloating(steps);
+                          user.UseOptionsMenu(steps, true);
+                          user.UseOptionsMenu(steps, true);
+                      }});
+}
+
+// The floated toolbar's menus, submenu and palette, and the bars menu of
+// its floating caption, each used twice.
+TEST_F(FloatingToolbarOptionsMouseTest, ThePopupsOfAFloatedToolbarAndItsCaptionRunTheFramesCommandsOnce)
+{
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        user.DragOff(steps);
+        user.UseTheBarsPopups(steps);
+        user.UseTheBarsPopups(steps);
+    }});
 }
