@@ -1,23 +1,29 @@
-// What a toolbar offers while it floats, used with the system's own mouse in
-// the program's own loop, in a single-document and in an MDI program.  The
-// user drags the toolbar off by its gripper; the floating frame's "Toolbar
-// Options" caption button (which the system finds by asking the frame where
-// the press lies) drops the options menu: "Add or Remove Buttons" and the
-// toolbar's entry list the toolbar's buttons, each checked while it shows;
-// a click on a row hides its button on the floating bar and a second shows
-// it again; "Customize..." reaches the program's frame, whose handler runs
-// once, and the menu closes.  All of it twice, then the toolbar docked again
-// by a double click on the caption, whose chevron still does the same; and
-// a program started again with the toolbar saved floating offers the same
-// menu.  The menus of the floating toolbar's buttons (a submenu among them)
-// and its colour palette follow the frame's handlers and run its commands
-// once, and a right click on the floating caption asks the program's frame
-// for the bars menu, whose "Customize..." runs once.
+// What a bar offers while it floats, used with the system's own mouse in
+// the program's own loop, in a single-document and in an MDI program: the
+// menus it opens belong to the program's frame, whose handlers they follow
+// and whose commands they run, not to the floating frame the bar lives in,
+// which handles no command.
+//
+// The user drags the toolbar off by its gripper; the floating frame's
+// "Toolbar Options" caption button (which the system finds by asking the
+// frame where the press lies) drops the options menu: "Add or Remove
+// Buttons" and the toolbar's entry list the toolbar's buttons, each checked
+// while it shows; a click on a row hides its button on the floating bar and
+// a second shows it again; "Customize..." reaches the program's frame,
+// whose handler runs once, and the menu closes.  All of it twice, then the
+// toolbar docked again by a double click on the caption, whose chevron
+// still does the same; and a program started again with the toolbar saved
+// floating offers the same menu.  The menus of the floating toolbar's
+// buttons (a submenu among them) and its colour palette follow the frame's
+// handlers and run its commands once; a menu torn off the floating toolbar
+// becomes a bar whose buttons and submenu do the same.  A right click on
+// the floating caption of the toolbar, of a docking pane and of a dialog
+// bar asks the program's frame for the bars menu, whose "Customize..." runs
+// once; the floating dialog bar's button runs its command once.
 #include "framework/Seam.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
-#include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/MenuGlobals.h"
@@ -32,6 +38,7 @@
 #include "ui/commandbars/ZUDPToolBarColorButton.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/docking/ZUDPCaptionButton.h"
+#include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
@@ -68,6 +75,11 @@ const UINT kFrameCommand = 0x8E32;
 const UINT kNobodysCommand = 0x8E33;
 const UINT kDeepCommand = 0x8E34;
 const UINT kColourCommand = 0x8E35;
+// The bar the Insert menu becomes when the user tears it off.
+const UINT kTornOffBarId = 0xE800 + 46;
+// A docking pane and a dialog bar with a button of the frame's command.
+const UINT kNotesPaneId = 0x7311;
+const UINT kSettingsBarId = 0x7312;
 // The places of the Insert and colour buttons on the toolbar.
 const int kInsertButton = 2;
 const int kColourButton = 3;
@@ -86,6 +98,8 @@ struct ProgramRecord {
 #define PROGRAM_FRAME_HANDLERS                                                                                      \
 public:                                                                                                             \
     ProgramRecord record;                                                                                           \
+    std::unique_ptr<CZUDPDialogBar> settings;                                                                       \
+    std::unique_ptr<CWnd> apply;                                                                                    \
                                                                                                                     \
 protected:                                                                                                          \
     void OnButton() {}                                                                                              \
@@ -151,6 +165,7 @@ bool MakeTools(TFrame& frame)
     ::AppendMenuA(hInsert, MF_POPUP, UINT_PTR(hMore), "&More");
     auto* pInsert = new CZUDPToolbarMenuButton(0, hInsert, -1, "Insert");
     ::DestroyMenu(hInsert);
+    pInsert->SetTearOffId(kTornOffBarId);
     auto* pColour = new CZUDPColorMenuButton(kColourCommand, "Colour");
     for (CZUDPToolbarMenuButton* pButton : {pInsert, static_cast<CZUDPToolbarMenuButton*>(pColour)}) {
         pButton->showText = TRUE;
@@ -161,6 +176,19 @@ bool MakeTools(TFrame& frame)
     }
     pTools->SetOverflowButton(TRUE, kCustomizeCommand, "Customize...", TRUE);
     frame.DockBarAtSite(pTools, AFX_IDW_DOCKBAR_TOP, nullptr);
+    CZUDPDockingControlBar* pNotes = frame.MakePane(kNotesPaneId, "Notes", CSize(180, 200));
+    if (pNotes == nullptr || !pNotes->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE))
+        return false;
+    frame.settings = std::make_unique<CZUDPDialogBar>();
+    frame.apply = std::make_unique<CWnd>();
+    if (!frame.settings->CreateBar("Settings", &frame, CRect(0, 0, 180, 120), TRUE, kSettingsBarId,
+                                   WS_CHILD | WS_VISIBLE | CBRS_RIGHT, 0x20, 0x0F) ||
+        !frame.apply->CreateEx(0, "BUTTON", "Apply", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40),
+                               frame.settings.get(), kFrameCommand))
+        return false;
+    frame.settings->SetDockableSides(CBRS_ALIGN_ANY);
+    if (!frame.settings->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE))
+        return false;
     frame.GetDockManager()->EnableBarsMenu(TRUE, FALSE, kCustomizeCommand, "Customize...");
     return pTools->GetOverflowButton() != nullptr;
 }
@@ -393,8 +421,8 @@ public:
                              m_app.Check(Greyed(m_hMenu, FromCommand(m_hMenu, kNobodysCommand)),
                                          "nobody's command reads enabled");
                          }});
-        Choose(steps, "the frame's command", [this] { return std::make_pair(m_hMenu, FromCommand(m_hMenu, kFrameCommand)); },
-               kFrameCommand);
+        Choose(steps, "the frame's command",
+               [this] { return std::make_pair(m_hMenu, FromCommand(m_hMenu, kFrameCommand)); }, kFrameCommand);
         Click(steps, "Insert again", [this] { return ButtonPoint(kInsertButton, false); },
               [this] { return OpenMenuOfButton(kInsertButton) != nullptr; }, "the Insert menu");
         OpenSubmenu(steps, "More", [this] {
@@ -414,22 +442,113 @@ public:
             m_hMenu = OpenMenuOfButton(kColourButton);
             return std::make_pair(m_hMenu, FirstColourCell(m_hMenu));
         }, kColourCommand);
-        Onto(steps, "the floating caption", [this] { return trovtest::FloatingCaptionPoint(Tools()); });
-        steps.push_back({"the caption right-clicked", [=] {
+        UseAFloatingCaption(steps, "the toolbar's floating caption",
+                            [this] { return trovtest::FloatingCaptionPoint(Tools()); });
+    }
+
+    // The Insert menu torn off by its caption into a bar of its own, which
+    // floats; the bar's buttons follow the frame's handlers after idle
+    // passes, a click on the frame's command runs it once, and its submenu
+    // button's menu runs the submenu's command once.
+    void TearOffInsert(Steps& steps)
+    {
+        Click(steps, "Insert", [this] { return ButtonPoint(kInsertButton, false); },
+              [this] { return OpenMenuOfButton(kInsertButton) != nullptr; }, "the Insert menu");
+        Onto(steps, "the menu's tear-off caption", [this] {
+            m_hMenu = OpenMenuOfButton(kInsertButton);
+            CZUDPPopupMenu* pMenu = MenuOf(m_hMenu);
+            if (pMenu == nullptr || pMenu->m_rectTearOffCaption.IsRectEmpty())
+                return CPoint(-1, -1);
+            CPoint pt = pMenu->m_rectTearOffCaption.CenterPoint();
+            pMenu->ClientToScreen(&pt);
+            return pt;
+        });
+        steps.push_back({"the caption pressed", [=] { Press(); }});
+        for (int i = 1; i <= 6; ++i) {
+            steps.push_back({"the menu dragged off", [=] { MoveTo(m_ptTarget + CSize(30 * i, 40 * i)); }});
+        }
+        steps.push_back({"let go", [=] {
+                             Release([this] { return TornOff() != nullptr && ::GetCapture() == nullptr; },
+                                     "the torn-off bar placed");
+                         }});
+        steps.push_back({"an idle pass with the torn-off bar", [] {}});
+        steps.push_back({"the torn-off bar floats and follows the frame's handlers", [=] {
+                             m_record.ran.clear();
+                             CZUDPToolBar* pBar = TornOff();
+                             m_app.Check(pBar != nullptr && pBar->GetParentMiniFrame(TRUE) != nullptr,
+                                         "the torn-off bar does not float");
+                             CZUDPToolbarButton* pFrames = pBar != nullptr ? pBar->GetButtonAt(0) : nullptr;
+                             CZUDPToolbarButton* pNobodys = pBar != nullptr ? pBar->GetButtonAt(1) : nullptr;
+                             m_app.Check(pFrames != nullptr && pFrames->commandId == kFrameCommand &&
+                                             (pFrames->style & TBBS_DISABLED) == 0,
+                                         "the frame's command is not offered enabled");
+                             m_app.Check(pNobodys != nullptr && pNobodys->commandId == kNobodysCommand &&
+                                             (pNobodys->style & TBBS_DISABLED) != 0,
+                                         "nobody's command is offered enabled");
+                         }});
+        Click(steps, "the torn-off bar's command", [this] { return TornOffButtonPoint(0); },
+              [this] { return !m_record.ran.empty(); }, "the command");
+        steps.push_back({"the frame's command ran once", [=] {
+                             m_app.Check(m_record.ran == std::vector<UINT>{kFrameCommand},
+                                         "the frame ran " + std::to_string(m_record.ran.size()) + " commands");
+                         }});
+        Click(steps, "the torn-off bar's More", [this] { return TornOffButtonPoint(2); },
+              [this] { return TornOffMenu() != nullptr; }, "the More menu");
+        steps.push_back({"an idle pass with the More menu open", [] {}});
+        Choose(steps, "More's command", [this] { return std::make_pair(TornOffMenu(), 0); }, kDeepCommand);
+    }
+
+    // A docking pane floated by a double click on its caption; a right
+    // click on its floating caption asks the frame for the bars menu, whose
+    // "Customize..." runs once.  For the dialog bar, a click on its button
+    // of the frame's command runs it once.
+    void FloatPane(Steps& steps, UINT nID)
+    {
+        Onto(steps, "the pane's caption", [=] { return trovtest::CaptionPoint(*Pane(nID)); });
+        steps.push_back({"a double click on the pane's caption", [=] {
+                             m_mouse.Press(m_nButton);
+                             m_mouse.Release(m_nButton);
+                             m_mouse.Press(m_nButton);
+                             m_mouse.Release(m_nButton);
+                             m_app.NextWhen("the pane floating",
+                                            [=] { return Pane(nID)->GetParentMiniFrame(TRUE) != nullptr; });
+                         }});
+    }
+    void UseAFloatingPanesCaption(Steps& steps, UINT nID)
+    {
+        UseAFloatingCaption(steps, "the pane's floating caption",
+                            [=] { return trovtest::FloatingCaptionPoint(*Pane(nID)); });
+    }
+    // A right click on a floating caption asks the frame for the bars
+    // menu, whose "Customize..." runs once.
+    void UseAFloatingCaption(Steps& steps, const std::string& what, std::function<CPoint()> where)
+    {
+        Onto(steps, what, std::move(where));
+        steps.push_back({Named(what + " right-clicked"), [=] {
                              m_nAsksBefore = m_record.barsMenuAsks;
                              m_mouse.Press(VK_RBUTTON);
                              m_mouse.Release(VK_RBUTTON);
                              m_app.NextWhen("the bars menu", [this] { return IsLiveWindow(g_activePopupMenu); });
                          }});
         steps.push_back({"the frame was asked for the bars menu", [=] {
-                             m_app.Check(m_record.barsMenuAsks == m_nAsksBefore + 1,
-                                         "the frame was asked " + std::to_string(m_record.barsMenuAsks - m_nAsksBefore) +
-                                             " times");
+                             const int nAsks = m_record.barsMenuAsks - m_nAsksBefore;
+                             m_app.Check(nAsks == 1, "the frame was asked " + std::to_string(nAsks) + " times");
                              m_hMenu = IsLiveWindow(g_activePopupMenu) ? g_activePopupMenu->GetSafeHwnd() : nullptr;
                          }});
-        Choose(steps, "the bars menu's Customize...", [this] {
-            return std::make_pair(m_hMenu, FromCommand(m_hMenu, kCustomizeCommand));
-        }, kCustomizeCommand);
+        Choose(steps, "the bars menu's Customize...",
+               [this] { return std::make_pair(m_hMenu, FromCommand(m_hMenu, kCustomizeCommand)); }, kCustomizeCommand);
+    }
+    void ClickApply(Steps& steps)
+    {
+        Click(steps, "the dialog bar's button", [=] {
+            m_record.ran.clear();
+            CWnd* pApply = Pane(kSettingsBarId)->GetDlgItem(kFrameCommand);
+            return pApply != nullptr ? WindowRectOf(*pApply).CenterPoint() : CPoint(-1, -1);
+        }, [this] { return !m_record.ran.empty(); }, "the command");
+        steps.push_back({"the dialog bar's command ran once", [=] {
+                             m_app.Check(m_record.ran == std::vector<UINT>{kFrameCommand},
+                                         "the frame ran " + std::to_string(m_record.ran.size()) + " commands");
+                         }});
     }
 
     void LetGo() { m_mouse.ReleaseHeld(); }
@@ -490,6 +609,35 @@ private:
                 return i;
         }
         return 1000;
+    }
+    CZUDPDockingControlBar* Pane(UINT nID)
+    {
+        // A floating pane's window is no descendant of the frame's.
+        CWnd* pWnd = CZUDPMiniFrameWnd::FindFloatingBar(nID);
+        if (pWnd == nullptr)
+            pWnd = m_frame.GetDescendantWindow(int(nID));
+        return DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd);
+    }
+    static CZUDPToolBar* TornOff()
+    {
+        auto* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, CZUDPMiniFrameWnd::FindFloatingBar(kTornOffBarId));
+        return IsLiveWindow(pBar) ? pBar : nullptr;
+    }
+    static CPoint TornOffButtonPoint(int iButton)
+    {
+        CZUDPToolBar* pBar = TornOff();
+        CZUDPToolbarButton* pButton = pBar != nullptr ? pBar->GetButtonAt(iButton) : nullptr;
+        if (pButton == nullptr)
+            return CPoint(-1, -1);
+        CPoint pt = pButton->Rect().CenterPoint();
+        pBar->ClientToScreen(&pt);
+        return pt;
+    }
+    static HWND TornOffMenu()
+    {
+        CZUDPToolBar* pBar = TornOff();
+        auto* pButton = pBar != nullptr ? DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(2)) : nullptr;
+        return pButton != nullptr && IsLiveWindow(pButton->openPopup) ? pButton->openPopup->GetSafeHwnd() : nullptr;
     }
     // The open toolbar-options menu (the outermost of the open chain).
     static HWND FindOptionsMenu()
@@ -690,5 +838,35 @@ TEST_F(FloatingToolbarOptionsMouseTest, ThePopupsOfAFloatedToolbarAndItsCaptionR
         user.DragOff(steps);
         user.UseTheBarsPopups(steps);
         user.UseTheBarsPopups(steps);
+    }});
+}
+
+// The floated toolbar's Insert menu torn off into a bar of its own (and
+// torn off again, which brings the same bar): the bar's buttons and its
+// submenu button's menu run the frame's commands.
+TEST_F(FloatingToolbarOptionsMouseTest, ATornOffMenusBarRunsTheFramesCommands)
+{
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        user.DragOff(steps);
+        user.TearOffInsert(steps);
+        user.TearOffInsert(steps);
+    }});
+}
+
+// A docking pane and a dialog bar floated by double clicks on their
+// captions: a right click on each floating caption asks the program's frame
+// for the bars menu, whose "Customize..." runs once; the dialog bar's
+// button runs its command once, floating as docked.
+TEST_F(FloatingToolbarOptionsMouseTest, TheFloatingCaptionsOfAPaneAndADialogBarAskTheFrameForTheBarsMenu)
+{
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        user.ClickApply(steps);
+        user.FloatPane(steps, kNotesPaneId);
+        user.UseAFloatingPanesCaption(steps, kNotesPaneId);
+        user.UseAFloatingPanesCaption(steps, kNotesPaneId);
+        user.FloatPane(steps, kSettingsBarId);
+        user.ClickApply(steps);
+        user.ClickApply(steps);
+        user.UseAFloatingPanesCaption(steps, kSettingsBarId);
     }});
 }
