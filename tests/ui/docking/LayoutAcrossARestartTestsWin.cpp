@@ -1085,6 +1085,163 @@ TEST_F(LayoutAcrossARestartTest, PanesPinnedAtEachSideSlideOutWhereTheyDidAndAre
 
 namespace {
 
+// Where the strips of the pinned panes lie, in the frame's client area.
+Places StripsOf(CRestartFrame& frame)
+{
+    Places strips;
+    for (const auto& pane : frame.Panes()) {
+        CZUDPAutoHideToolBar* pStrip = ::IsWindow(pane->GetSafeHwnd()) ? pane->GetAutoHideStrip() : nullptr;
+        if (pStrip == nullptr)
+            continue;
+        CRect rect = WindowRectOf(*pStrip);
+        frame.ScreenToClient(&rect);
+        CString title;
+        pane->GetWindowText(title);
+        strips[title.GetString()] = "a strip at " + SideName(pane->GetDockedSide()) + " " + RectText(rect);
+    }
+    return strips;
+}
+
+// The auto-hide dock bars at the left and the right run the frame's whole
+// height, the top one lies between them: the strips at the left and the
+// right begin 4 pixels below the band of the top strips, or below the top
+// of their own dock bar while the top holds none.  What breaks the rule,
+// empty when nothing does.
+std::string StripsOffTheirCorner(CRestartFrame& frame)
+{
+    CZUDPDockManager& dock = *frame.GetDockManager();
+    CZUDPAutoHideDockBar* pTop = dock.FindAutoHideDockBar(CBRS_ALIGN_TOP);
+    const CRect rectTop = pTop != nullptr ? WindowRectOf(*pTop) : CRect();
+    std::string broken;
+    for (DWORD dwSide : {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
+        CZUDPAutoHideDockBar* pSide = dock.FindAutoHideDockBar(dwSide);
+        if (pSide == nullptr)
+            continue;
+        const int nBelow = rectTop.IsRectEmpty() ? WindowRectOf(*pSide).top : rectTop.bottom;
+        for (const auto& pane : frame.Panes()) {
+            CZUDPAutoHideToolBar* pStrip = ::IsWindow(pane->GetSafeHwnd()) ? pane->GetAutoHideStrip() : nullptr;
+            if (pStrip == nullptr || pStrip->GetParentDockBar() != pSide)
+                continue;
+            const int nTop = WindowRectOf(*pStrip).top;
+            if (nTop != nBelow + 4)
+                broken += "\n  the strip at " + SideName(dwSide) + " begins at " + std::to_string(nTop) +
+                          " on the screen, not at " + std::to_string(nBelow + 4) + " (the top strips' band " +
+                          RectText(rectTop) + ")";
+        }
+    }
+    return broken;
+}
+
+} // namespace
+
+// The user pins the panes at the top, the left and the right: their strips
+// come at the frame's edges, those at the left and the right below the
+// band of the top strips.  The user then narrows and widens the frame by
+// its right border, tears Bottom off by its caption and docks it back by
+// a double click, twice each, unpins Top and pins it again; the strips at
+// the sides stay below the top strips' band, and go to the top of their
+// side while the top holds none.  (The corners were measured on the dock
+// bars' windows before the layout pass had moved them: the strips of a
+// side that had just come, or that a pass laid out at a size one pixel
+// larger and back, lay at the top of their side, beside the top strips,
+// until another pass came.)  The next start and the one after show the
+// strips where the close left them.
+TEST_F(LayoutAcrossARestartTest, StripsAtTheSidesBeginBelowTheTopStripsAndComeBackThere)
+{
+    CZUDPDockManager::SetGlobalDockMode(128);
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+    Places atClose;
+    RunFrame<CRestartFrame>(app, APaneAtEachSide, [&atClose](CScriptedApp& app, CRestartFrame& frame,
+                                                             UserInput& input) {
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        CZUDPDockingControlBar* pTop = frame.Pane(kMovedId);
+        CZUDPDockingControlBar* pBottom = frame.Pane(kBottomId);
+        Places* pAtClose = &atClose;
+        std::vector<CScriptedApp::NamedStep> steps;
+        auto check = [=](const char* after) {
+            return CScriptedApp::NamedStep{"the strips at the sides begin below the top strips", [=] {
+                                               pApp->Check(StripsOffTheirCorner(*pFrame).empty(),
+                                                           std::string(after) + ":" + StripsOffTheirCorner(*pFrame));
+                                           }};
+        };
+        for (UINT nID : {kMovedId, kLeftId, kRightId}) {
+            AppendPinSteps(steps, app, input, frame.Pane(nID));
+            steps.push_back(check("the pin clicked"));
+        }
+        for (int i = 0; i < 2; ++i) {
+            for (const int cx : {-60, 60}) {
+                const char* widened = cx > 0 ? "the frame widened" : "the frame narrowed";
+                steps.push_back({"the user drags the frame's right border", [=] {
+                                     const CRect rect = WindowRectOf(*pFrame);
+                                     trovtest::PostBorderDrag(pFrame->GetSafeHwnd(), HTRIGHT,
+                                                              CPoint(rect.right - 2, rect.CenterPoint().y),
+                                                              CSize(cx / 3, 0), 3);
+                                 }});
+                steps.push_back(check(widened));
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            steps.insert(steps.end(), std::initializer_list<CScriptedApp::NamedStep>{
+                {"the user moves to Bottom's caption", [=] { pInput->MoveTo(CaptionPoint(*pBottom), 0); }},
+                {"and presses it", [=] { pInput->Press(CaptionPoint(*pBottom)); }},
+                // Bottom comes loose once the mouse, still on its caption,
+                // has moved further than a drag's threshold.
+                {"and moves along it", [=] { pInput->MoveTo(pInput->Cursor() + CSize(14, 2)); }},
+                {"and tears Bottom off into the middle, onto no guide",
+                 [=] {
+                     CRect rect;
+                     pFrame->GetClientRect(&rect);
+                     pFrame->ClientToScreen(&rect);
+                     MoveInSteps(*pInput, CPoint(rect.left + rect.Width() / 3, rect.top + rect.Height() / 3));
+                 }},
+                {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+                {"Bottom floats", [=] { pApp->Check(pBottom->GetParentMiniFrame(TRUE) != nullptr, "Bottom floats"); }},
+                check("Bottom torn off"),
+                {"the user moves to its floating frame's caption",
+                 [=] { pInput->MoveTo(FloatingCaptionPoint(*pBottom), 0); }},
+                {"and double-clicks it", [=] { pInput->DoubleClick(FloatingCaptionPoint(*pBottom)); }},
+                {"Bottom is docked again",
+                 [=] { pApp->Check(pBottom->GetParentMiniFrame(TRUE) == nullptr, "Bottom is docked again"); }},
+                check("Bottom docked again"),
+            });
+        }
+        AppendSlideOutSteps(steps, app, input, pTop);
+        steps.insert(steps.end(), std::initializer_list<CScriptedApp::NamedStep>{
+            {"the user moves to Top's pin", [=] { pInput->MoveTo(CaptionButtonPoint(*pTop, ZUDP_PANE_HIT_PIN), 0); }},
+            {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(*pTop, ZUDP_PANE_HIT_PIN)); }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            {"Top is back", [=] { pApp->Check(!pTop->IsAutoHideMode(), "the pin did not bring Top back"); }},
+            check("Top unpinned"),
+        });
+        AppendPinSteps(steps, app, input, pTop);
+        steps.push_back(check("Top pinned again"));
+        steps.push_back({"the strips as the user closes the program", [=] { *pAtClose = StripsOf(*pFrame); }});
+        return steps;
+    });
+    ASSERT_EQ(3u, atClose.size()) << PlacesText(atClose);
+    for (const char* start : {"the next start", "the start after"}) {
+        Places again;
+        std::string broken;
+        RunFrame<CRestartFrame>(app, APaneAtEachSide, [&again, &broken](CScriptedApp&, CRestartFrame& frame,
+                                                                        UserInput&) {
+            CRestartFrame* pFrame = &frame;
+            Places* pAgain = &again;
+            std::string* pBroken = &broken;
+            return std::vector<CScriptedApp::NamedStep>{{"the strips", [=] {
+                                                             *pAgain = StripsOf(*pFrame);
+                                                             *pBroken = StripsOffTheirCorner(*pFrame);
+                                                         }}};
+        });
+        EXPECT_EQ(PlacesText(atClose), PlacesText(again)) << start;
+        EXPECT_EQ("", broken) << start;
+    }
+}
+
+namespace {
+
 // The program's MDI start-up: docking panes can be tabbed documents, shown
 // as MDI tabs (or in tab groups); a group at the left (Left, Below left,
 // Moved), Right alone at the right and Bottom alone at the bottom between
