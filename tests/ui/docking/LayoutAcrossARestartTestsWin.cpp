@@ -225,7 +225,9 @@ protected:
         }
         if constexpr (std::is_base_of_v<CZUDPMDIFrameWnd, TFrame>)
             pFrame->LoadMDIState(nullptr);
-        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        // Shown as the program shows it: maximized when the last close
+        // left it so (the workspace says so through the show command).
+        pFrame->ShowWindow(AfxGetApp()->m_nCmdShow == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
         const HWND hFrame = pFrame->GetSafeHwnd();
         UserInput input(UserInput::Delivery::Posted);
         std::vector<CScriptedApp::NamedStep> steps;
@@ -257,6 +259,10 @@ protected:
             EXPECT_EQ(PlacesText(first), PlacesText(again)) << start;
         }
     }
+
+    // The pane at each side pinned and slid out, the program closed and
+    // started twice (below, with the program's panes at each side).
+    void PinEachSlideOutAndStartAgain(CPoint origin, bool bMaximized);
 
     const DWORD m_dwDockMode = CZUDPDockManager::GetGlobalDockMode();
     int m_nCase = 0;
@@ -887,6 +893,41 @@ TEST_F(LayoutAcrossARestartTest, AGroupWithAClosedPaneThatAStripMovedComesBackAs
     }
 }
 
+// The user maximizes the frame (and pins Float, in the middle of the left
+// group, and Right, alone at the right) and closes the program.  The next
+// start and the one after show the frame maximized and every pane where it
+// was.  The layout loads as the frame is made: made at the work area, and
+// maximized only as the program showed it, the frame laid the loaded
+// layout out for a smaller client area elsewhere on the screen, which
+// moved the left group's splits by a pixel at every start (each share
+// rounded again) and each pinned pane by the frame's border.
+TEST_F(LayoutAcrossARestartTest, TheLayoutOfAFrameLeftMaximizedComesBackAsItWas)
+{
+    const struct {
+        const char* what;
+        bool bPin;
+    } cases[] = {
+        {"the groups as the start-up docks them", false},
+        {"Float and Right pinned", true},
+    };
+    for (const auto& c : cases) {
+        const bool bPin = c.bPin;
+        RunAcrossRestarts(c.what, PinnableGroups, [bPin](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CRestartFrame* pFrame = &frame;
+            CScriptedApp* pApp = &app;
+            std::vector<CScriptedApp::NamedStep> steps{
+                {"the user maximizes the frame",
+                 [=] { ::PostMessageA(pFrame->GetSafeHwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+                {"the frame is maximized", [=] { pApp->Check(pFrame->IsZoomed(), "the frame is not maximized"); }},
+            };
+            if (bPin)
+                for (UINT nID : {kFloatId, kRightId})
+                    AppendPinSteps(steps, app, input, frame.Pane(nID));
+            return steps;
+        });
+    }
+}
+
 // The user closes Tab A by the close button of the tabbed pane at the
 // left (Tab A and Tab B), clicks the tabbed pane's pin (Tab B goes to the
 // strip; the tabbed pane stays in its group for its closed tab) and
@@ -1021,65 +1062,90 @@ std::vector<CScriptedApp::NamedStep> SlideEachOut(CScriptedApp& app, CRestartFra
     return steps;
 }
 
+// The user pins the pane at each side (it goes to its strip), slides each
+// out by resting the mouse on its button and closes the program; the user
+// maximized the frame first, when asked.  Every close after saves the same
+// bytes, whether the user left the panes on their strips or slid them out
+// (a pane on a strip is saved with its place on the screen, which the load
+// takes into the frame's client area), and each pane slides out where it
+// did in the first run.
+void LayoutAcrossARestartTest::PinEachSlideOutAndStartAgain(CPoint origin, bool bMaximized)
+{
+    trovtest::InitFrameworkForTests();
+    const CString company = CompanyKey() + "\\" + std::to_string(++m_nCase).c_str();
+    CWorkspaceApp app(company);
+    auto saved = [&company] {
+        std::vector<trovtest::RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+        return values;
+    };
+    Places inTheRun;
+    RunFrame<CRestartFrame>(
+        app, APaneAtEachSide,
+        [&inTheRun, bMaximized](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            std::vector<CScriptedApp::NamedStep> steps;
+            if (bMaximized) {
+                CRestartFrame* pFrame = &frame;
+                CScriptedApp* pApp = &app;
+                steps.push_back({"the user maximizes the frame", [=] {
+                                     ::PostMessageA(pFrame->GetSafeHwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+                                 }});
+                steps.push_back(
+                    {"the frame is maximized", [=] { pApp->Check(pFrame->IsZoomed(), "the frame is not maximized"); }});
+            }
+            for (auto& step : PinEach(app, frame, input))
+                steps.push_back(std::move(step));
+            for (auto& step : SlideEachOut(app, frame, input, inTheRun))
+                steps.push_back(std::move(step));
+            return steps;
+        },
+        origin);
+    ASSERT_EQ(4u, inTheRun.size()) << PlacesText(inTheRun);
+    std::vector<trovtest::RegistryValue> savedBefore = saved();
+    // The next start leaves the panes on their strips (a pane slid out
+    // and back in lies where its slide left it); the one after slides
+    // each out.
+    for (const bool bSlideOut : {false, true}) {
+        const char* start = bSlideOut ? "the start after" : "the next start";
+        Places again;
+        RunFrame<CRestartFrame>(
+            app, APaneAtEachSide,
+            [&again, bSlideOut](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+                return bSlideOut ? SlideEachOut(app, frame, input, again) : std::vector<CScriptedApp::NamedStep>();
+            },
+            origin);
+        if (bSlideOut) {
+            EXPECT_EQ(PlacesText(inTheRun), PlacesText(again)) << start;
+        }
+        const std::vector<trovtest::RegistryValue> savedNow = saved();
+        EXPECT_EQ("", trovtest::SavesDifference(savedBefore, savedNow)) << start << ": its close saved";
+        savedBefore = savedNow;
+    }
+}
+
 } // namespace
 
-// The program's frame opens at the screen's origin, or away from it; the
-// user pins the pane at each side (it goes to its strip), slides each out
-// by resting the mouse on its button and closes the program.  Every close
-// after saves the same bytes, whether the user left the panes on their
-// strips or slid them out (a pane on a strip is saved with its place on the
-// screen, which the load takes into the frame's client area), and each
-// pane slides out where it did in the first run.
+// The program's frame opens at the screen's origin, or away from it, or
+// the user maximizes it.  A frame left maximized comes back maximized, and
+// its layout loads as it is made: made at the work area, with its borders
+// on the screen, and maximized only as the program showed it, it had its
+// client area elsewhere on the screen, and a pane on its strip, put at its
+// place saved on the screen, lay 4 pixels off its slider (every close
+// saved other bytes than the one before).
 TEST_F(LayoutAcrossARestartTest, PanesPinnedAtEachSideSlideOutWhereTheyDidAndAreSavedAlikeAfterRestarts)
 {
     const struct {
         const char* what;
         CPoint origin;
+        bool bMaximized;
     } cases[] = {
-        {"the frame at the screen's origin", CPoint(0, 0)},
-        {"the frame away from the screen's origin", CPoint(150, 120)},
+        {"the frame at the screen's origin", CPoint(0, 0), false},
+        {"the frame away from the screen's origin", CPoint(150, 120), false},
+        {"the frame maximized by the user", CPoint(0, 0), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        trovtest::InitFrameworkForTests();
-        const CString company = CompanyKey() + "\\" + std::to_string(++m_nCase).c_str();
-        CWorkspaceApp app(company);
-        auto saved = [&company] {
-            std::vector<trovtest::RegistryValue> values;
-            trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
-            return values;
-        };
-        Places inTheRun;
-        RunFrame<CRestartFrame>(
-            app, APaneAtEachSide,
-            [&inTheRun](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
-                std::vector<CScriptedApp::NamedStep> steps = PinEach(app, frame, input);
-                for (auto& step : SlideEachOut(app, frame, input, inTheRun))
-                    steps.push_back(std::move(step));
-                return steps;
-            },
-            c.origin);
-        ASSERT_EQ(4u, inTheRun.size()) << PlacesText(inTheRun);
-        std::vector<trovtest::RegistryValue> savedBefore = saved();
-        // The next start leaves the panes on their strips (a pane slid out
-        // and back in lies where its slide left it); the one after slides
-        // each out.
-        for (const bool bSlideOut : {false, true}) {
-            const char* start = bSlideOut ? "the start after" : "the next start";
-            Places again;
-            RunFrame<CRestartFrame>(
-                app, APaneAtEachSide,
-                [&again, bSlideOut](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
-                    return bSlideOut ? SlideEachOut(app, frame, input, again) : std::vector<CScriptedApp::NamedStep>();
-                },
-                c.origin);
-            if (bSlideOut) {
-                EXPECT_EQ(PlacesText(inTheRun), PlacesText(again)) << start;
-            }
-            const std::vector<trovtest::RegistryValue> savedNow = saved();
-            EXPECT_EQ("", trovtest::SavesDifference(savedBefore, savedNow)) << start << ": its close saved";
-            savedBefore = savedNow;
-        }
+        PinEachSlideOutAndStartAgain(c.origin, c.bMaximized);
     }
 }
 
