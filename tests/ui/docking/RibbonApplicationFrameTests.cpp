@@ -11,7 +11,9 @@
 // focus and no edit takes it before its key is typed, the task
 // pane's navigation buttons work in a frame that greys commands without a
 // handler, items added or shown at run time are laid out and can be
-// clicked, a right click on the bar asks for the element's context menu,
+// clicked, a context category that goes while active hands its place to
+// the category before it, a right click on the bar asks for the element's
+// context menu,
 // a screen reader in another process sees into the bar, and the layout
 // comes back after the frame was narrowed.
 #include "framework/Seam.h"

@@ -13,8 +13,10 @@
 // button the program gives another menu, once and then anew at each
 // opening, shows the new one, on the quick-access toolbar as well.  In
 // the same frame, a minimized ribbon's tab opens and closes its category's
-// popup press by press.  The system's own input goes to the desktop of the
-// thread that sends it: the suites run on desktops of their own.
+// popup press by press.  And a key-tip sequence does what its keys say
+// whatever the mouse did before it.  The system's own input goes to the
+// desktop of the thread that sends it: the suites run on desktops of their
+// own.
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
