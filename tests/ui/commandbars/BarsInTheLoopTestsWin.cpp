@@ -61,7 +61,9 @@
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
 #include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPUserTool.h"
@@ -328,6 +330,97 @@ TEST_F(BarsInTheLoopTest, ADoubleClickOnAMaximizedChildsIconClosesTheChild)
     if (::IsWindow(hChild))
         ::DestroyWindow(hChild);
     bar.DestroyWindow();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// The same icon on a menu bar floating in a frame of its own: Restore and
+// Close chosen from its menu restore and close the child (not the program's
+// frame, nor the bar), and a double click on it closes the child.  Each
+// twice.
+TEST_F(BarsInTheLoopTest, TheIconOfAMaximizedChildOnAFloatingMenuBarActsOnTheChild)
+{
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 460), nullptr,
+                             MAKEINTRESOURCEA(IDR_TEST_MAIN_MENU)));
+    frame.m_nIDResource = IDR_TEST_MAIN_MENU;
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    CZUDPMenuBar bar;
+    ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    frame.RegisterBar(&bar);
+    frame.RecalcLayout();
+    ASSERT_TRUE(bar.FloatBar(CRect(200, 300, 560, 330), ZUDP_DM_MENU, TRUE));
+    ASSERT_NE(nullptr, bar.GetParentMiniFrame(TRUE)) << "the menu bar floats";
+    const HWND hBar = bar.GetSafeHwnd();
+
+    HWND hChild = nullptr;
+    auto icon = [&]() -> CZUDPToolbarSystemMenuButton* {
+        return ::IsWindow(hBar) && bar.GetCount() > 0
+                   ? DYNAMIC_DOWNCAST(CZUDPToolbarSystemMenuButton, bar.GetButtonAt(0))
+                   : nullptr;
+    };
+    auto menu = [&]() -> CZUDPPopupMenuBar* {
+        CZUDPToolbarSystemMenuButton* pIcon = icon();
+        return pIcon != nullptr && IsLiveWindow(pIcon->openPopup) ? pIcon->openPopup->GetMenuBar() : nullptr;
+    };
+    auto newMaximizedChild = [&] {
+        auto* pChild = new CMDIChildWnd;   // deletes itself with its window
+        if (pChild->Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                           &frame))
+            frame.MDIMaximize(pChild);
+        hChild = pChild->m_hWnd;
+    };
+    auto iconPoint = [&] { return icon() != nullptr ? icon()->rect.CenterPoint() : CPoint(-1, -1); };
+    auto frameUntouched = [&] { return ::IsWindow(frame.m_hWnd) && !frame.IsIconic() && !frame.IsZoomed(); };
+    Steps steps;
+    for (const UINT nChoice : {UINT(SC_RESTORE), UINT(SC_CLOSE), UINT(SC_RESTORE), UINT(SC_CLOSE)}) {
+        const std::string what = nChoice == SC_RESTORE ? "Restore" : "Close";
+        steps.push_back([&, what] {
+            newMaximizedChild();
+            m_app.Check(::IsZoomed(hChild) && icon() != nullptr, "the floating bar shows no child's icon for " + what);
+            trovtest::PostClickAt(hBar, iconPoint());
+        });
+        steps.push_back([&, nChoice, what] {
+            CZUDPPopupMenuBar* pItems = menu();
+            CZUDPToolbarButton* pItem = pItems != nullptr ? pItems->GetButtonAt(pItems->FindCommandIndex(nChoice))
+                                                          : nullptr;
+            m_app.Check(pItem != nullptr, "the click opened no menu offering " + what);
+            if (pItem != nullptr)
+                trovtest::PostClickComingFromTheLeft(pItems->GetSafeHwnd(), pItem->Rect().CenterPoint());
+        });
+        steps.push_back([&, nChoice, what] {
+            const bool bDone = nChoice == SC_RESTORE ? ::IsWindow(hChild) && !::IsZoomed(hChild) : !::IsWindow(hChild);
+            m_app.Check(bDone, what + " did not act on the child");
+            m_app.Check(::IsWindow(hBar) && bar.GetParentMiniFrame(TRUE) != nullptr, what + " took the floating bar");
+            m_app.Check(frameUntouched(), what + " acted on the program's frame");
+            m_app.Check(menu() == nullptr, "the menu stayed open after " + what);
+            if (::IsWindow(hChild))
+                ::SendMessageA(frame.m_hWndMDIClient, WM_MDIDESTROY, (WPARAM)hChild, 0);
+        });
+    }
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        const std::string round = " (double click " + std::to_string(nRound) + ")";
+        steps.push_back([&] {
+            newMaximizedChild();
+            trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hBar, iconPoint());
+        });
+        steps.push_back([&] { PostRelease(hBar, iconPoint()); });
+        steps.push_back([&] { trovtest::PostMouse(WM_LBUTTONDBLCLK, MK_LBUTTON, hBar, iconPoint()); });
+        steps.push_back([&] { PostRelease(hBar, iconPoint()); });
+        steps.push_back([&, round] {
+            m_app.Check(!::IsWindow(hChild), "the double click left the child" + round);
+            m_app.Check(frameUntouched(), "the double click acted on the program's frame" + round);
+            m_app.Check(::IsWindow(hBar) && bar.FindOpenMenuButton() == nullptr, "a menu of the bar is open" + round);
+        });
+    }
+    const std::vector<std::string> failures = m_app.RunScript(&frame, steps);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    if (CZUDPToolbarMenuButton* pOpen = ::IsWindow(hBar) ? bar.FindOpenMenuButton() : nullptr)
+        pOpen->CancelMode();
+    if (::IsWindow(hChild))
+        ::DestroyWindow(hChild);
+    if (::IsWindow(hBar))
+        bar.DestroyWindow();
     frame.DestroyWindow();
     trovtest::PumpPending();
 }
