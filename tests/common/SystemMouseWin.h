@@ -19,6 +19,15 @@
 
 namespace trovtest {
 
+// The system's input sent so far has been taken in by this thread: none of
+// the kinds given (QS_MOUSEMOVE, QS_MOUSEBUTTON, QS_KEY) waits in its
+// queue.  The system puts what SendInput sends in the queue at once, so a
+// test waits for this before it looks at what the input did.
+inline bool InputTakenIn(UINT nKinds = QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_KEY)
+{
+    return HIWORD(::GetQueueStatus(nKinds)) == 0;
+}
+
 class CSystemMouse {
 public:
     CSystemMouse() = default;

@@ -391,9 +391,9 @@ private:
             return m_app.IdlePasses() > *nPasses;
         };
     }
-    static bool MovesTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEMOVE)) == 0; }
-    static bool ButtonsTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; }
-    static bool KeysTaken() { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }
+    static bool MovesTaken() { return trovtest::InputTakenIn(QS_MOUSEMOVE); }
+    static bool ButtonsTaken() { return trovtest::InputTakenIn(QS_MOUSEBUTTON); }
+    static bool KeysTaken() { return trovtest::InputTakenIn(QS_KEY); }
 
     trovtest::CScriptedApp& m_app;
     CMenuButtonFrame& m_frame;
