@@ -673,6 +673,23 @@ bool DropPointAfterButtons(CZUDPToolBar& bar, CPoint& ptScreen)
 
 CZUDPToolBar* LiveBar(HWND hWnd) { return dynamic_cast<CZUDPToolBar*>(CWnd::FromHandlePermanent(hWnd)); }
 
+// The buttons of a bar, or the items of a menu title, that are no
+// separators.
+int CommandsOn(const CZUDPToolBar& bar)
+{
+    int n = 0;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        n += bar.GetButtonAt(i)->IsSeparator() ? 0 : 1;
+    return n;
+}
+int CommandsIn(const CZUDPToolbarMenuButton& title)
+{
+    int n = 0;
+    for (POSITION pos = title.subItems.GetHeadPosition(); pos != nullptr;)
+        n += static_cast<const CZUDPToolbarButton*>(title.subItems.GetNext(pos))->IsSeparator() ? 0 : 1;
+    return n;
+}
+
 // The drop point on the screen for a place among a menu's items: at the top
 // of the item at the place, or at the bottom of the last item.
 CPoint DropPointAmongItems(CZUDPToolBar& items, int nPlace)
@@ -794,6 +811,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
         UINT uiCommand = 0;      // a drag from the Commands page: the command
         int nFromBefore = 0;
         int nToBefore = 0;
+        int nToCommandsBefore = 0;  // its buttons or items that are no separators
         std::string words;
     };
     auto pRoute = std::make_shared<Route>();
@@ -896,9 +914,11 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          if (pTo != nullptr) {
                              pRoute->hTo = pTo->GetSafeHwnd();
                              pRoute->nToBefore = pTo->GetCount();
+                             pRoute->nToCommandsBefore = CommandsOn(*pTo);
                              if (pRoute->iTitle >= 0) {
                                  auto* pTitle = static_cast<CZUDPToolbarMenuButton*>(pTo->GetButtonAt(pRoute->iTitle));
                                  pRoute->nToBefore = int(pTitle->subItems.GetCount());
+                                 pRoute->nToCommandsBefore = CommandsIn(*pTitle);
                                  pRoute->nPlace = action.d % (pRoute->nToBefore + 1);
                                  to = "into the menu " + ButtonName(pTo, pRoute->iTitle) + " at its " +
                                       Ordinal(pRoute->nPlace) + " place";
@@ -994,18 +1014,22 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                              m_app.Check(pFrom->GetCount() < pRoute->nFromBefore,
                                          pRoute->words + ": " + NameOf(pFrom) + " still has its " +
                                              std::to_string(pRoute->nFromBefore) + " buttons");
-                         int nToNow = pTo != nullptr ? pTo->GetCount() : 0;
+                         // (A menu drops a separator that the drop leaves
+                         // at its end or beside another: the items that
+                         // are no separators count.)
+                         int nToNow = pTo != nullptr ? CommandsOn(*pTo) : 0;
                          if (pTo != nullptr && pRoute->iTitle >= 0) {
                              auto* pTitle = dynamic_cast<CZUDPToolbarMenuButton*>(pTo->GetButtonAt(pRoute->iTitle));
                              CZUDPPopupMenu* pPopup = pTitle != nullptr ? pTitle->openPopup : nullptr;
                              nToNow = pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd())
-                                          ? pPopup->GetMenuBar()->GetCount()
-                                          : pTitle != nullptr ? int(pTitle->subItems.GetCount()) : 0;
+                                          ? CommandsOn(*pPopup->GetMenuBar())
+                                          : pTitle != nullptr ? CommandsIn(*pTitle) : 0;
                          }
                          if (pTo != nullptr)
-                             m_app.Check(nToNow == pRoute->nToBefore + 1,
-                                         pRoute->words + ": it has " + std::to_string(nToNow) + " buttons, not " +
-                                             std::to_string(pRoute->nToBefore + 1));
+                             m_app.Check(nToNow == pRoute->nToCommandsBefore + 1,
+                                         pRoute->words + ": it has " + std::to_string(nToNow) +
+                                             " buttons that are no separators, not " +
+                                             std::to_string(pRoute->nToCommandsBefore + 1));
                      }});
 }
 
