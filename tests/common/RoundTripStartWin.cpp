@@ -121,7 +121,7 @@ std::string FailingLines(const std::string& errors)
 
 } // namespace
 
-ChildStart RunStartInNewProcess(const std::string& test, const std::string& request)
+ChildStart RunStartInNewProcess(const std::string& test, const std::string& request, unsigned long quietBoundMs)
 {
     ChildStart start;
     char folder[MAX_PATH] = {};
@@ -137,7 +137,7 @@ ChildStart RunStartInNewProcess(const std::string& test, const std::string& requ
     ::SetEnvironmentVariableA(kRoundTripStartVariable, requestPath);
     const HelperRun run = RunHelperProgram(
         program.c_str(), "--gtest_brief=1 --gtest_also_run_disabled_tests --gtest_filter=" + test, true,
-        kQuietStartBoundMs, true);
+        quietBoundMs, true);
     ::SetEnvironmentVariableA(kRoundTripStartVariable, nullptr);
     const std::string resultPath = ResultPath(requestPath);
     const DWORD dwResult = ::GetFileAttributesA(resultPath.c_str());
@@ -148,8 +148,7 @@ ChildStart RunStartInNewProcess(const std::string& test, const std::string& requ
     if (!run.started)
         what = "it could not be started (error " + std::to_string(run.startError) + ")";
     else if (run.timedOut)
-        what = "it went on for " + std::to_string(kQuietStartBoundMs / 1000) +
-               " s without a line of progress and was ended";
+        what = "it went on for " + std::to_string(quietBoundMs / 1000) + " s without a line of progress and was ended";
     else if (run.exitCode != 0 || run.output.find("[  PASSED  ] 1 test") == std::string::npos)
         what = "its run ended with exit code " + std::to_string(run.exitCode) + " and did not pass its one test";
     else if (dwResult == INVALID_FILE_ATTRIBUTES)

@@ -36,8 +36,10 @@ struct ChildStart {
 // Runs the test program itself with the test named by `test` (a full
 // "Suite.DISABLED_Name"), the request given; what it handed back, or what
 // went wrong: it could not be started, it ended with a fault or a failed
-// test, it went quiet for longer than the bound, it handed back nothing.
-ChildStart RunStartInNewProcess(const std::string& test, const std::string& request);
+// test, it went quiet for longer than the bound (then it is ended), it
+// handed back nothing.
+ChildStart RunStartInNewProcess(const std::string& test, const std::string& request,
+                                unsigned long quietBoundMs = kQuietStartBoundMs);
 
 // In the run of a start: its request (false when this run was given none).
 bool ReadStartRequest(std::string& request);
