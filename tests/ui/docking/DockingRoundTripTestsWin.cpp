@@ -569,6 +569,10 @@ struct Action {
     // ... kGuideCentre), or kNoMarker, kNoGuides; what the action's words
     // then say happened.
     int lit = kNotPlayed;
+    // Played: an unpin whose pin, as the pane slid out, lay under another
+    // window (a floating frame): the user could not click it, and the pane
+    // slid back, still pinned.
+    bool bPinCovered = false;
 };
 
 const char* const kSideWords[] = {"left", "right", "top", "bottom", "floating"};
@@ -637,6 +641,8 @@ std::string Words(const Action& a)
     case Act::kPin:
         return pane + "'s pin clicked" + ctrl;
     case Act::kUnpin:
+        if (a.bPinCovered)
+            return pane + " slid out of its strip, its pin under another window, and back, still pinned";
         return pane + " slid out of its strip and its pin clicked" + ctrl;
     case Act::kDragGroupSlider:
         return pane + "'s group's slider dragged " + std::to_string(a.param) + " px";
@@ -1127,6 +1133,7 @@ public:
         m_bSkipped = false;
         m_whyNot.clear();
         m_nLitMarker = kNotPlayed;
+        m_bPinCovered = false;
         std::vector<CScriptedApp::NamedStep> steps;
         steps.push_back({"the user can do it", [this] {
                              const std::vector<PaneState> states = Observe(m_frame);
@@ -1187,7 +1194,15 @@ public:
             });
             add("the user moves into the pane", [this] { m_input.MoveTo(trovtest::WindowRectOf(*Unit()).CenterPoint(), false); });
             add("and to its pin", [this] { m_input.MoveTo(PinPoint(), false); });
-            add("and clicks it", [this] { ClickWithCtrl(PinPoint()); });
+            add("and clicks it", [this] {
+                // A floating frame may lie over the pin of the pane slid
+                // out: the user cannot click it there.
+                HWND hUnder = m_input.WindowAt(PinPoint());
+                const HWND hUnit = Unit()->GetSafeHwnd();
+                m_bPinCovered = hUnder != hUnit && !::IsChild(hUnit, hUnder);
+                if (!m_bPinCovered)
+                    ClickWithCtrl(PinPoint());
+            });
             break;
         case Act::kDragGroupSlider:
         case Act::kDragSplitter:
@@ -1404,6 +1419,8 @@ public:
     }
 
     bool Skipped() const { return m_bSkipped; }
+    // Whether the unpin found the pin under another window.
+    bool PinCovered() const { return m_bPinCovered; }
     // Why the user could not do it.
     const std::string& WhyNot() const { return m_whyNot; }
     // Whether the user can do the action and reach where it begins now:
@@ -1814,6 +1831,7 @@ private:
     std::string m_whyNot;
     bool m_bHorizontalSlider = false;
     int m_nLitMarker = kNotPlayed;
+    bool m_bPinCovered = false;
     std::string m_barsMenuPlace;
     std::unique_ptr<trovtest::CTrackedMenuChooser> m_pChooser;
 };
@@ -1928,19 +1946,22 @@ struct StartResult {
 std::string ActionText(const Action& a)
 {
     return std::to_string(int(a.act)) + " " + std::to_string(a.pane) + " " + std::to_string(a.target) + " " +
-           std::to_string(a.param) + " " + (a.bCtrl ? "1" : "0") + " " + std::to_string(a.lit);
+           std::to_string(a.param) + " " + (a.bCtrl ? "1" : "0") + " " + std::to_string(a.lit) + " " +
+           (a.bPinCovered ? "1" : "0");
 }
 bool ReadAction(const std::string& text, Action& a)
 {
-    int act = 0, ctrl = 0;
+    int act = 0, ctrl = 0, covered = 0;
     unsigned pane = 0, target = 0;
-    if (std::sscanf(text.c_str(), "%d %u %u %d %d %d", &act, &pane, &target, &a.param, &ctrl, &a.lit) != 6 ||
+    if (std::sscanf(text.c_str(), "%d %u %u %d %d %d %d", &act, &pane, &target, &a.param, &ctrl, &a.lit, &covered) !=
+            7 ||
         act < 0 || act > int(Act::kBarsMenuItem))
         return false;
     a.act = Act(act);
     a.pane = pane;
     a.target = target;
     a.bCtrl = ctrl != 0;
+    a.bPinCovered = covered != 0;
     return true;
 }
 std::string FieldText(const Field& f)
@@ -2193,6 +2214,7 @@ StartResult PlayStart(AppOf<TFrame>& app, const StartRequest& request, bool bNot
             if (!player.Skipped()) {
                 Action done = action;
                 done.lit = player.LitMarker();
+                done.bPinCovered = player.PinCovered();
                 result.played.push_back(done);
                 result.variants.push_back(variant);
             } else {
@@ -3192,8 +3214,20 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
     using namespace docking_round_trip;
     [[maybe_unused]] const Program single{Kind::kSingle};
     [[maybe_unused]] const Program mdi{Kind::kMDI};
-    // None is open now: the test plays nothing and passes.
-    const std::vector<NamedSequence> rows = {};
+    const std::vector<NamedSequence> rows = {
+        // Seed 6174, shrunk: Tab D and Tab E, unpinned after the restarts,
+        // come back as two panes of their own, not as the tabbed pane they
+        // come back as in the same run.
+        {"Tab D closed, the program's tabbed pane, which has no id, floated and docked again by double clicks on Tab "
+         "E's caption, pinned by Tab E's pin, Tab D shown again from the bars menu, then Tab D's pin clicked",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
+          {Act::kPin, kTabDId, 0, 0, false}}},
+    };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
             continue;
