@@ -3151,6 +3151,22 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClose, kHideId, 0, 0, false},
           {Act::kDragToTabs, kFloatId, kTabEId, 1, false},
           {Act::kDragToArrow, kTabCId, kRightId, 2, false}}},
+        // Seed 6046, shrunk: Tab C slides out of its strip, and its button
+        // takes the title from Tab A's: the strips after Tab A's follow its
+        // new length at once, as at the next start (they kept its old
+        // length as a gap, and lay 59 px higher at the next start: "pane
+        // Tab B, strip: (0, 343, 20, 365) then (0, 284, 20, 306)").
+        {"Right and the left group pinned with Ctrl held, Tab A unpinned, the tabbed pane pinned again by Tab B's "
+         "pin, Tab E unpinned with Ctrl held, the program's tabbed pane floated by a double click on Tab D's caption, "
+         "then Tab C slid out of its strip, its pin under the floating frame, and back",
+         Program{Kind::kSingle, false, true},
+         {{Act::kPin, kRightId, 0, 0, true},
+          {Act::kPin, kLeftId, 0, 0, true},
+          {Act::kUnpin, kTabAId, 0, 0, false},
+          {Act::kPin, kTabBId, 0, 0, false},
+          {Act::kUnpin, kTabEId, 0, 0, true},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false},
+          {Act::kUnpin, kTabCId, 0, 0, true}}},
     };
     return rows;
 }
