@@ -2500,24 +2500,26 @@ protected:
     docking_round_trip::StartSettings m_settings;
 };
 
-// The seeds .ci/run plays: as many as take two to three minutes on a busy
-// two-core machine, of those that come back since the programs have their
-// own tabbed pane (seeds 1 to 220 were played).  Between them these
-// variants are done twice in one run: 1: a group's slider, a splitter, the
-// toolbar docked; 12: a side guide, no guide, documents made; 18: no
-// guide, a caption's double click, the toolbar floated; 20: the program's
-// tabbed pane onto a side guide, the tab target, pins with Ctrl and
-// without; 43: the program's tabbed pane's caption double-clicked, a
-// group's slider, a docked tab clicked; 114: a side guide, no guide, the
-// toolbar docked, a docked tab of the program's tabbed pane clicked; 126:
-// an arrow, the tab target, a caption's double click, a close, a pane
-// shown again from the bars menu; 201: the program's tabbed pane closed;
-// 213: the program's tabbed pane onto a side guide.  The program's tabbed
-// pane is pinned (once: the pin ends it) by 1, 12 and 20.  The unpins, a
-// document docked again and the tabs clicked in a floating tabbed pane are
-// done twice by named rows (kRowsDoingTwice).
-const std::vector<std::uint64_t> kFixedSeeds = {1, 12, 20, 201, 213};
-const std::vector<std::uint64_t> kFixedSeedsInNewProcesses = {18, 43, 114, 126};
+// The seeds .ci/run plays, chosen from seeds 6000 to 6199 (each played
+// the way its number says), those that came back.  Those whose starts run
+// in one process (their number's second bit clear), by the system's input
+// (6013, 6041, 6153, 6189) and by posted input (6056, 6116, 6188), do
+// between them every variant twice in one run: 6041: a side guide, a pin,
+// a close, documents made; 6153: no guide, the program's tabbed pane's
+// caption double-clicked, a docked tab clicked; 6188: the program's tabbed
+// pane onto a side guide and closed, a splitter; 6116: the tab target, pins
+// with Ctrl, a group's slider; 6013: a caption's double click, the toolbar
+// docked; 6056: a docked tab of the program's tabbed pane clicked; 6189: an
+// arrow.  The program's tabbed pane is pinned (once: the pin ends it) by
+// 6013, 6153 and 6189.  The unpins, a pane shown again from the bars menu, a
+// document docked again, the tabs clicked in a floating tabbed pane and the
+// toolbar floated are done twice by named rows (kRowsDoingTwice).
+const std::vector<std::uint64_t> kFixedSeeds = {6041, 6153, 6188, 6116, 6013, 6056, 6189};
+// Those whose every start is a new process (their number's second bit
+// set), by the system's input (6119, 6167) and by posted input (6122,
+// 6198): the tab target, a splitter, closes, the program's tabbed pane onto
+// a side guide, unpins with Ctrl, an arrow, no guide.
+const std::vector<std::uint64_t> kFixedSeedsInNewProcesses = {6119, 6122, 6167, 6198};
 
 // The variants that a named row does twice in one run (TimesInOneRun),
 // each with its row: the fixed list need not do them too.
@@ -2538,6 +2540,7 @@ const RowDoingTwice kRowsDoingTwice[] = {
     {"the program's tabbed pane, which has an id of its own, floated by a double click on its caption, then Tab "
      "E, Tab D and Tab E clicked",
      "Act::kClickTab, floating, the program's tabbed pane"},
+    {"the View toolbar floated into the middle, docked at the left edge, then floated again", "Act::kMoveToolbar, floated"},
 };
 
 } // namespace docking_round_trip
@@ -3151,6 +3154,9 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClose, kHideId, 0, 0, false},
           {Act::kDragToTabs, kFloatId, kTabEId, 1, false},
           {Act::kDragToArrow, kTabCId, kRightId, 2, false}}},
+        // The toolbar floated twice in one run.
+        {"the View toolbar floated into the middle, docked at the left edge, then floated again", single,
+         {{Act::kMoveToolbar, 0, 0, 4, false}, {Act::kMoveToolbar, 0, 0, 0, false}, {Act::kMoveToolbar, 0, 0, 4, false}}},
         // Seed 6046, shrunk: Tab C slides out of its strip, and its button
         // takes the title from Tab A's: the strips after Tab A's follow its
         // new length at once, as at the next start (they kept its old
@@ -3231,6 +3237,18 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
     [[maybe_unused]] const Program single{Kind::kSingle};
     [[maybe_unused]] const Program mdi{Kind::kMDI};
     const std::vector<NamedSequence> rows = {
+        // Seed 6062, shrunk: the right group, with the program's tabbed
+        // pane closed in it, pinned whole: shown and unpinned after the
+        // restarts, its panes share the side otherwise than in the same run
+        // ("pane Right, rectangle: (792, 98, 992, 350) then (792, 123, 992,
+        // 467)").
+        {"Tab D and Tab E closed, Bottom dragged onto the top arrow over Right, then the right group pinned whole, "
+         "Ctrl held on Bottom's pin",
+         mdi,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDragToArrow, kBottomId, kRightId, 2, false},
+          {Act::kPin, kBottomId, 0, 0, true}}},
         // Seed 6174, shrunk: Tab D and Tab E, unpinned after the restarts,
         // come back as two panes of their own, not as the tabbed pane they
         // come back as in the same run.
