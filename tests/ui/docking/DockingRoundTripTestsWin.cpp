@@ -3001,9 +3001,9 @@ const std::vector<NamedSequence>& NamedRows()
         // Seed 11: a tabbed pane pinned with a closed tab, unpinned after
         // the restarts, takes all its tabs back (it came back with its
         // first tab only, the others in a tabbed pane of their own in a new
-        // group).
-        {"Tab B closed by its caption's close button, then Tab B's pin clicked", mdi,
-         {{Act::kClose, kTabBId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
+        // group).  (The caption's close button closes the active tab.)
+        {"Tab A closed by its caption's close button, then Tab B's pin clicked", mdi,
+         {{Act::kClose, kTabAId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
         // Seed 38: the library's tabbed pane dropped onto the tabs of the
         // program's tabbed pane (with an id of its own) at the right: at the
         // next start its tabs are still there (they came back in a tabbed
@@ -3013,11 +3013,11 @@ const std::vector<NamedSequence>& NamedRows()
         // Seed 151: the program's tabbed pane (with an id of its own) with a
         // closed tab, floated: the bars menu lists its tabs, in the run and
         // after the restarts (it listed neither).
-        {"Float dragged onto the tab target over Tab B, Tab E closed by its caption's close button, then a double "
+        {"Float dragged onto the tab target over Tab B, Tab D closed by its caption's close button, then a double "
          "click on Tab E's caption",
          Program{Kind::kSingle, false, true},
          {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
-          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kClose, kTabDId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
         // A pane hidden in its group (the program's tabbed pane, closed
         // with its last shown tab) while a strip comes at the right edge
@@ -3031,9 +3031,9 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
         // Seeds 2 and 199: the same with the library's tabbed pane, dropped
         // on Right, above the hidden one (it moved 20 px at each start).
-        {"Tab C dragged onto the tab target over Right, Tab E closed, then Tab E's pin clicked", mdi,
+        {"Tab C dragged onto the tab target over Right, Tab D closed, then Tab E's pin clicked", mdi,
          {{Act::kDragToTabs, kTabCId, kRightId, 2, false},
-          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kClose, kTabDId, 0, 0, false},
           {Act::kPin, kTabEId, 0, 0, false}}},
         // Seeds 177 and 178: Right pinned keeps the place it left, where the
         // group lay before Right's own strip moved it; then the group's
