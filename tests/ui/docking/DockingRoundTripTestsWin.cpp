@@ -3154,9 +3154,10 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClose, kHideId, 0, 0, false},
           {Act::kDragToTabs, kFloatId, kTabEId, 1, false},
           {Act::kDragToArrow, kTabCId, kRightId, 2, false}}},
-        // The toolbar floated twice in one run.
+        // The toolbar floated twice in one run, by the system's input.
         {"the View toolbar floated into the middle, docked at the left edge, then floated again", single,
-         {{Act::kMoveToolbar, 0, 0, 4, false}, {Act::kMoveToolbar, 0, 0, 0, false}, {Act::kMoveToolbar, 0, 0, 4, false}}},
+         {{Act::kMoveToolbar, 0, 0, 4, false}, {Act::kMoveToolbar, 0, 0, 0, false}, {Act::kMoveToolbar, 0, 0, 4, false}},
+         Way{true, false}},
         // Seed 6046, shrunk: Tab C slides out of its strip, and its button
         // takes the title from Tab A's: the strips after Tab A's follow its
         // new length at once, as at the next start (they kept its old
