@@ -47,6 +47,23 @@ std::string UnescapedField(const std::string& field)
     return text;
 }
 
+std::vector<std::pair<std::string, std::string>> TaggedLines(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        const size_t space = line.find(' ');
+        if (!line.empty())
+            lines.emplace_back(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
+        at = end + 1;
+    }
+    return lines;
+}
+
 namespace {
 
 std::string TextOf(const std::string& path)

@@ -14,6 +14,8 @@
 // a long one that goes on is never cut.  Requests and results are lines of
 // fields (EscapedField keeps a field on one line, without tabs).
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace trovtest {
 
@@ -26,6 +28,9 @@ constexpr unsigned long kQuietStartBoundMs = 60000;
 // A field on one line without tabs, and back.
 std::string EscapedField(const std::string& text);
 std::string UnescapedField(const std::string& field);
+// The lines "<tag> <value>" of a request or a result, in order (empty
+// lines left out).
+std::vector<std::pair<std::string, std::string>> TaggedLines(const std::string& text);
 
 struct ChildStart {
     bool ended = false;   // it ran to its end and handed back a result

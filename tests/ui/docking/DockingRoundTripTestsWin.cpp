@@ -1861,44 +1861,11 @@ std::vector<Action> ComebackActions(const std::vector<PaneState>& atClose)
 template <class TFrame>
 using AppOf = std::conditional_t<std::is_same_v<TFrame, CMDIFrame>, trovtest::CMDIWorkspaceApp, trovtest::CWorkspaceApp>;
 
-// How a sequence is played: with posted input or the system's own, and
-// its starts in this process (each start made as a new process makes it,
-// as far as the test can: the commands' images) or each start in a
-// process of its own.
-struct Way {
-    bool bSystemInput = false;
-    bool bNewProcesses = false;
-};
-
-std::string WayWords(const Way& way)
-{
-    return std::string(way.bSystemInput ? "the system's input" : "posted input") +
-           (way.bNewProcesses ? ", each start a new process" : ", the starts in one process");
-}
-
-// The way a row of a table of named sequences names it.
-std::string WayCode(const Way& way)
-{
-    if (!way.bSystemInput && !way.bNewProcesses)
-        return "";
-    return std::string(", Way{") + (way.bSystemInput ? "true" : "false") + ", " +
-           (way.bNewProcesses ? "true" : "false") + "}";
-}
-
-// The way a seed is played: by the system's input when its number is odd,
-// each start a new process when the number's second bit is set (so any
-// four seeds in a row play all four ways); TROV_ROUND_TRIP_INPUT (system,
-// posted) and TROV_ROUND_TRIP_PROCESSES (new, same) choose one way for
-// every seed of a run.
-Way WayOfSeed(std::uint64_t seed)
-{
-    Way way{seed % 2 == 1, (seed / 2) % 2 == 1};
-    if (const char* input = std::getenv("TROV_ROUND_TRIP_INPUT"); input != nullptr && *input != '\0')
-        way.bSystemInput = std::string(input) == "system";
-    if (const char* processes = std::getenv("TROV_ROUND_TRIP_PROCESSES"); processes != nullptr && *processes != '\0')
-        way.bNewProcesses = std::string(processes) == "new";
-    return way;
-}
+// How a sequence is played (tests/common/SeededSequence.h).
+using Way = trovtest::RoundTripWay;
+using trovtest::WayCode;
+using trovtest::WayOfSeed;
+using trovtest::WayWords;
 
 // An action the user could not do when it came, and why.
 struct Skip {
@@ -1986,24 +1953,6 @@ bool ReadField(const std::string& text, Field& f)
     return true;
 }
 
-// The lines "<tag> <value>" of a request or a result, one after another.
-std::vector<std::pair<std::string, std::string>> TaggedLines(const std::string& text)
-{
-    std::vector<std::pair<std::string, std::string>> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
-        const size_t space = line.find(' ');
-        if (!line.empty())
-            lines.emplace_back(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
-        at = end + 1;
-    }
-    return lines;
-}
-
 std::string RequestText(const StartRequest& r)
 {
     std::string text = "program " + std::to_string(int(r.program.kind)) + " " + (r.program.bTextButtons ? "1" : "0") +
@@ -2021,7 +1970,7 @@ std::string RequestText(const StartRequest& r)
 bool ReadRequest(const std::string& text, StartRequest& r)
 {
     bool bProgram = false, bCompany = false;
-    for (const auto& [tag, value] : TaggedLines(text)) {
+    for (const auto& [tag, value] : trovtest::TaggedLines(text)) {
         Action a{Act::kMoveToolbar};
         int kind = 0, bText = 0, bTools = 0;
         if (tag == "program" && std::sscanf(value.c_str(), "%d %d %d", &kind, &bText, &bTools) == 3) {
@@ -2067,7 +2016,7 @@ std::string ResultText(const StartResult& r)
 bool ReadResult(const std::string& text, StartResult& r)
 {
     bool bClosed = false, bFailure = false;
-    for (const auto& [tag, value] : TaggedLines(text)) {
+    for (const auto& [tag, value] : trovtest::TaggedLines(text)) {
         Action a{Act::kMoveToolbar};
         Field f;
         if (tag == "closed") {

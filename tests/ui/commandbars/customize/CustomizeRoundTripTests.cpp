@@ -51,43 +51,11 @@ const std::vector<std::uint64_t>& FixedSeeds()
 
 const char* const kRunNames[] = {"as the first run left it", "at the second start", "at the third start"};
 
-// How a sequence is played: with posted input or the system's own, and
-// its starts in this process (the library's options put back as a process
-// starts with them) or each start in a process of its own.
-struct Way {
-    bool bSystemInput = false;
-    bool bNewProcesses = false;
-};
-
-std::string WayWords(const Way& way)
-{
-    return std::string(way.bSystemInput ? "the system's input" : "posted input") +
-           (way.bNewProcesses ? ", each start a new process" : ", the starts in one process");
-}
-
-// The way a row of the table of named sequences names it.
-std::string WayCode(const Way& way)
-{
-    if (!way.bSystemInput && !way.bNewProcesses)
-        return "";
-    return std::string(", Way{") + (way.bSystemInput ? "true" : "false") + ", " +
-           (way.bNewProcesses ? "true" : "false") + "}";
-}
-
-// The way a seed is played: by the system's input when its number is odd,
-// each start a new process when the number's second bit is set (any four
-// seeds in a row play all four ways); TROV_ROUND_TRIP_INPUT (system,
-// posted) and TROV_ROUND_TRIP_PROCESSES (new, same) choose one way for
-// every seed of a run.
-Way WayOfSeed(std::uint64_t seed)
-{
-    Way way{seed % 2 == 1, (seed / 2) % 2 == 1};
-    if (const char* input = std::getenv("TROV_ROUND_TRIP_INPUT"); input != nullptr && *input != '\0')
-        way.bSystemInput = std::string(input) == "system";
-    if (const char* processes = std::getenv("TROV_ROUND_TRIP_PROCESSES"); processes != nullptr && *processes != '\0')
-        way.bNewProcesses = std::string(processes) == "new";
-    return way;
-}
+// How a sequence is played (tests/common/SeededSequence.h).
+using Way = trovtest::RoundTripWay;
+using trovtest::WayCode;
+using trovtest::WayOfSeed;
+using trovtest::WayWords;
 
 // What one start of the program is asked to do, and what it did: the
 // registry key and the user-image file it starts with, its number (the
@@ -132,21 +100,14 @@ std::string ResultText(const StartResult& r)
         text += "finding " + trovtest::EscapedField(line) + "\n";
     return text + "end\n";
 }
-// The lines "<tag> <value>" of a request or a result.
+// The lines "<tag> <value>" of a request or a result, each taken in turn;
+// false when one is not understood.
 template <class TTake>
 bool ReadLines(const std::string& text, TTake take)
 {
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
-        const size_t space = line.find(' ');
-        if (!line.empty() && !take(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1)))
+    for (const auto& [tag, value] : trovtest::TaggedLines(text))
+        if (!take(tag, value))
             return false;
-        at = end + 1;
-    }
     return true;
 }
 bool ReadRequest(const std::string& text, StartRequest& r)
