@@ -13,13 +13,14 @@
 // button the program gives another menu, once and then anew at each
 // opening, shows the new one, on the quick-access toolbar as well.  In
 // the same frame, a minimized ribbon's tab opens and closes its category's
-// popup press by press.  The system's own input goes to the desktop of the
-// thread that sends it: the suites run on desktops of their own.
+// popup press by press.  And a key-tip sequence does what its keys say
+// whatever the mouse did before it.  The system's own input goes to the
+// desktop of the thread that sends it: the suites run on desktops of their
+// own.
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
-#include "tests/common/SystemKeyboardWin.h"
-#include "tests/common/SystemMouseWin.h"
+#include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -81,6 +83,7 @@ public:
     CZUDPRibbonButton* m_pPrint = nullptr;
     CZUDPRibbonPanel* m_pMenus = nullptr;
     std::vector<UINT> m_commands;            // what ran, in order
+    std::string m_typed;                     // the characters the frame, which has the focus, was typed
     // Once set, Layout gets a menu made anew as each of its openings is
     // announced, of these two commands (as a program whose menu lists
     // what changes makes it).
@@ -139,6 +142,8 @@ protected:
     void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_CHAR)
+            m_typed += char(wParam);
         // The announcement names the element opening (Layout, or its copy
         // on the quick-access toolbar); the program gives Layout its menu.
         auto* pOpening = message == ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU
@@ -293,118 +298,6 @@ CPoint ItemPoint(CZUDPPopupMenu* pPopup, int nItem)
     return nItem < int(items.size()) ? items[nItem].second.CenterPoint() : CPoint(-1, -1);
 }
 
-// The rows of the script and what they use: the steps a person takes with
-// the system's mouse and keys, each row one step, and the checks between.
-class InputScript {
-public:
-    InputScript(trovtest::CScriptedApp& app, CMenuButtonFrame& frame) : m_app(app), m_frame(frame) {}
-
-    const std::vector<trovtest::CScriptedApp::NamedStep>& Table() const { return m_table; }
-    trovtest::CSystemMouse& Mouse() { return m_mouse; }
-    trovtest::CSystemKeyboard& Keyboard() { return m_keyboard; }
-
-    void Row(const std::string& what, trovtest::CScriptedApp::Step run)
-    {
-        m_names.push_back(m_prefix + what);
-        m_table.push_back({m_names.back().c_str(), std::move(run)});
-    }
-    // The words each following row begins with.
-    void Prefix(const std::string& prefix) { m_prefix = prefix; }
-
-    // The cursor comes onto the point, from one pixel to its left: the
-    // moves come one by one, each taken in before the next.
-    void MoveOnto(const std::string& what, std::function<CPoint()> where)
-    {
-        auto pt = std::make_shared<CPoint>(-1, -1);
-        Row("the cursor near " + what, [this, what, where, pt] {
-            *pt = where();
-            m_app.Check(pt->x >= 0, "there is no " + what + " to point at");
-            if (pt->x >= 0)
-                m_mouse.MoveTo(CPoint(pt->x - 1, pt->y));
-            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
-        });
-        Row("the cursor onto " + what, [this, what, pt] {
-            if (pt->x >= 0)
-                m_app.Check(m_mouse.MoveTo(*pt) != FALSE, "the cursor did not come onto " + what);
-            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
-        });
-    }
-    // The primary button goes down and comes up where the cursor is.
-    void Click(const std::string& what)
-    {
-        Row("the button goes down on " + what, [this] {
-            m_app.Check(m_mouse.Press(PrimaryMouseButton()) != FALSE, "the press was not sent");
-            m_app.NextWhen("the press taken in", TakenThenIdle(ButtonsTaken, &m_dwLastPress));
-        });
-        Row("the button comes up on " + what, [this] {
-            m_app.Check(m_mouse.Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
-            m_app.NextWhen("the release taken in", TakenThenIdle(ButtonsTaken));
-        });
-    }
-    // The person takes longer than the system's double-click time before
-    // the next press on the same place: the press is a press of its own.
-    // The system times a double click from the moment it stamped the press
-    // before, which may come well after a clock read before that press was
-    // sent (a loaded machine holds the thread between the two): the pause
-    // counts from when the press was seen taken in, which the stamp cannot
-    // follow.
-    void Pause()
-    {
-        Row("a pause", [this] {
-            const DWORD dwSince = m_dwLastPress;
-            m_app.NextWhen("the double-click time over",
-                           [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
-        });
-    }
-    // A key typed, with Ctrl held when asked.
-    void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
-    {
-        Row(what + " typed", [this, nVirtualKey, bCtrl] {
-            const BOOL bSent = (!bCtrl || m_keyboard.Press(VK_CONTROL)) && m_keyboard.Tap(nVirtualKey) &&
-                               (!bCtrl || m_keyboard.Release(VK_CONTROL));
-            m_app.Check(bSent != FALSE, "the key was not sent");
-            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
-        });
-    }
-    // Checks after an idle pass.
-    void Expect(const std::string& what, std::function<void()> check) { Row(what, std::move(check)); }
-
-    trovtest::CScriptedApp& App() { return m_app; }
-
-private:
-    // The next row comes once the input was taken in and the loop went
-    // idle after it (the idle pass does what the program does between a
-    // person's inputs: command states, a popup entering its key tips).
-    // With pdwTakenAt, the clock as the input is first seen taken in.
-    std::function<bool()> TakenThenIdle(bool (*pfnTaken)(), DWORD* pdwTakenAt = nullptr)
-    {
-        auto nPasses = std::make_shared<int>(-1);
-        return [this, pfnTaken, nPasses, pdwTakenAt] {
-            if (*nPasses < 0) {
-                if (pfnTaken()) {
-                    *nPasses = m_app.IdlePasses();
-                    if (pdwTakenAt != nullptr)
-                        *pdwTakenAt = ::GetTickCount();
-                }
-                return false;
-            }
-            return m_app.IdlePasses() > *nPasses;
-        };
-    }
-    static bool MovesTaken() { return trovtest::InputTakenIn(QS_MOUSEMOVE); }
-    static bool ButtonsTaken() { return trovtest::InputTakenIn(QS_MOUSEBUTTON); }
-    static bool KeysTaken() { return trovtest::InputTakenIn(QS_KEY); }
-
-    trovtest::CScriptedApp& m_app;
-    CMenuButtonFrame& m_frame;
-    trovtest::CSystemMouse m_mouse;
-    trovtest::CSystemKeyboard m_keyboard;
-    std::string m_prefix;
-    DWORD m_dwLastPress = 0;  // the last press was taken in by then
-    std::deque<std::string> m_names;
-    std::vector<trovtest::CScriptedApp::NamedStep> m_table;
-};
-
 } // namespace
 
 TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommandsFromEveryPlace)
@@ -440,7 +333,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
                                                     {&exportAs, exportAs.pButton->GetMenu()},
                                                     {&print, print.pButton->GetMenu()}};
 
-    InputScript script(app, frame);
+    trovtest::CSystemInputScript script(app);
     auto ran = [&frame] {
         std::vector<UINT> taken;
         taken.swap(frame.m_commands);
@@ -736,7 +629,7 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     CZUDPRibbonBar& ribbon = frame.Ribbon();
     CZUDPRibbonCategory* pHome = ribbon.GetCategory(0);
     CZUDPRibbonTab& tab = pHome->GetTab();
-    InputScript script(app, frame);
+    trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> tabPoint = [&tab] { return ScreenPointOf(&tab, false); };
     auto expectDroppedDown = [&](bool bOpen) {
         script.Expect(bOpen ? "the category shown in a popup" : "no popup open", [&, bOpen] {
@@ -791,3 +684,210 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     frame.DestroyWindow();
     trovtest::PumpPending();
 }
+
+
+// A key-tip sequence does what its keys say whatever the mouse did before,
+// each round at a person's pace of 250 ms and of 700 ms between keys: the
+// application menu, a menu inside it, a collapsed panel's popup, a menu in
+// that popup or a quick-access copy's menu opened with the mouse and left
+// open (Alt closes them all, and its release shows the tabs' key tips), or
+// closed by a choice, by Escape, by a click elsewhere or by a second click
+// on the application button.  A menu opened with the mouse from inside a
+// popup, and an item chosen in it, leave the keyboard focus where it was:
+// a letter typed next reaches the frame, which has it.
+TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverTheMouseDidBefore)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon key tips after the mouse");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Ribbon key tips after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(40, 40, 840, 520)));
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    auto element = [&frame](MenuPlace place, CZUDPRibbonButton* pButton) {
+        return ShownElement(frame, place, pButton);
+    };
+    // Where the mouse goes: an element's menu part or command part, an item
+    // of an element's open drop-down, the application button, the
+    // collapsed panel, the frame's empty area.
+    auto menuPart = [&](MenuPlace place, CZUDPRibbonButton* pButton) -> std::function<CPoint()> {
+        return [&, place, pButton] { return ScreenPointOf(element(place, pButton), true); };
+    };
+    auto commandPart = [&](MenuPlace place, CZUDPRibbonButton* pButton) -> std::function<CPoint()> {
+        return [&, place, pButton] {
+            auto* pShown = DYNAMIC_DOWNCAST(CZUDPRibbonButton, element(place, pButton));
+            if (pShown == nullptr || pShown->GetCommandRect().IsRectEmpty())
+                return CPoint(-1, -1);
+            CRect rect = pShown->GetCommandRect();
+            pShown->GetParentWnd()->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto item = [&](MenuPlace place, CZUDPRibbonButton* pButton, int nItem) -> std::function<CPoint()> {
+        return [&, place, pButton, nItem] { return ItemPoint(OpenDropDown(element(place, pButton)), nItem); };
+    };
+    const std::function<CPoint()> applicationButton = [&frame] {
+        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
+    };
+    const std::function<CPoint()> collapsedPanel = [&frame] {
+        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
+    };
+    const std::function<CPoint()> elsewhere = [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
+    };
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
+        script.Expect(what, [&, what, expected] {
+            std::vector<UINT> ran;
+            ran.swap(frame.m_commands);
+            app.Check(ran == expected, what + " ran" + trovtest::ListedCommands(ran) + ", not" +
+                                           trovtest::ListedCommands(expected));
+        });
+    };
+    // A letter typed reaches the window with the keyboard focus, the frame:
+    // not a key of the system's, as when no window has the focus.
+    auto letterReachesTheFrame = [&] {
+        script.Type("a letter", 'X');
+        script.Expect("the letter reached the frame", [&] {
+            app.Check(frame.m_typed == "x", "the frame was typed \"" + frame.m_typed + "\", not \"x\"");
+            frame.m_typed.clear();
+        });
+    };
+
+    struct Round {
+        const char* mouse;              // what the mouse did
+        std::function<void()> useMouse; // its rows
+        std::vector<std::pair<const char*, UINT>> keys;
+        UINT nCommand;                  // what the keys run
+    };
+    const std::pair<const char*, UINT> alt{"Alt", VK_MENU}, enter{"Enter", VK_RETURN};
+    const std::vector<Round> wide = {
+        {"the application menu opened and left open", [&] { click("the application button", applicationButton); },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+        {"Export's menu in the application menu opened and left open",
+         [&] {
+             click("the application button", applicationButton);
+             click("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
+         },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+        {"Print's menu in the application menu opened and left open",
+         [&] {
+             click("the application button", applicationButton);
+             click("Print's menu part", menuPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
+         },
+         {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
+        {"an item of Export's menu in the application menu chosen",
+         [&] {
+             click("the application button", applicationButton);
+             click("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
+             click("Export's second item", item(MenuPlace::ApplicationMenu, frame.m_pExport, 1));
+             expectRan("the item", {ID_EXPORT_XML});
+             letterReachesTheFrame();
+         },
+         {alt, {"F", 'F'}, {"P", 'P'}, enter}, ID_PRINT_PREVIEW},
+        {"Print's command part in the application menu clicked",
+         [&] {
+             click("the application button", applicationButton);
+             click("Print's command part", commandPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
+             expectRan("Print", {ID_PRINT});
+         },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+        {"the application menu closed by a second click on its button",
+         [&] {
+             click("the application button", applicationButton);
+             script.Pause();
+             script.Click("the application button again");
+         },
+         {alt, {"F", 'F'}, {"P", 'P'}, enter}, ID_PRINT_PREVIEW},
+        {"the application menu closed by a click elsewhere",
+         [&] {
+             click("the application button", applicationButton);
+             click("a point elsewhere in the frame", elsewhere);
+         },
+         {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
+        {"the application menu closed by Escape",
+         [&] {
+             click("the application button", applicationButton);
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+        {"Layout's menu on the quick-access toolbar opened and left open",
+         [&] { click("Layout on the quick-access toolbar", menuPart(MenuPlace::QuickAccess, frame.m_pLayout)); },
+         {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
+        {"Arrange's items in the panel opened and left open",
+         [&] { click("Arrange", menuPart(MenuPlace::Panel, frame.m_pArrange)); },
+         {alt, {"H", 'H'}, {"L", 'L'}, enter}, ID_LAYOUT_GRID},
+    };
+    const std::vector<Round> narrow = {
+        {"the collapsed panel's popup and Layout's menu in it opened and left open",
+         [&] {
+             click("the collapsed panel", collapsedPanel);
+             click("Layout in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pLayout));
+         },
+         {alt, {"H", 'H'}, {"Z", 'Z'}, {"M", 'M'}, {"L", 'L'}, enter}, ID_LAYOUT_GRID},
+        {"an item of Arrange's items in the collapsed panel's popup chosen",
+         [&] {
+             click("the collapsed panel", collapsedPanel);
+             click("Arrange in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pArrange));
+             click("Arrange's first item", item(MenuPlace::CollapsedPanel, frame.m_pArrange, 0));
+             expectRan("the item", {ID_ARRANGE_FORWARD});
+             letterReachesTheFrame();
+         },
+         {alt, {"H", 'H'}, {"Z", 'Z'}, {"M", 'M'}, {"A", 'A'}, {"B", 'B'}}, ID_ARRANGE_BACKWARD},
+        {"the collapsed panel's popup opened and left open",
+         [&] { click("the collapsed panel", collapsedPanel); },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+    };
+
+    auto play = [&](const Round& round, DWORD dwPaceMs) {
+        std::string keys;
+        for (const auto& key : round.keys)
+            keys += (keys.empty() ? "" : ", ") + std::string(key.first);
+        script.Prefix(std::string(round.mouse) + ", then " + keys + " " + std::to_string(dwPaceMs) + " ms apart: ");
+        round.useMouse();
+        for (const auto& key : round.keys)
+            script.TypePaced(key.first, key.second, dwPaceMs);
+        expectRan("the keys", {round.nCommand});
+        script.Expect("nothing open, no key tips", [&] {
+            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+        });
+    };
+    auto resize = [&](const char* what, int cx, bool bCollapsed) {
+        script.Prefix("");
+        script.Row(what, [&, cx] {
+            frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole", [&, bCollapsed] {
+            app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
+        });
+    };
+    for (DWORD dwPaceMs : {250u, 700u}) {
+        for (const Round& round : wide)
+            play(round, dwPaceMs);
+        resize("the frame narrowed", 350, true);
+        for (const Round& round : narrow)
+            play(round, dwPaceMs);
+        resize("the frame widened", 800, false);
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
