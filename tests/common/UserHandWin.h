@@ -17,8 +17,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
 namespace trovtest {
 
 // The system's input for the steps that run while it lives (one scope at a
@@ -34,26 +32,14 @@ public:
     CSystemKeyboard& Keyboard() { return m_keyboard; }
 
     // A button pressed where the cursor is, as a click of its own: the
-    // system makes a press a double click when it comes within the
-    // double-click time of the last press of the same button, near the same
-    // point, so the user pauses for that time first (timed from when that
-    // press was sent, which is no earlier than the system stamped it).  A
-    // double click meant as one presses through Mouse().
+    // user pauses out the system's double-click time after a press of the
+    // same button near the same place first.  A double click meant as one
+    // presses through Mouse().
     BOOL Press(int nButton)
     {
-        POINT at = {};
-        ::GetCursorPos(&at);
-        if (nButton == m_nLastButton && std::abs(at.x - m_ptLastPress.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
-            std::abs(at.y - m_ptLastPress.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK)) {
-            const DWORD dwSince = ::GetTickCount() - m_dwLastPress;
-            if (dwSince <= ::GetDoubleClickTime())
-                ::Sleep(::GetDoubleClickTime() - dwSince + 1);
-        }
-        const BOOL bSent = m_mouse.Press(nButton);
-        m_dwLastPress = ::GetTickCount();
-        m_ptLastPress = at;
-        m_nLastButton = nButton;
-        return bSent;
+        if (const DWORD dwWait = m_mouse.WaitBeforeAPressOfItsOwn(nButton))
+            ::Sleep(dwWait);
+        return m_mouse.Press(nButton);
     }
 
     // The scope the steps run in now; null: posted input.
@@ -67,9 +53,6 @@ private:
     CSystemInputScope* m_pOuter;
     CSystemMouse m_mouse;
     CSystemKeyboard m_keyboard;
-    int m_nLastButton = 0;
-    POINT m_ptLastPress = {};
-    DWORD m_dwLastPress = 0;
 };
 
 inline bool SystemInputOn() { return CSystemInputScope::Current() != nullptr; }
