@@ -131,9 +131,9 @@ private:
             return m_app.IdlePasses() > *nPasses;
         };
     }
-    static bool MovesTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEMOVE)) == 0; }
-    static bool ButtonsTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; }
-    static bool KeysTaken() { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }
+    static bool MovesTaken() { return InputTakenIn(QS_MOUSEMOVE); }
+    static bool ButtonsTaken() { return InputTakenIn(QS_MOUSEBUTTON); }
+    static bool KeysTaken() { return InputTakenIn(QS_KEY); }
 
     CScriptedApp& m_app;
     CSystemMouse m_mouse;
