@@ -18,9 +18,9 @@
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
-#include "tests/common/SystemKeyboardWin.h"
-#include "tests/common/SystemMouseWin.h"
+#include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/ui/ribbon/RibbonShownElements.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -35,7 +35,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -176,234 +175,25 @@ const char* NameOf(MenuPlace place)
     return "";
 }
 
-// The ribbon popups of the thread that show ribbon content (a collapsed
-// panel's, the application menu), each found by its window.
-std::vector<CZUDPRibbonPanelMenu*> ShownRibbonPopups()
-{
-    std::vector<CZUDPRibbonPanelMenu*> popups;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) {
-            auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, CWnd::FromHandlePermanent(hWnd));
-            if (pPopup != nullptr && ::IsWindowVisible(hWnd))
-                reinterpret_cast<std::vector<CZUDPRibbonPanelMenu*>*>(lParam)->push_back(pPopup);
-            return TRUE;
-        },
-        LPARAM(&popups));
-    return popups;
-}
-
 // The element that shows pSource at the place now (pSource itself, or the
 // copy of it there); null while the place does not show it.
 CZUDPBaseRibbonElement* ShownElement(CMenuButtonFrame& frame, MenuPlace place, CZUDPBaseRibbonElement* pSource)
 {
-    auto isShownCopy = [pSource](CZUDPBaseRibbonElement* pElement) {
-        return pElement != nullptr && !pElement->GetRect().IsRectEmpty() &&
-               (pElement == pSource || pElement->GetSourceElement() == pSource);
-    };
     switch (place) {
     case MenuPlace::Panel:
-        return isShownCopy(pSource) ? pSource : nullptr;
-    case MenuPlace::QuickAccess: {
-        CZUDPRibbonQuickAccessToolBar& toolbar = frame.Ribbon().GetQuickAccessToolbar();
-        for (int i = 0; i < toolbar.GetCount(); ++i) {
-            if (isShownCopy(toolbar.GetElement(i)) && toolbar.GetElement(i) != pSource)
-                return toolbar.GetElement(i);
-        }
-        return nullptr;
-    }
+        return pSource != nullptr && !pSource->GetRect().IsRectEmpty() ? pSource : nullptr;
+    case MenuPlace::QuickAccess:
+        return trovtest::ShownOnQuickAccess(frame.Ribbon(), pSource);
     case MenuPlace::CollapsedPanel:
     case MenuPlace::ApplicationMenu:
-        for (CZUDPRibbonPanelMenu* pPopup : ShownRibbonPopups()) {
-            CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
-            CZUDPRibbonElementArray elements;
-            if (bar.m_pCategory != nullptr)
-                bar.m_pCategory->CollectAll(elements);
-            else if (bar.m_pPanel != nullptr)
-                bar.m_pPanel->CollectAll(elements);
-            for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
-                if (isShownCopy(elements[i]) && elements[i] != pSource)
-                    return elements[i];
-            }
-        }
-        return nullptr;
+        return trovtest::ShownInPopup(pSource);
     }
     return nullptr;
 }
 
-// A point of the element on the screen: its middle, or the middle of its
-// menu part when it has one and the menu part is asked for; (-1, -1)
-// without the element.
-CPoint ScreenPointOf(CZUDPBaseRibbonElement* pElement, bool bMenuPart)
-{
-    if (pElement == nullptr || !IsLiveWindow(pElement->GetParentWnd()))
-        return CPoint(-1, -1);
-    CRect rect = bMenuPart && !pElement->m_rectMenu.IsRectEmpty() ? pElement->m_rectMenu : pElement->GetRect();
-    pElement->GetParentWnd()->ClientToScreen(&rect);
-    return rect.CenterPoint();
-}
-
-// The drop-down the element shows open (a menu, or its sub-items), null
-// when none.
-CZUDPPopupMenu* OpenDropDown(CZUDPBaseRibbonElement* pElement)
-{
-    CZUDPPopupMenu* pPopup = pElement != nullptr ? pElement->GetDroppedDownMenu() : nullptr;
-    return IsLiveWindow(pPopup) && pPopup->IsWindowVisible() ? pPopup : nullptr;
-}
-
-// The items of an open drop-down: the rows of a menu, or the elements a
-// button's sub-items popup shows; each with its text and its place on the
-// screen.
-std::vector<std::pair<std::string, CRect>> Items(CZUDPPopupMenu* pPopup)
-{
-    std::vector<std::pair<std::string, CRect>> items;
-    if (pPopup == nullptr)
-        return items;
-    if (auto* pPanelMenu = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pPopup)) {
-        CZUDPRibbonPanelMenuBar& bar = pPanelMenu->GetPanelMenuBar();
-        for (int i = 0; bar.m_pPanel != nullptr && i < bar.m_pPanel->GetElementCount(); ++i) {
-            CRect rect = bar.m_pPanel->GetElement(i)->GetRect();
-            bar.ClientToScreen(&rect);
-            items.emplace_back(bar.m_pPanel->GetElement(i)->GetText().GetString(), rect);
-        }
-        return items;
-    }
-    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
-    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
-        CRect rect = pBar->GetButtonAt(i)->Rect();
-        pBar->ClientToScreen(&rect);
-        items.emplace_back(pBar->GetButtonAt(i)->text.GetString(), rect);
-    }
-    return items;
-}
-
-// The texts of the drop-down's items, "" when none is open.
-std::string ItemTexts(CZUDPPopupMenu* pPopup)
-{
-    std::string texts;
-    for (const auto& item : Items(pPopup))
-        texts += (texts.empty() ? "" : ", ") + item.first;
-    return texts;
-}
-
-// The screen middle of the open drop-down's item; (-1, -1) without it.
-CPoint ItemPoint(CZUDPPopupMenu* pPopup, int nItem)
-{
-    const std::vector<std::pair<std::string, CRect>> items = Items(pPopup);
-    return nItem < int(items.size()) ? items[nItem].second.CenterPoint() : CPoint(-1, -1);
-}
-
-// The rows of the script and what they use: the steps a person takes with
-// the system's mouse and keys, each row one step, and the checks between.
-class InputScript {
-public:
-    InputScript(trovtest::CScriptedApp& app, CMenuButtonFrame& frame) : m_app(app), m_frame(frame) {}
-
-    const std::vector<trovtest::CScriptedApp::NamedStep>& Table() const { return m_table; }
-    trovtest::CSystemMouse& Mouse() { return m_mouse; }
-    trovtest::CSystemKeyboard& Keyboard() { return m_keyboard; }
-
-    void Row(const std::string& what, trovtest::CScriptedApp::Step run)
-    {
-        m_names.push_back(m_prefix + what);
-        m_table.push_back({m_names.back().c_str(), std::move(run)});
-    }
-    // The words each following row begins with.
-    void Prefix(const std::string& prefix) { m_prefix = prefix; }
-
-    // The cursor comes onto the point, from one pixel to its left: the
-    // moves come one by one, each taken in before the next.
-    void MoveOnto(const std::string& what, std::function<CPoint()> where)
-    {
-        auto pt = std::make_shared<CPoint>(-1, -1);
-        Row("the cursor near " + what, [this, what, where, pt] {
-            *pt = where();
-            m_app.Check(pt->x >= 0, "there is no " + what + " to point at");
-            if (pt->x >= 0)
-                m_mouse.MoveTo(CPoint(pt->x - 1, pt->y));
-            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
-        });
-        Row("the cursor onto " + what, [this, what, pt] {
-            if (pt->x >= 0)
-                m_app.Check(m_mouse.MoveTo(*pt) != FALSE, "the cursor did not come onto " + what);
-            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
-        });
-    }
-    // The primary button goes down and comes up where the cursor is.
-    void Click(const std::string& what)
-    {
-        Row("the button goes down on " + what, [this] {
-            m_app.Check(m_mouse.Press(PrimaryMouseButton()) != FALSE, "the press was not sent");
-            m_app.NextWhen("the press taken in", TakenThenIdle(ButtonsTaken, &m_dwLastPress));
-        });
-        Row("the button comes up on " + what, [this] {
-            m_app.Check(m_mouse.Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
-            m_app.NextWhen("the release taken in", TakenThenIdle(ButtonsTaken));
-        });
-    }
-    // The person takes longer than the system's double-click time before
-    // the next press on the same place: the press is a press of its own.
-    // The system times a double click from the moment it stamped the press
-    // before, which may come well after a clock read before that press was
-    // sent (a loaded machine holds the thread between the two): the pause
-    // counts from when the press was seen taken in, which the stamp cannot
-    // follow.
-    void Pause()
-    {
-        Row("a pause", [this] {
-            const DWORD dwSince = m_dwLastPress;
-            m_app.NextWhen("the double-click time over",
-                           [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
-        });
-    }
-    // A key typed, with Ctrl held when asked.
-    void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
-    {
-        Row(what + " typed", [this, nVirtualKey, bCtrl] {
-            const BOOL bSent = (!bCtrl || m_keyboard.Press(VK_CONTROL)) && m_keyboard.Tap(nVirtualKey) &&
-                               (!bCtrl || m_keyboard.Release(VK_CONTROL));
-            m_app.Check(bSent != FALSE, "the key was not sent");
-            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
-        });
-    }
-    // Checks after an idle pass.
-    void Expect(const std::string& what, std::function<void()> check) { Row(what, std::move(check)); }
-
-    trovtest::CScriptedApp& App() { return m_app; }
-
-private:
-    // The next row comes once the input was taken in and the loop went
-    // idle after it (the idle pass does what the program does between a
-    // person's inputs: command states, a popup entering its key tips).
-    // With pdwTakenAt, the clock as the input is first seen taken in.
-    std::function<bool()> TakenThenIdle(bool (*pfnTaken)(), DWORD* pdwTakenAt = nullptr)
-    {
-        auto nPasses = std::make_shared<int>(-1);
-        return [this, pfnTaken, nPasses, pdwTakenAt] {
-            if (*nPasses < 0) {
-                if (pfnTaken()) {
-                    *nPasses = m_app.IdlePasses();
-                    if (pdwTakenAt != nullptr)
-                        *pdwTakenAt = ::GetTickCount();
-                }
-                return false;
-            }
-            return m_app.IdlePasses() > *nPasses;
-        };
-    }
-    static bool MovesTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEMOVE)) == 0; }
-    static bool ButtonsTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; }
-    static bool KeysTaken() { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }
-
-    trovtest::CScriptedApp& m_app;
-    CMenuButtonFrame& m_frame;
-    trovtest::CSystemMouse m_mouse;
-    trovtest::CSystemKeyboard m_keyboard;
-    std::string m_prefix;
-    DWORD m_dwLastPress = 0;  // the last press was taken in by then
-    std::deque<std::string> m_names;
-    std::vector<trovtest::CScriptedApp::NamedStep> m_table;
-};
+using trovtest::OpenDropDown;
+using trovtest::ScreenPointOf;
+using trovtest::ShownRibbonPopups;
 
 } // namespace
 
@@ -440,7 +230,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
                                                     {&exportAs, exportAs.pButton->GetMenu()},
                                                     {&print, print.pButton->GetMenu()}};
 
-    InputScript script(app, frame);
+    trovtest::CSystemInputScript script(app);
     auto ran = [&frame] {
         std::vector<UINT> taken;
         taken.swap(frame.m_commands);
@@ -451,7 +241,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     };
     auto expectOpen = [&](MenuPlace place, const Button& button) {
         script.Expect(std::string(button.name) + "'s menu shows its items", [&, place] {
-            const std::string shown = ItemTexts(dropDown(place, button));
+            const std::string shown = trovtest::DropDownItemTexts(dropDown(place, button));
             const std::string expected = std::string(button.items[0].second) + ", " + button.items[1].second;
             app.Check(shown == expected, std::string(button.name) + " " + NameOf(place) + " shows the items \"" +
                                              shown + "\", not \"" + expected + "\"");
@@ -491,7 +281,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         };
     };
     auto itemPoint = [&](MenuPlace place, const Button& button, int nItem) -> std::function<CPoint()> {
-        return [&, place, nItem] { return ItemPoint(dropDown(place, button), nItem); };
+        return [&, place, nItem] { return trovtest::DropDownItemPoint(dropDown(place, button), nItem); };
     };
     const std::function<CPoint()> elsewhere = [&frame] {
         CRect rect;
@@ -736,7 +526,7 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     CZUDPRibbonBar& ribbon = frame.Ribbon();
     CZUDPRibbonCategory* pHome = ribbon.GetCategory(0);
     CZUDPRibbonTab& tab = pHome->GetTab();
-    InputScript script(app, frame);
+    trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> tabPoint = [&tab] { return ScreenPointOf(&tab, false); };
     auto expectDroppedDown = [&](bool bOpen) {
         script.Expect(bOpen ? "the category shown in a popup" : "no popup open", [&, bOpen] {
