@@ -227,6 +227,22 @@ void CZUDPRibbonBar::SetCategoryVisible(int nIndex, BOOL bVisible)
     if (m_arCategoryVisible[nIndex] == bNew)
         return;
     m_arCategoryVisible[nIndex] = bNew;
+    // A category hidden while it is the active one (a context category whose
+    // object is no longer selected) would leave its panels shown under no
+    // tab: the first category still shown takes its place, as a click on
+    // that tab would make it active, and a minimized ribbon's popup of the
+    // hidden one closes.  Print preview hides and brings back its
+    // categories and the active one itself.
+    CZUDPRibbonCategory* pCategory = m_arCategories[nIndex];
+    if (!bNew && pCategory == m_pActiveCategory && !m_bPrintPreviewMode && pCategory != m_pPrintPreviewCategory) {
+        pCategory->GetTab().ClosePopupMenu();
+        for (int i = 0; i < GetCategoryCount(); ++i) {
+            if (m_arCategoryVisible[i] && m_arCategories[i] != m_pPrintPreviewCategory) {
+                SetActiveCategory(m_arCategories[i]);
+                break;
+            }
+        }
+    }
     RequestLayout();
 }
 

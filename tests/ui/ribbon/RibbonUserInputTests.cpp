@@ -1,7 +1,8 @@
 // The ribbon of the random user's program (RibbonUserProgram.h) used with
 // the system's own mouse and keys in the program's loop, for what the
 // random user found: a click where a key-tip box lies over an element runs
-// the element.  Each is done twice.
+// the element; closing the object of a context category that is the active
+// one makes a category still shown active.  Each is done twice.
 // The system's input goes to the desktop of the thread that sends it: the
 // suite runs on a desktop of its own.
 #include "tests/common/SystemInputScriptWin.h"
@@ -122,6 +123,45 @@ TEST_F(RibbonUserInputTest, AClickWhereAKeyTipBoxLiesOverAnElementRunsTheElement
             ExpectRan(name.c_str(), {nID});
             ExpectKeyTipLevel(-1);
         }
+    }
+    const std::string failures = Play();
+    EXPECT_TRUE(failures.empty()) << failures;
+}
+
+// The picture selected, its context category shows in front; the picture
+// closed from that category, its tab goes and Home, the first category
+// still shown, is the active one with its panels, not the hidden
+// category's panels under no tab.
+TEST_F(RibbonUserInputTest, ClosingTheObjectOfTheActiveContextCategoryMakesAShownCategoryActive)
+{
+    auto click = [this](UINT nID, const std::string& name) {
+        Script().MoveOnto(name, [this, nID] { return trovtest::ScreenPointOf(Frame().Source(nID), false); });
+        Script().Click(name);
+        ExpectRan(name.c_str(), {nID});
+    };
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        Script().Prefix("round " + std::to_string(nRound) + ": ");
+        click(ribbon_user::kSelectPicture, "Select Picture");
+        Script().Expect("Picture Tools shown in front", [this] {
+            CZUDPRibbonBar& ribbon = Frame().Ribbon();
+            App().Check(ribbon.IsCategoryVisible(ribbon_user::kPictureCategory) != FALSE, "it is hidden");
+            App().Check(ribbon.GetActiveCategory() == Frame().Category(ribbon_user::kPictureCategory),
+                        "it is not the active category");
+        });
+        click(ribbon_user::kClosePicture, "Close Picture");
+        Script().Expect("Home active, Picture Tools gone", [this] {
+            CZUDPRibbonBar& ribbon = Frame().Ribbon();
+            CZUDPRibbonCategory* pPicture = Frame().Category(ribbon_user::kPictureCategory);
+            App().Check(!ribbon.IsCategoryVisible(ribbon_user::kPictureCategory) &&
+                            pPicture->GetTab().GetRect().IsRectEmpty(),
+                        "Picture Tools still shows its tab");
+            CZUDPRibbonCategory* pActive = ribbon.GetActiveCategory();
+            App().Check(pActive == Frame().Category(ribbon_user::kHomeCategory),
+                        "the active category is " + std::string(pActive == nullptr    ? "none"
+                                                                : pActive == pPicture ? "the hidden Picture Tools"
+                                                                                      : "another"));
+            App().Check(!Frame().Source(ribbon_user::kPaste)->GetRect().IsRectEmpty(), "Home's Paste does not show");
+        });
     }
     const std::string failures = Play();
     EXPECT_TRUE(failures.empty()) << failures;
