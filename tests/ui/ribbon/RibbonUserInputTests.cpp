@@ -2,7 +2,8 @@
 // the system's own mouse and keys in the program's loop, for what the
 // random user found: a click where a key-tip box lies over an element runs
 // the element; closing the object of a context category that is the active
-// one makes a category still shown active.  Each is done twice.
+// one makes a category still shown active; Alt after typing in an edit
+// that a click elsewhere ended shows the key tips.  Each is done twice.
 // The system's input goes to the desktop of the thread that sends it: the
 // suite runs on a desktop of its own.
 #include "tests/common/SystemInputScriptWin.h"
@@ -162,6 +163,44 @@ TEST_F(RibbonUserInputTest, ClosingTheObjectOfTheActiveContextCategoryMakesAShow
                                                                                       : "another"));
             App().Check(!Frame().Source(ribbon_user::kPaste)->GetRect().IsRectEmpty(), "Home's Paste does not show");
         });
+    }
+    const std::string failures = Play();
+    EXPECT_TRUE(failures.empty()) << failures;
+}
+
+// Typing in Find ended by a click elsewhere runs Find; the next Alt shows
+// the key tips of the tabs (tapped, and held until a held Alt shows them),
+// and Escape ends them.
+TEST_F(RibbonUserInputTest, AltShowsTheKeyTipsAfterTheTypingInAnEditEndsWithAClickElsewhere)
+{
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        Script().Prefix("round " + std::to_string(nRound) + ": ");
+        Script().MoveOnto("Find's box", [this] {
+            CZUDPRibbonEdit* pFind = Frame().Find();
+            if (pFind == nullptr || !IsLiveWindow(pFind->GetEditCtrl()))
+                return CPoint(-1, -1);
+            CRect rect;
+            pFind->GetEditCtrl()->GetWindowRect(&rect);
+            return rect.CenterPoint();
+        });
+        Script().Click("Find's box");
+        Script().Type("A", 'A');
+        Script().Type("B", 'B');
+        Script().MoveOnto("the frame below the ribbon", [this] {
+            CRect rect;
+            Frame().GetClientRect(&rect);
+            Frame().ClientToScreen(&rect);
+            return CPoint(rect.CenterPoint().x, rect.bottom - 30);
+        });
+        Script().Click("the frame below the ribbon");
+        ExpectRan("Find", {ribbon_user::kFind});
+        if (nRound == 1)
+            Script().Type("Alt", VK_MENU);
+        else
+            Script().Hold("Alt", VK_MENU, 2 * CZUDPRibbonBar::kShowKeyTipsDelay);
+        ExpectKeyTipLevel(0);
+        Script().Type("Escape", VK_ESCAPE);
+        ExpectKeyTipLevel(-1);
     }
     const std::string failures = Play();
     EXPECT_TRUE(failures.empty()) << failures;
