@@ -473,6 +473,10 @@ TEST_F(RibbonRandomUserTest, DISABLED_KnownOpenFaults)
         // Seeds 69 and 70: the same in a minimized ribbon's category popup.
         {"the ribbon minimized, Shapes' gallery opened with the mouse in the Insert category's popup, then Alt",
          {{Act::kMinimize}, {Act::kDropDown, 19, kMinimized, int(Close::kAlt), 1}}},
+        // Seed 123: the same in a collapsed panel's popup.
+        {"the window made narrow, Arrange's items opened with the mouse in the collapsed Editing panel's popup, then "
+         "Alt",
+         {{Act::kResize, 0, 0, 0, 0}, {Act::kDropDown, 16, kCollapsed, int(Close::kAlt), 1}}},
     };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
