@@ -6,6 +6,7 @@
 // that a click elsewhere ended shows the key tips.  Each is done twice.
 // The system's input goes to the desktop of the thread that sends it: the
 // suite runs on a desktop of its own.
+#include "tests/common/MessagePumpWin.h"
 #include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
