@@ -333,6 +333,17 @@ const std::vector<NamedSequence>& NamedRows()
         {"typing in Find ended by a click elsewhere, then Alt held until the key tips show, Home's key and Escape "
          "back",
          {{Act::kEdit, 14, kPanel, 1, 2}, {Act::kKeyTips, 0, 0, 1, 3}}},
+        // Seeds 14, 17, 61, 86 and others: Alt closed only Print's menu, and
+        // the application menu stayed open under the mouse that opened it.
+        {"Print's menu opened with the mouse in the application menu, then Alt",
+         {{Act::kDropDown, 4, kApplicationMenu, int(Close::kAlt), 0}}},
+        // Seeds 69 and 70: the same in a minimized ribbon's category popup.
+        {"the ribbon minimized, Shapes' gallery opened with the mouse in the Insert category's popup, then Alt",
+         {{Act::kMinimize}, {Act::kDropDown, 19, kMinimized, int(Close::kAlt), 1}}},
+        // Seed 123: the same in a collapsed panel's popup.
+        {"the window made narrow, Arrange's items opened with the mouse in the collapsed Editing panel's popup, then "
+         "Alt",
+         {{Act::kResize, 0, 0, 0, 0}, {Act::kDropDown, 16, kCollapsed, int(Close::kAlt), 1}}},
         // Uses no seed of the fixed list does twice (kRowsDoingTwice).
         {"the window made narrow, wide, narrow and wide again",
          {{Act::kResize, 0, 0, 0, 0}, {Act::kResize, 0, 0, 1, 0}, {Act::kResize, 0, 0, 0, 0},
@@ -465,19 +476,8 @@ TEST_F(RibbonRandomUserTest, NamedSequencesDoWhatTheySayAndComeBackOverTwoRestar
 TEST_F(RibbonRandomUserTest, DISABLED_KnownOpenFaults)
 {
     using namespace ribbon_user;
-    const std::vector<NamedSequence> rows = {
-        // Seeds 14, 17, 61, 86 and others: Alt closed only Print's menu, and
-        // the application menu stayed open under the mouse that opened it.
-        {"Print's menu opened with the mouse in the application menu, then Alt",
-         {{Act::kDropDown, 4, kApplicationMenu, int(Close::kAlt), 0}}},
-        // Seeds 69 and 70: the same in a minimized ribbon's category popup.
-        {"the ribbon minimized, Shapes' gallery opened with the mouse in the Insert category's popup, then Alt",
-         {{Act::kMinimize}, {Act::kDropDown, 19, kMinimized, int(Close::kAlt), 1}}},
-        // Seed 123: the same in a collapsed panel's popup.
-        {"the window made narrow, Arrange's items opened with the mouse in the collapsed Editing panel's popup, then "
-         "Alt",
-         {{Act::kResize, 0, 0, 0, 0}, {Act::kDropDown, 16, kCollapsed, int(Close::kAlt), 1}}},
-    };
+    // None is open now: the test plays nothing and passes.
+    const std::vector<NamedSequence> rows = {};
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
             continue;
