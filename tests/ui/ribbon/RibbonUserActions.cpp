@@ -114,6 +114,13 @@ const char* KindWords(ElementKind kind)
     return "";
 }
 
+// "a button", "an undo button".
+std::string WithArticle(const char* words)
+{
+    const char c = words[0];
+    return std::string(c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' ? "an " : "a ") + words;
+}
+
 const char* ActCode(Act act)
 {
     switch (act) {
@@ -342,13 +349,13 @@ std::vector<std::string> UsesOf(const Action& a)
     std::vector<std::string> uses;
     switch (a.act) {
     case Act::kClick:
-        uses.push_back(std::string("a click on a ") + KindWords(target.kind));
+        uses.push_back(std::string("a click on ") + WithArticle(KindWords(target.kind)));
         uses.push_back(std::string("an element used ") + PlaceWords(Place(a.b)));
         if (target.nCommand == kSelectPicture || target.nCommand == kClosePicture)
             uses.push_back("the context category shown or hidden");
         break;
     case Act::kDropDown:
-        uses.push_back(std::string("the drop-down of a ") + KindWords(target.kind));
+        uses.push_back(std::string("the drop-down of ") + WithArticle(KindWords(target.kind)));
         uses.push_back(std::string("a drop-down closed by ") + CloseWords(Close(a.c)));
         uses.push_back(std::string("an element used ") + PlaceWords(Place(a.b)));
         if (target.kind == ElementKind::kCustomize && Close(a.c) == Close::kChoice)
@@ -663,8 +670,7 @@ struct CPlayer::Impl {
     CScriptedApp& m_app;
     CRibbonUserFrame& m_frame;
     trovtest::CSystemInputScript m_script;
-    // As the action began.
-    size_t m_nRanBefore = 0;
+    // As the action began (the commands run are checked from there on).
     size_t m_nRanChecked = 0;
     DocumentState m_before;
     Seen m_seenBefore;
@@ -839,8 +845,7 @@ struct CPlayer::Impl {
         m_script.Prefix(Words(action) + ": ");
         m_dwPaceMs = 0;
         m_script.Row("as the action begins", [this] {
-            m_nRanBefore = m_frame.ran.size();
-            m_nRanChecked = m_nRanBefore;
+            m_nRanChecked = m_frame.ran.size();
             m_before = m_frame.document;
             m_seenBefore = Observe(m_frame);
         });
