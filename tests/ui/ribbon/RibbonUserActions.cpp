@@ -852,9 +852,16 @@ struct CPlayer::Impl {
     }
     void End()
     {
-        m_script.Expect("nothing else ran, the heap whole", [this] {
+        m_script.Expect("nothing else ran, the keys reach the program, the heap whole", [this] {
             const std::vector<UINT> ran = RanSinceChecked();
             m_app.Check(ran.empty(), "ran besides" + trovtest::ListedCommands(ran));
+            // The keys a person types next go to the program: the frame, a
+            // window in it or a popup it owns has the keyboard focus.
+            const HWND hFocus = ::GetFocus();
+            const HWND hFrame = m_frame.GetSafeHwnd();
+            m_app.Check(hFocus != nullptr && (hFocus == hFrame || ::IsChild(hFrame, hFocus) ||
+                                              ::GetAncestor(hFocus, GA_ROOTOWNER) == hFrame),
+                        "no window of the program has the keyboard focus: the keys typed next reach none");
             HANDLE hHeap = nullptr;
             m_app.Check(trovtest::ProcessHeapsValid(&hHeap), "a heap of the process does not validate");
             trovtest::SweepGuardedHeap();
