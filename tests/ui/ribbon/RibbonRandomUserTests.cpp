@@ -344,6 +344,13 @@ const std::vector<NamedSequence>& NamedRows()
         {"the window made narrow, Arrange's items opened with the mouse in the collapsed Editing panel's popup, then "
          "Alt",
          {{Act::kResize, 0, 0, 0, 0}, {Act::kDropDown, 16, kCollapsed, int(Close::kAlt), 1}}},
+        // Seeds 79 and 148: a menu opened with the mouse inside a popup left
+        // the keyboard focus with no window once it closed.
+        {"Print's menu opened with the mouse in the application menu, then Escape",
+         {{Act::kDropDown, 4, kApplicationMenu, int(Close::kEscape), 1}}},
+        {"the window made narrow, Arrange's items opened with the mouse in the collapsed Editing panel's popup, then "
+         "Escape",
+         {{Act::kResize, 0, 0, 0, 0}, {Act::kDropDown, 16, kCollapsed, int(Close::kEscape), 0}}},
         // Uses no seed of the fixed list does twice (kRowsDoingTwice).
         {"the window made narrow, wide, narrow and wide again",
          {{Act::kResize, 0, 0, 0, 0}, {Act::kResize, 0, 0, 1, 0}, {Act::kResize, 0, 0, 0, 0},
