@@ -344,6 +344,10 @@ const std::vector<NamedSequence>& NamedRows()
         {"the window made narrow, Arrange's items opened with the mouse in the collapsed Editing panel's popup, then "
          "Alt",
          {{Act::kResize, 0, 0, 0, 0}, {Act::kDropDown, 16, kCollapsed, int(Close::kAlt), 1}}},
+        // The context category hidden while its popup of a minimized ribbon
+        // is the one open.
+        {"the ribbon minimized, the picture selected and closed from the minimized ribbon's popups",
+         {{Act::kMinimize}, {Act::kClick, 17, kMinimized, 0, 0}, {Act::kClick, 27, kMinimized, 0, 0}, {Act::kMinimize}}},
         // Seeds 79 and 148: a menu opened with the mouse inside a popup left
         // the keyboard focus with no window once it closed.
         {"Print's menu opened with the mouse in the application menu, then Escape",
