@@ -2,16 +2,22 @@
 // tests): as made, after it was made very small and large again, and after
 // its state was saved, the frame made again and the state loaded; then as
 // a user arranged it (a pane pinned to its side, one docked as a tab,
-// another tab chosen) and as it comes back at the next start.  The state goes below a
-// gallery key of the test company, removed afterwards.
+// another tab chosen) and as it comes back at the next start; and with the
+// tabbed pane pinned at the right and a pane pinned at the top, before the
+// close and at the next start (the strips at the right begin below the top
+// strip).  The state goes below a gallery key of the test company, removed
+// afterwards.
 #include "tests/shot/GallerySheets.h"
 
 #include "tests/common/ui/ApplicationFrame.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -87,6 +93,79 @@ bool ArrangeAsAUser(trovtest::ApplicationFrame& app)
     return true;
 }
 
+// The user docks Output at the top and pins it there, and pins the tabbed
+// pane of Properties and Events at the right; false when one of them did
+// not happen.
+bool PinRightAndTop(trovtest::ApplicationFrame& app)
+{
+    auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, app.Properties().GetParent());
+    auto* pTabbed = pTabs != nullptr ? DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pTabs->GetParent()) : nullptr;
+    if (pTabbed == nullptr || !app.Output().DockToFrameSide(CBRS_ALIGN_TOP, nullptr, FALSE))
+        return false;
+    app.Frame().RecalcLayout();
+    if (app.Output().SetAutoHideMode(TRUE, CBRS_ALIGN_TOP, nullptr, FALSE) == nullptr)
+        return false;
+    // Every tab leaves on a strip of its own and the emptied tabbed pane
+    // goes: the answer is no strip then, and the panes tell.
+    pTabbed->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, nullptr, FALSE);
+    if (!app.Properties().IsAutoHideMode() || !app.Events().IsAutoHideMode())
+        return false;
+    app.Frame().RecalcLayout();
+    return true;
+}
+
+// Whether Output's strip lies at the top and those of Properties and Events
+// at the right, beginning below it; says what is wrong when not.
+bool StripsAtTheRightBelowTheTop(trovtest::ApplicationFrame& app, const char* when)
+{
+    auto stripOf = [](CZUDPDockingControlBar& pane, CRect& rect) {
+        CZUDPAutoHideToolBar* pStrip = pane.IsAutoHideMode() ? pane.GetAutoHideStrip() : nullptr;
+        if (pStrip == nullptr || !pStrip->IsWindowVisible())
+            return false;
+        pStrip->GetWindowRect(&rect);
+        return true;
+    };
+    CRect rectTop, rectProperties, rectEvents, rectClient;
+    if (!stripOf(app.Output(), rectTop) || !stripOf(app.Properties(), rectProperties) ||
+        !stripOf(app.Events(), rectEvents)) {
+        fprintf(stderr, "%s: a pane is not pinned, or its strip does not show\n", when);
+        return false;
+    }
+    app.Frame().GetClientRect(&rectClient);
+    app.Frame().ClientToScreen(&rectClient);
+    const bool bRight = rectProperties.right >= rectClient.right - 2 && rectEvents.right >= rectClient.right - 2;
+    const bool bBelow = rectProperties.top >= rectTop.bottom && rectEvents.top >= rectTop.bottom;
+    if (!bRight || !bBelow)
+        fprintf(stderr, "%s: the top strip (%ld, %ld)-(%ld, %ld), the right strips from (%ld, %ld) and (%ld, %ld)\n",
+                when, rectTop.left, rectTop.top, rectTop.right, rectTop.bottom, rectProperties.left,
+                rectProperties.top, rectEvents.left, rectEvents.top);
+    return bRight && bBelow;
+}
+
+// The tabbed pane pinned at the right and Output at the top, before the
+// close and after the next start.
+bool ShootPinnedRightAndTop(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
+                            const CString& strKey)
+{
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, strKey);
+    trovtest::ApplicationFrame app(kGalleryCompany);
+    const CRect rect(40, 40, 840, 640);
+    if (!MakeApplication(app, rect) || !PinRightAndTop(app))
+        return false;
+    RedrawApplication(app, pump);
+    bool ok = StripsAtTheRightBelowTheTop(app, "application-frame-pinned-right-and-top");
+    photograph("application-frame-pinned-right-and-top", app.Frame().m_hWnd);
+    if (!app.SaveState())
+        return false;
+    app.Destroy();
+    if (!MakeApplication(app, rect) || !app.LoadState())
+        return false;
+    PaintWhatIsPending(app, pump);
+    ok = StripsAtTheRightBelowTheTop(app, "application-frame-pinned-right-and-top-after-restart") && ok;
+    photograph("application-frame-pinned-right-and-top-after-restart", app.Frame().m_hWnd);
+    return ok;
+}
+
 } // namespace
 
 bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -127,6 +206,7 @@ bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const st
             }
         }
     }
+    ok = ShootPinnedRightAndTop(photograph, pump, strKey) && ok;
     ::RegDeleteTreeA(HKEY_CURRENT_USER, strKey);
     ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TROVconf Tests");
     pump(50);

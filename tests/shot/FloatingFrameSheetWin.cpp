@@ -1,5 +1,7 @@
 // The gallery's floating frames: a floating toolbar with its "Toolbar
-// Options" caption button and that button's menu open, a frame unrolled
+// Options" caption button and that button's menu open, also with "Add or
+// Remove Buttons" and the toolbar's list of its buttons open (the frame and
+// its menus put together in one picture), a frame unrolled
 // and rolled up to its caption, the outline of a frame moved in outline
 // mode, a pane dragged beside a docked pane and onto its caption (the
 // docking outline and the tab outline), and a menu torn off as a floating
@@ -7,6 +9,7 @@
 // the desktop, which no window's picture shows: its sheet is the frames'
 // pictures put together where they stand on the screen, with the outline
 // drawn over them as the desktop shows it (a halftone frame, inverted).
+#include "tests/shot/GalleryComposite.h"
 #include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
@@ -15,7 +18,10 @@
 #include "tests/common/DrawingTest.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPCustomizeMenuButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -35,43 +41,6 @@ public:
     CSize CalcStretchSize(BOOL, BOOL) override { return CSize(180, 90); }
 };
 
-// A window that shows a picture made off-screen.
-class CPictureWnd : public CWnd {
-public:
-    explicit CPictureWnd(const trovtest::DibCanvas& canvas) : m_canvas(canvas) {}
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_ERASEBKGND)
-            return TRUE;
-        if (message == WM_PAINT) {
-            PAINTSTRUCT ps;
-            HDC hDC = ::BeginPaint(m_hWnd, &ps);
-            ::BitBlt(hDC, 0, 0, m_canvas.Width(), m_canvas.Height(), m_canvas.Dc(), 0, 0, SRCCOPY);
-            ::EndPaint(m_hWnd, &ps);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    const trovtest::DibCanvas& m_canvas;
-};
-
-// A window's picture put on the canvas where the window stands.
-void CopyWindowTo(const trovtest::DibCanvas& canvas, const CPoint& ptOrigin, HWND hWnd)
-{
-    CRect rect;
-    ::GetWindowRect(hWnd, &rect);
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ::GdiFlush();
-    HDC hDC = ::GetWindowDC(hWnd);
-    ::BitBlt(canvas.Dc(), rect.left - ptOrigin.x, rect.top - ptOrigin.y, rect.Width(), rect.Height(), hDC, 0, 0,
-             SRCCOPY);
-    ::ReleaseDC(hWnd, hDC);
-}
-
 // The drag outline as the desktop shows it: each edge inverted through a
 // halftone brush.
 void DrawHalftoneFrame(HDC hDC, CRect rect, int nWidth)
@@ -89,6 +58,68 @@ void DrawHalftoneFrame(HDC hDC, CRect rect, int nWidth)
     ::SelectObject(hDC, hOld);
     ::DeleteObject(hBrush);
     ::DeleteObject(hPattern);
+}
+
+// The program's frame of the floating toolbar: it handles the toolbar's
+// commands and "Customize...", so that the idle update leaves them
+// enabled.
+constexpr UINT kOptionsToolbarId = 201;
+constexpr UINT kOptionsCustomize = 32900;
+class COptionsGalleryFrame : public CZUDPFrameWnd {
+protected:
+    void OnCommandOfTheToolbar(UINT) {}
+    void OnCustomize() {}
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(COptionsGalleryFrame, CZUDPFrameWnd)
+    ON_COMMAND_RANGE(kOptionsToolbarId * 100, kOptionsToolbarId * 100 + 9, &COptionsGalleryFrame::OnCommandOfTheToolbar)
+    ON_COMMAND(kOptionsCustomize, &COptionsGalleryFrame::OnCustomize)
+END_MESSAGE_MAP()
+
+// The floating toolbar's options menu open from its caption's button (shown
+// pressed), "Add or Remove Buttons" and the toolbar's entry opened on the
+// list of its buttons, after an idle pass: the picture shows the floating
+// frame with the three menus.  False when a menu did not open, or the list
+// does not show each button enabled and checked as the bar shows it, or
+// "Customize..." reads greyed.
+bool PhotographAddRemoveButtons(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
+                                CZUDPFrameWnd& frame, CZUDPToolBar& toolbar, CZUDPMiniFrameWnd& floating,
+                                CZUDPPopupMenu* pOptions)
+{
+    CZUDPPopupMenu* pAddRemove = OpenGalleryMenuItem(pOptions, 0);
+    pump(100);
+    CZUDPPopupMenu* pList = OpenGalleryMenuItem(pAddRemove, 0);
+    pump(200);
+    GalleryIdleUpdate(frame);
+    pump(200);
+    if (pList == nullptr || !::IsWindow(pList->GetSafeHwnd()))
+        return false;
+    bool ok = true;
+    // A row for each of the toolbar's buttons, enabled and checked while it
+    // shows; "Customize..." enabled.
+    CZUDPPopupMenuBar* pRows = pList->GetMenuBar();
+    int iRow = 0;
+    for (int i = 0; i < toolbar.GetCount(); ++i) {
+        CZUDPToolbarButton* pButton = toolbar.GetButtonAt(i);
+        if (pButton->IsSeparator() || pButton->IsKindOf(RUNTIME_CLASS(CCustomizeButton)))
+            continue;
+        auto* pRow = DYNAMIC_DOWNCAST(CZUDPCustomizeMenuButton, pRows->GetButtonAt(iRow++));
+        if (pRow == nullptr || pRow->commandId != pButton->commandId || !pRow->enabled ||
+            (pRow->checked != FALSE) != (pButton->visible != FALSE))
+            ok = false;
+    }
+    CZUDPToolbarButton* pCustomize = pAddRemove->GetMenuBar()->GetButtonAt(1);
+    if (pCustomize == nullptr || pCustomize->commandId != kOptionsCustomize ||
+        (pCustomize->style & TBBS_DISABLED) != 0)
+        ok = false;
+    std::unique_ptr<CGalleryCompositeWnd> picture =
+        ComposeGalleryWindows({floating.m_hWnd, pOptions->m_hWnd, pAddRemove->m_hWnd, pList->m_hWnd});
+    if (picture == nullptr)
+        return false;
+    pump(100);
+    photograph("floating-toolbar-options-add-remove-buttons", picture->m_hWnd);
+    picture->DestroyWindow();
+    return ok;
 }
 
 // A floating frame moved in outline mode, driven by messages and the
@@ -123,31 +154,20 @@ bool PhotographOutlineMove(const GalleryPhotographer& photograph, const std::fun
     if (outlines.empty())
         return false;
 
-    CRect rectSite, rectFloating;
-    site.GetWindowRect(&rectSite);
-    floating.GetWindowRect(&rectFloating);
-    CRect rectAll;
-    rectAll.UnionRect(&rectSite, &rectFloating);
-    rectAll.UnionRect(&rectAll, &outlines.back().first);
-    trovtest::DibCanvas canvas(rectAll.Width(), rectAll.Height());
-    if (!canvas.IsValid())
-        return false;
-    canvas.Fill(RGB(58, 110, 165));   // the desktop
-    CopyWindowTo(canvas, rectAll.TopLeft(), site.m_hWnd);
-    CopyWindowTo(canvas, rectAll.TopLeft(), floating.m_hWnd);
-    CRect rectOutline = outlines.back().first;
-    rectOutline.OffsetRect(-rectAll.left, -rectAll.top);
-    DrawHalftoneFrame(canvas.Dc(), rectOutline, outlines.back().second);
-    ::GdiFlush();
-
-    CPictureWnd picture(canvas);
-    if (!picture.CreateEx(WS_EX_TOOLWINDOW, nullptr, "Outline move", WS_POPUP | WS_VISIBLE, CRect(CPoint(20, 20),
-                                                                                             rectAll.Size()),
-                          nullptr, 0))
+    const auto [rectOutline, nWidth] = outlines.back();
+    std::unique_ptr<CGalleryCompositeWnd> picture = ComposeGalleryWindows(
+        {site.m_hWnd, floating.m_hWnd},
+        [&](HDC hDC, const CPoint& ptOrigin) {
+            CRect rect = rectOutline;
+            rect.OffsetRect(-ptOrigin.x, -ptOrigin.y);
+            DrawHalftoneFrame(hDC, rect, nWidth);
+        },
+        0, rectOutline);
+    if (picture == nullptr)
         return false;
     pump(100);
-    photograph("floating-frame-outline-move", picture.m_hWnd);
-    picture.DestroyWindow();
+    photograph("floating-frame-outline-move", picture->m_hWnd);
+    picture->DestroyWindow();
     return true;
 }
 
@@ -185,30 +205,21 @@ bool PhotographDockPreview(const GalleryPhotographer& photograph, const std::fun
     pump(100);
     if (outlines.empty())
         return false;
-    CRect rectSite, rectFloating;
-    site.GetWindowRect(&rectSite);
-    floating.GetWindowRect(&rectFloating);
-    CRect rectAll;
-    rectAll.UnionRect(&rectSite, &rectFloating);
-    trovtest::DibCanvas canvas(rectAll.Width(), rectAll.Height());
-    if (!canvas.IsValid())
-        return false;
-    canvas.Fill(RGB(58, 110, 165));  // the desktop
-    CopyWindowTo(canvas, rectAll.TopLeft(), site.m_hWnd);
-    CopyWindowTo(canvas, rectAll.TopLeft(), floating.m_hWnd);
-    for (const auto& [rect, nWidth] : outlines) {
-        CRect rectOutline = rect;
-        rectOutline.OffsetRect(-rectAll.left, -rectAll.top);
-        DrawHalftoneFrame(canvas.Dc(), rectOutline, nWidth);
-    }
-    ::GdiFlush();
-    CPictureWnd picture(canvas);
-    if (!picture.CreateEx(WS_EX_TOOLWINDOW, nullptr, "Dock preview", WS_POPUP | WS_VISIBLE,
-                          CRect(CPoint(20, 20), rectAll.Size()), nullptr, 0))
+    std::unique_ptr<CGalleryCompositeWnd> picture = ComposeGalleryWindows(
+        {site.m_hWnd, floating.m_hWnd},
+        [&](HDC hDC, const CPoint& ptOrigin) {
+            for (const auto& [rect, nWidth] : outlines) {
+                CRect rectOutline = rect;
+                rectOutline.OffsetRect(-ptOrigin.x, -ptOrigin.y);
+                DrawHalftoneFrame(hDC, rectOutline, nWidth);
+            }
+        },
+        0);
+    if (picture == nullptr)
         return false;
     pump(100);
-    photograph(name, picture.m_hWnd);
-    picture.DestroyWindow();
+    photograph(name, picture->m_hWnd);
+    picture->DestroyWindow();
     return true;
 }
 
@@ -300,7 +311,7 @@ bool PhotographTornOffMenu(const GalleryPhotographer& photograph, const std::fun
 
 bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
-    CZUDPFrameWnd frame;
+    COptionsGalleryFrame frame;
     if (!MakeGalleryDockFrame(frame, "Floating frames", CRect(40, 40, 560, 360)))
         return false;
     bool ok = true;
@@ -308,9 +319,9 @@ bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::
     // A floating toolbar with the overflow button: close and "Toolbar
     // Options" in its caption.
     CZUDPToolBar toolbar;
-    if (!MakeGalleryToolBar(toolbar, frame, 201, "Machines", {"Find", "Upload", nullptr, "Restart", "Log"}))
+    if (!MakeGalleryToolBar(toolbar, frame, kOptionsToolbarId, "Machines", {"Find", "Upload", nullptr, "Restart", "Log"}))
         return false;
-    toolbar.SetOverflowButton(TRUE, 32900, "Customize...");
+    toolbar.SetOverflowButton(TRUE, kOptionsCustomize, "Customize...");
     frame.DockBarAtSite(&toolbar, AFX_IDW_DOCKBAR_TOP, nullptr);
     toolbar.FloatBar(CRect(600, 100, 760, 160), ZUDP_DM_MENU, TRUE);
     pump(200);
@@ -322,7 +333,10 @@ bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::
     pump(200);
     if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd())) {
         photograph("floating-toolbar-options-menu", g_activePopupMenu->m_hWnd);
-        g_activePopupMenu->SendMessage(WM_CLOSE);
+        if (!PhotographAddRemoveButtons(photograph, pump, frame, toolbar, *pToolbarFrame, g_activePopupMenu))
+            ok = false;
+        if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()))
+            g_activePopupMenu->SendMessage(WM_CLOSE);
     } else {
         ok = false;
     }

@@ -12,6 +12,7 @@ class CZUDPFrameWnd;
 class CWnd;
 class CZUDPDockingControlBar;
 class CZUDPToolBar;
+class CZUDPPopupMenu;
 
 // Creates the frame at the rectangle with dock bars at its four sides
 // (registered top, bottom, left, right) and lays it out; false when a
@@ -35,3 +36,14 @@ bool MakeGalleryGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd
 // when no menu appeared.
 bool PhotographMenuWhileOpen(const std::function<void(const std::string&, HWND)>& photograph, const char* name,
                              const std::function<void()>& openMenu);
+
+// Opens the menu item at the index of an open library menu as a click
+// would, and answers its submenu; null when the menu, the item or the
+// submenu is not there.
+CZUDPPopupMenu* OpenGalleryMenuItem(CZUDPPopupMenu* pMenu, int iItem);
+
+// The frame's idle update, as the program's loop sends it between
+// messages: the frame, its bars and the popups it opened bring their
+// commands' states up to date; a command without a handler reads greyed,
+// or, without bDisableIfNoHandler, is left as it is.
+void GalleryIdleUpdate(CWnd& frame, BOOL bDisableIfNoHandler = TRUE);

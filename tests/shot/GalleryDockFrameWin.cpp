@@ -5,8 +5,10 @@
 
 #include "framework/win/DC.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -179,4 +181,19 @@ bool MakeGalleryGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd
         for (const char* item : {"Press 1 (10.0.0.11)", "Press 2 (10.0.0.12)", "Oven (10.0.0.20)"})
             listBox.SendMessage(LB_ADDSTRING, 0, LPARAM(item));
     return true;
+}
+
+CZUDPPopupMenu* OpenGalleryMenuItem(CZUDPPopupMenu* pMenu, int iItem)
+{
+    CZUDPPopupMenuBar* pItems = pMenu != nullptr ? pMenu->GetMenuBar() : nullptr;
+    auto* pItem = pItems != nullptr ? DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pItems->GetButtonAt(iItem)) : nullptr;
+    if (pItem == nullptr || !pItem->OpenPopupMenu(pItems))
+        return nullptr;
+    return pItem->openPopup;
+}
+
+void GalleryIdleUpdate(CWnd& frame, BOOL bDisableIfNoHandler)
+{
+    frame.SendMessage(WM_IDLEUPDATECMDUI, bDisableIfNoHandler);
+    frame.SendMessageToDescendants(WM_IDLEUPDATECMDUI, bDisableIfNoHandler, 0, TRUE, TRUE);
 }

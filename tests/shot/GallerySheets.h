@@ -80,9 +80,12 @@ void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // minimized, and one whose panel holds labels, separators and progress
 // bars (RibbonBarSheetWin.cpp).
 void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
-// The ribbon's key tips at the top level and at a category's level
-// (RibbonKeyTipSheetWin.cpp).
-void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// The ribbon's key tips at the top level and at a category's level, the
+// keyboard's mark, and the application menu opened by Alt, F after the
+// mouse had used its button, with its own key tips
+// (RibbonKeyTipSheetWin.cpp); false when that menu did not open by the keys
+// or its key tips were not those of its level.
+bool ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // Ribbon popups: element copies as a small toolbar and as a menu with an
 // image column (one item hot), and a collapsed panel's popup
 // (RibbonPanelMenuSheetWin.cpp); false when the frame could not be made.
@@ -162,9 +165,15 @@ void ShootPlannerPrintSheets(const GalleryPhotographer& photograph);
 // and that frame's File menu opened by a click while the sheet is open
 // (CustomizePagesSheetWin.cpp); false when a window could not be made.
 bool ShootCustomizePageSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A toolbar's button dragged in customization mode over a menu title and
+// let go in its menu: the frame with the toolbar that no longer shows it
+// and the menu that holds it (CustomizeDragSheetWin.cpp); false when a
+// window could not be made or the button did not move into the menu.
+bool ShootCustomizeDragSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 
 // Floating frames: a floating toolbar with its "Toolbar Options" button and
-// that button's menu, and a frame unrolled and rolled up to its caption
+// that button's menu, also open on the toolbar's "Add or Remove Buttons"
+// list, and a frame unrolled and rolled up to its caption
 // (FloatingFrameSheetWin.cpp); false when a frame
 // could not be made, the menu did not open or the frame did not roll up.
 bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
@@ -202,9 +211,12 @@ bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::
 // not be made or a pane did not go where it should.
 bool ShootTabbedPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The application frame of the whole-frame tests: as made, after a very
-// small size and back, and after its state was saved and loaded into the
-// frame made again (ApplicationFrameSheetWin.cpp); false when a window
-// could not be made or the state not saved or loaded.
+// small size and back, after its state was saved and loaded into the frame
+// made again, and with its tabbed pane pinned at the right and a pane at
+// the top, before the close and at the next start
+// (ApplicationFrameSheetWin.cpp); false when a window could not be made,
+// the state not saved or loaded, or the strips at the right do not begin
+// below the top strip.
 bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // An MDI frame with MDI tabs whose active document is a docking pane shown
 // as a tabbed document (PaneDocumentSheetWin.cpp); false when a window

@@ -1,11 +1,17 @@
 // The gallery's key tips: a ribbon in its frame with the boxes of the top
-// level (tabs and quick access) and of a category's level over it, and the
-// mark on an element the arrows moved to once F10 gave the bar the keys.  The
+// level (tabs and quick access) and of a category's level over it, the mark
+// on an element the arrows moved to once F10 gave the bar the keys, and the
+// application menu opened by Alt, F after the mouse had opened and Escape
+// closed it, with the boxes of the menu's level over its elements.  The
 // boxes are top-most windows of their own, so each picture is put together
 // from the frame's window and every visible box at its place, and shown in
 // a picture window that the photographer takes.
+#include "tests/common/PostedInputWin.h"
+#include "tests/shot/GalleryComposite.h"
+#include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
@@ -13,7 +19,9 @@
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -81,6 +89,24 @@ void FillKeyTipRibbonForGallery(CZUDPRibbonBar& ribbon)
     }
 }
 
+// Every visible box of the bar painted into the DC at its place, the DC's
+// origin standing at the screen point.
+void PaintShownKeyTips(HDC hDC, CZUDPRibbonBar& ribbon, const CPoint& ptOrigin)
+{
+    CDC* pDC = CDC::FromHandle(hDC);
+    for (int i = 0; i < ribbon.GetKeyTipCount(); ++i) {
+        CZUDPRibbonKeyTip* pTip = ribbon.GetKeyTip(i);
+        if (pTip == nullptr || !::IsWindow(pTip->m_hWnd) || !pTip->IsWindowVisible())
+            continue;
+        CRect rectTip;
+        pTip->GetWindowRect(&rectTip);
+        POINT ptOld;
+        ::SetViewportOrgEx(hDC, rectTip.left - ptOrigin.x, rectTip.top - ptOrigin.y, &ptOld);
+        pTip->PaintTo(pDC);
+        ::SetViewportOrgEx(hDC, ptOld.x, ptOld.y, nullptr);
+    }
+}
+
 // The frame's window with every visible box of the bar drawn at its place,
 // in a picture window at the frame's place; null when it cannot be made.
 HWND ComposeKeyTipPicture(CWnd& frame, CZUDPRibbonBar& ribbon, HBITMAP& hBitmap)
@@ -95,18 +121,7 @@ HWND ComposeKeyTipPicture(CWnd& frame, CZUDPRibbonBar& ribbon, HBITMAP& hBitmap)
     HDC hFrame = ::GetWindowDC(frame.m_hWnd);
     ::BitBlt(hMem, 0, 0, rectFrame.Width(), rectFrame.Height(), hFrame, 0, 0, SRCCOPY);
     ::ReleaseDC(frame.m_hWnd, hFrame);
-    CDC* pDC = CDC::FromHandle(hMem);
-    for (int i = 0; i < ribbon.GetKeyTipCount(); ++i) {
-        CZUDPRibbonKeyTip* pTip = ribbon.GetKeyTip(i);
-        if (pTip == nullptr || !::IsWindow(pTip->m_hWnd) || !pTip->IsWindowVisible())
-            continue;
-        CRect rectTip;
-        pTip->GetWindowRect(&rectTip);
-        POINT ptOld;
-        ::SetViewportOrgEx(hMem, rectTip.left - rectFrame.left, rectTip.top - rectFrame.top, &ptOld);
-        pTip->PaintTo(pDC);
-        ::SetViewportOrgEx(hMem, ptOld.x, ptOld.y, nullptr);
-    }
+    PaintShownKeyTips(hMem, ribbon, rectFrame.TopLeft());
     ::SelectObject(hMem, hOld);
     ::DeleteDC(hMem);
     static ATOM s_atom = 0;
@@ -123,9 +138,137 @@ HWND ComposeKeyTipPicture(CWnd& frame, CZUDPRibbonBar& ribbon, HBITMAP& hBitmap)
                              ::GetModuleHandleA(nullptr), nullptr);
 }
 
+// The program's frame of the application-menu picture: it handles the
+// ribbon's commands, so that the idle pass leaves them enabled.
+class CKeyTipGalleryFrame : public CZUDPFrameWnd {
+protected:
+    void OnRibbonCommand(UINT) {}
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CKeyTipGalleryFrame, CZUDPFrameWnd)
+    ON_COMMAND_RANGE(0x9300, 0x93FF, &CKeyTipGalleryFrame::OnRibbonCommand)
+END_MESSAGE_MAP()
+
+// A key as the keyboard sends it, to the window with the focus (the frame
+// when none has it), each of its messages handled through the loop before
+// the next; Alt as a system key.
+void PostKeyStroke(CWnd& frame, UINT nKey, const std::function<void(DWORD)>& pump)
+{
+    auto target = [&frame] { return ::GetFocus() != nullptr ? ::GetFocus() : frame.m_hWnd; };
+    if (nKey == VK_MENU) {
+        const LPARAM scan = LPARAM(::MapVirtualKeyA(VK_MENU, 0)) << 16;
+        ::PostMessageA(target(), WM_SYSKEYDOWN, VK_MENU, 1 | scan | (LPARAM(KF_ALTDOWN) << 16));
+        pump(50);
+        ::PostMessageA(target(), WM_SYSKEYUP, VK_MENU, 1 | scan | LPARAM(0xC0000000u));
+        pump(300);
+        return;
+    }
+    trovtest::PostKeyDown(target(), nKey);
+    pump(50);
+    trovtest::PostKeyUp(target(), nKey);
+    pump(50);
+}
+
+// The application menu that shows now, by its window; null when none.
+CZUDPPopupMenu* ShownApplicationMenu(CZUDPBaseRibbonElement& mainButton)
+{
+    CZUDPPopupMenu* pMenu = mainButton.GetDroppedDownMenu();
+    return pMenu != nullptr && ::IsWindow(pMenu->GetSafeHwnd()) && pMenu->IsWindowVisible() ? pMenu : nullptr;
+}
+
+// The application menu opened by a click on its button and closed by
+// Escape, then opened by Alt, F: the picture shows the frame, the menu and
+// the boxes of the menu's level (over Export and Print).  False when the
+// frame could not be made, the menu did not open or close, or the boxes
+// that show are not those of the menu's elements.
+bool ShootApplicationMenuKeyTips(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    const char* const name = "ribbon-key-tips-application-menu-after-mouse";
+    auto* pFrame = new CKeyTipGalleryFrame;  // deletes itself with its window
+    if (!pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                                 ::GetSysColorBrush(COLOR_APPWORKSPACE)),
+                          "Key tips", WS_POPUP | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 900, 300, nullptr,
+                          nullptr)) {
+        delete pFrame;
+        photograph(name, nullptr);
+        return false;
+    }
+    bool ok = false;
+    {
+        CZUDPRibbonButton mainButton(0, "Application\nF");  // before the ribbon: it outlives it
+        CZUDPRibbonBar ribbon;
+        auto* pFile = new CZUDPRibbonCategory(&ribbon, "File", 0, 0);
+        CZUDPRibbonPanel* pFilePanel = pFile->AddPanel("File");
+        for (const char* text : {"Export\nE", "Print\nP", "Close\nC"})
+            pFilePanel->Add(new CZUDPRibbonButton(0x93A0 + UINT(pFilePanel->GetElementCount()), text));
+        ribbon.SetMainCategory(pFile);
+        ribbon.SetMainButton(&mainButton);
+        FillKeyTipRibbonForGallery(ribbon);
+        if (ribbon.Create(pFrame)) {
+            ribbon.SetActiveCategory(ribbon.GetCategory(1));
+            pFrame->RecalcLayout();
+            ::SetForegroundWindow(pFrame->m_hWnd);
+            pFrame->SetFocus();
+            pump(100);
+            // The mouse: the application button clicked, the menu closed by
+            // Escape.
+            const CPoint ptMain = mainButton.GetRect().CenterPoint();
+            ::PostMessageA(ribbon.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptMain.x, ptMain.y));
+            ::PostMessageA(ribbon.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(ptMain.x, ptMain.y));
+            pump(200);
+            const bool bOpenedByMouse = ShownApplicationMenu(mainButton) != nullptr;
+            PostKeyStroke(*pFrame, VK_ESCAPE, pump);
+            const bool bClosed = ShownApplicationMenu(mainButton) == nullptr;
+            // The keys: Alt, then F.
+            PostKeyStroke(*pFrame, VK_MENU, pump);
+            PostKeyStroke(*pFrame, 'F', pump);
+            // The loop's idle pass with the menu open: the menu's elements
+            // take their states, and their key tips show.
+            GalleryIdleUpdate(*pFrame);
+            pump(400);
+            CZUDPPopupMenu* pMenu = ShownApplicationMenu(mainButton);
+            // Every box that shows labels an element of the menu.
+            int nShown = 0;
+            bool bMenuLevel = pMenu != nullptr;
+            for (int i = 0; i < ribbon.GetKeyTipCount(); ++i) {
+                CZUDPRibbonKeyTip* pTip = ribbon.GetKeyTip(i);
+                if (pTip == nullptr || !::IsWindow(pTip->m_hWnd) || !pTip->IsWindowVisible())
+                    continue;
+                ++nShown;
+                CZUDPBaseRibbonElement* pElement = pTip->GetElement();
+                CWnd* pParent = pElement != nullptr ? pElement->GetParentWnd() : nullptr;
+                if (pMenu == nullptr || pParent == nullptr || ::GetParent(pParent->GetSafeHwnd()) != pMenu->m_hWnd)
+                    bMenuLevel = false;
+            }
+            std::unique_ptr<CGalleryCompositeWnd> picture;
+            if (pMenu != nullptr) {
+                picture = ComposeGalleryWindows({pFrame->m_hWnd, pMenu->m_hWnd}, [&](HDC hDC, const CPoint& ptOrigin) {
+                    PaintShownKeyTips(hDC, ribbon, ptOrigin);
+                });
+                pump(50);
+            }
+            photograph(name, picture != nullptr ? picture->m_hWnd : nullptr);
+            if (picture != nullptr)
+                picture->DestroyWindow();
+            ok = bOpenedByMouse && bClosed && bMenuLevel && nShown > 0;
+            if (!ok)
+                fprintf(stderr, "%s: opened by the mouse %d, closed by Escape %d, open after Alt, F %d, %d boxes, "
+                                "all of the menu's level %d\n",
+                        name, int(bOpenedByMouse), int(bClosed), int(pMenu != nullptr), nShown, int(bMenuLevel));
+            ribbon.LeaveKeyTipMode(FALSE);
+            if (CZUDPPopupMenu* pOpen = ShownApplicationMenu(mainButton))
+                pOpen->SendMessage(WM_CLOSE);
+            pump(50);
+        }
+        pFrame->DestroyWindow();
+        ribbon.SetMainButton(nullptr);
+    }
+    return ok;
+}
+
 }  // namespace
 
-void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+bool ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
     struct Shot {
         const char* name;
@@ -182,4 +325,5 @@ void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::f
             ::DeleteObject(hBitmap);
         pFrame->DestroyWindow();
     }
+    return ShootApplicationMenuKeyTips(photograph, pump);
 }

@@ -7,6 +7,7 @@
 
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"

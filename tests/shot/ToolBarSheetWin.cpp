@@ -43,17 +43,6 @@ void RepaintNow(CWnd& wnd)
     wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-// Opens the menu item at the index of an open library menu as a click
-// would, and answers its submenu.
-CZUDPPopupMenu* OpenSubmenu(CZUDPPopupMenu* pMenu, int iItem)
-{
-    CZUDPPopupMenuBar* pItems = pMenu != nullptr ? pMenu->GetMenuBar() : nullptr;
-    auto* pItem = pItems != nullptr ? DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pItems->GetButtonAt(iItem)) : nullptr;
-    if (pItem == nullptr || !pItem->OpenPopupMenu(pItems))
-        return nullptr;
-    return pItem->openPopup;
-}
-
 // The overflow button's drop-down of a toolbar too short for its buttons:
 // the hidden buttons, then "Add or Remove Buttons" opened on the
 // toolbar's list of rows.
@@ -68,8 +57,8 @@ bool ShootOptionsDropDown(const GalleryPhotographer& photograph, const std::func
     CZUDPPopupMenu* pOptions = pOverflow->openPopup;
     pump(200);
     photograph("toolbar-options-dropdown", pOptions->m_hWnd);
-    CZUDPPopupMenu* pAddRemove = OpenSubmenu(pOptions, pOptions->GetMenuBar()->GetCount() - 1);
-    CZUDPPopupMenu* pRows = OpenSubmenu(pAddRemove, 0);
+    CZUDPPopupMenu* pAddRemove = OpenGalleryMenuItem(pOptions, pOptions->GetMenuBar()->GetCount() - 1);
+    CZUDPPopupMenu* pRows = OpenGalleryMenuItem(pAddRemove, 0);
     bool bShown = pRows != nullptr;
     if (bShown) {
         pump(300);
@@ -107,15 +96,6 @@ void ShootDragInsertionMark(const GalleryPhotographer& photograph, const std::fu
     pTarget->DragLeave();
 }
 
-// The frame's idle update, as the program's loop sends it between
-// messages, with commands that have no handler left as they are: the
-// gallery's frame handles none.
-void IdleUpdate(CZUDPFrameWnd& frame)
-{
-    frame.SendMessage(WM_IDLEUPDATECMDUI, FALSE);
-    frame.SendMessageToDescendants(WM_IDLEUPDATECMDUI, FALSE, 0, TRUE, TRUE);
-}
-
 // A tabbed toolbar docked at the bottom with its second tab shown, and a
 // drop-down button's window open with a command that is off, after the
 // frame's idle update.
@@ -147,7 +127,9 @@ bool ShootTabbedAndDropDown(const GalleryPhotographer& photograph, const std::fu
     frame.DockBarAtSite(&host, AFX_IDW_DOCKBAR_TOP, nullptr);
     frame.RecalcLayout();
     const bool bDropped = pButton->DropDownToolbar(&host) != FALSE && pButton->openFrame != nullptr;
-    IdleUpdate(frame);
+    // Commands that have no handler are left as they are: the gallery's
+    // frame handles none.
+    GalleryIdleUpdate(frame, FALSE);
     RepaintNow(frame);
     pump(300);
     photograph("toolbar-tabbed", tabbed.m_hWnd);

@@ -911,7 +911,9 @@ void ShootRibbonSheets()
     ShootRibbonGallerySheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
-    ShootRibbonKeyTipSheets(Photograph, Pump);
+    if (!ShootRibbonKeyTipSheets(Photograph, Pump))
+        Fail("ribbon-key-tips-application-menu-after-mouse",
+             "the application menu did not open by Alt, F after the mouse, or its key tips were not its level's");
     ShootRibbonFrameSheets(Photograph, Pump);
     if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
         Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
@@ -1004,6 +1006,8 @@ std::vector<GalleryRow> GalleryTable(const std::string& work)
          "the customization sheet or the toolbar-name dialog could not be made"},
         {"customize", [] { return ShootCustomizePageSheets(Photograph, Pump); }, "customize-pages",
          "the frame or the sheet of the customization pages could not be made"},
+        {"customize", [] { return ShootCustomizeDragSheets(Photograph, Pump); }, "customize-button-moved-into-menu",
+         "the frame could not be made or the toolbar's button did not move into the menu"},
         {"floating", [] { return ShootFloatingFrameSheets(Photograph, Pump); }, "floating-frames",
          "a frame could not be made, its options menu did not open, it did not roll up, its outline move drew no "
          "outline or no menu could be torn off"},
