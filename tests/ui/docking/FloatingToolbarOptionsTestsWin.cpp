@@ -75,6 +75,10 @@ const UINT kFrameCommand = 0x8E32;
 const UINT kNobodysCommand = 0x8E33;
 const UINT kDeepCommand = 0x8E34;
 const UINT kColourCommand = 0x8E35;
+// Two more buttons of the toolbar: one of a command no handler takes, and
+// one whose update handler disables it; both read greyed on the bar.
+const UINT kUnhandledCommand = 0x8E36;
+const UINT kDisabledCommand = 0x8E37;
 // The bar the Insert menu becomes when the user tears it off.
 const UINT kTornOffBarId = 0xE800 + 46;
 // A docking pane and a dialog bar with a button of the frame's command.
@@ -83,6 +87,8 @@ const UINT kSettingsBarId = 0x7312;
 // The places of the Insert and colour buttons on the toolbar.
 const int kInsertButton = 2;
 const int kColourButton = 3;
+const int kUnhandledButton = 4;
+const int kDisabledButton = 5;
 
 // What the program's frame did: the commands it ran, the update handler of
 // "Customize..." asked, and the bars menu asked for.
@@ -108,6 +114,7 @@ protected:                                                                      
     void OnColour() { record.ran.push_back(kColourCommand); }                                                       \
     void OnCustomize() { record.ran.push_back(kCustomizeCommand); }                                                 \
     void OnUpdateEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }                                                  \
+    void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }                                                \
     void OnUpdateCustomize(CCmdUI* pCmdUI)                                                                          \
     {                                                                                                               \
         ++record.customizeUpdates;                                                                                  \
@@ -126,6 +133,8 @@ protected:                                                                      
     ON_COMMAND(kDeepCommand, &Class::OnDeep)                                                                        \
     ON_COMMAND(kColourCommand, &Class::OnColour)                                                                    \
     ON_COMMAND(kCustomizeCommand, &Class::OnCustomize)                                                              \
+    ON_COMMAND(kDisabledCommand, &Class::OnButton)                                                                  \
+    ON_UPDATE_COMMAND_UI(kDisabledCommand, &Class::OnUpdateDisabled)                                                \
     ON_UPDATE_COMMAND_UI(kFrameCommand, &Class::OnUpdateEnabled)                                                    \
     ON_UPDATE_COMMAND_UI(kCustomizeCommand, &Class::OnUpdateCustomize)                                              \
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &Class::OnToolbarMenu)
@@ -148,9 +157,10 @@ END_MESSAGE_MAP()
 #undef PROGRAM_FRAME_MESSAGES
 
 // The program's start-up: its Tools toolbar (two buttons, Insert with its
-// menu, a colour button, and an options button that offers "Add or Remove
-// Buttons" and "Customize..."), docked at the top; the bars menu offers
-// "Customize..." too.
+// menu, a colour button, a button of a command no handler takes, one whose
+// update handler disables it, and an options button that offers "Add or
+// Remove Buttons" and "Customize..."), docked at the top; the bars menu
+// offers "Customize..." too.
 template <class TFrame>
 bool MakeTools(TFrame& frame)
 {
@@ -168,6 +178,15 @@ bool MakeTools(TFrame& frame)
     pInsert->SetTearOffId(kTornOffBarId);
     auto* pColour = new CZUDPColorMenuButton(kColourCommand, "Colour");
     for (CZUDPToolbarMenuButton* pButton : {pInsert, static_cast<CZUDPToolbarMenuButton*>(pColour)}) {
+        pButton->showText = TRUE;
+        if (pTools->InsertButton(pButton) < 0) {
+            delete pButton;
+            return false;
+        }
+    }
+    for (const auto& [nID, caption] : {std::pair<UINT, const char*>{kUnhandledCommand, "Unhandled"},
+                                       std::pair<UINT, const char*>{kDisabledCommand, "Disabled"}}) {
+        auto* pButton = new CZUDPToolbarButton(nID, -1, caption, FALSE, TRUE);
         pButton->showText = TRUE;
         if (pTools->InsertButton(pButton) < 0) {
             delete pButton;
@@ -277,8 +296,10 @@ std::vector<ListRow> ListedRows(HWND hList)
         ListRow row;
         row.command = pItem->IsSeparator() ? 0 : pItem->commandId;
         row.checked = pRow != nullptr && pRow->checked;
-        row.enabled = pItem->IsSeparator() || (pRow != nullptr ? pRow->enabled != FALSE
-                                                                : (pItem->style & TBBS_DISABLED) == 0);
+        // The bar neither highlights nor clicks an item that reads greyed,
+        // whatever the row itself says.
+        row.enabled = pItem->IsSeparator() ||
+                      ((pItem->style & TBBS_DISABLED) == 0 && (pRow == nullptr || pRow->enabled != FALSE));
         rows.push_back(row);
     }
     return rows;
@@ -353,53 +374,42 @@ public:
     // the frame's handler once and closes the menu.
     void UseOptionsMenu(Steps& steps, bool bFloating)
     {
-        Click(steps, bFloating ? "the floating caption's options button" : "the docked toolbar's chevron",
-              [=] { return bFloating ? OptionsButtonPoint() : ChevronPoint(); },
-              [this] { return FindOptionsMenu() != nullptr; }, "the options menu");
-        OpenSubmenu(steps, "Add or Remove Buttons", [this] {
-            m_hMenu = FindOptionsMenu();
-            return std::make_pair(m_hMenu, -1);
-        });
-        OpenSubmenu(steps, "the toolbar's entry", [this] {
-            m_hSubmenu = SubmenuOf(m_hMenu, -1);
-            m_app.Check(ItemOf(m_hSubmenu, 1) != nullptr && ItemOf(m_hSubmenu, 2) == nullptr,
-                        "Add or Remove Buttons does not hold the toolbar's entry and Customize...");
-            return std::make_pair(m_hSubmenu, 0);
-        });
-        steps.push_back({"an idle pass with the list open", [] {}});
-        steps.push_back({"the list shows the toolbar's buttons as they show", [=] {
-                             m_hList = SubmenuOf(m_hSubmenu, 0);
-                             const std::vector<ListRow> rows = ListedRows(m_hList);
-                             const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
-                             m_app.Check(rows == expected, "the toolbar's list shows" + RowsText(rows) + ", not" +
-                                                               RowsText(expected));
-                             CZUDPToolbarButton* pCustomize = ItemOf(m_hSubmenu, 1);
-                             m_app.Check(pCustomize != nullptr && pCustomize->commandId == kCustomizeCommand &&
-                                             !Greyed(m_hSubmenu, 1),
-                                         "Customize... is not offered enabled");
-                             m_app.Check(m_record.customizeUpdates > 0, "the frame's update handler was never asked");
-                             m_nWidthShown = WindowRectOf(*Outer()).Width();
-                         }});
+        OpenTheList(steps, bFloating);
+        steps.push_back({"the list's width with every button shown",
+                         [=] { m_nWidthShown = WindowRectOf(*Outer()).Width(); }});
         // The second button's row: a click hides the button, a second
         // shows it again; the list stays open.
         for (const bool bHide : {true, false}) {
-            Click(steps, bHide ? "the second button's row" : "the row again", [this] { return ItemPoint(m_hList, 1); },
-                  [this, bHide] { return (Tools().GetButtonAt(1)->visible == FALSE) == bHide; },
-                  bHide ? "the button hidden" : "the button shown");
-            steps.push_back({bHide ? "the bar lost the button, the list is open with the row unchecked"
-                                   : "the bar shows the button again, the row checked",
+            ClickRow(steps, bHide ? "the second button's row" : "the row again", 1, bHide);
+            steps.push_back({bHide ? "the bar is narrower without the button" : "the bar is as wide as before",
                              [=] {
-                                 const std::vector<ListRow> rows = ListedRows(m_hList);
-                                 const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
-                                 m_app.Check(MenuOf(m_hList) != nullptr, "the list closed");
-                                 m_app.Check(rows == expected, "the list shows" + RowsText(rows) + ", not" +
-                                                                   RowsText(expected));
                                  const int nWidth = WindowRectOf(*Outer()).Width();
                                  m_app.Check(bHide ? nWidth < m_nWidthShown : nWidth == m_nWidthShown,
                                              "the bar is " + std::to_string(nWidth) + " wide, with the button " +
                                                  std::to_string(m_nWidthShown));
                              }});
         }
+        Choose(steps, "Customize...", [this] { return std::make_pair(m_hSubmenu, 1); }, kCustomizeCommand);
+    }
+
+    // The rows of the buttons whose commands read greyed on the bar (one
+    // no handler takes, one its update handler disables) hide them, or
+    // show them again: each row is offered enabled, checked while its
+    // button shows, whatever the command's state, and the bar still greys
+    // the buttons.  "Customize..." closes the menu.
+    void HideOrShowGreyedButtons(Steps& steps, bool bFloating, bool bHide)
+    {
+        OpenTheList(steps, bFloating);
+        for (const int iButton : {kUnhandledButton, kDisabledButton}) {
+            ClickRow(steps, iButton == kUnhandledButton ? "the row of the button nobody handles"
+                                                        : "the row of the button its handler disables",
+                     iButton, bHide);
+        }
+        steps.push_back({"the bar still greys the two buttons", [=] {
+                             for (const int iButton : {kUnhandledButton, kDisabledButton})
+                                 m_app.Check((Tools().GetButtonAt(iButton)->style & TBBS_DISABLED) != 0,
+                                             "the bar offers button " + std::to_string(iButton) + " enabled");
+                         }});
         Choose(steps, "Customize...", [this] { return std::make_pair(m_hSubmenu, 1); }, kCustomizeCommand);
     }
 
@@ -700,6 +710,67 @@ private:
                              m_app.Check(g_activePopupMenu == nullptr, "a menu stays open");
                          }});
     }
+    // The options menu opened from the floating caption's button (or the
+    // docked toolbar's chevron), "Add or Remove Buttons" and the toolbar's
+    // entry: after an idle pass with it open, the list shows a row for each
+    // of the toolbar's buttons, enabled and checked while the button shows;
+    // "Customize..." follows the frame's update handler.
+    void OpenTheList(Steps& steps, bool bFloating)
+    {
+        Click(steps, bFloating ? "the floating caption's options button" : "the docked toolbar's chevron",
+              [=] { return bFloating ? OptionsButtonPoint() : ChevronPoint(); },
+              [this] { return FindOptionsMenu() != nullptr; }, "the options menu");
+        OpenSubmenu(steps, "Add or Remove Buttons", [this] {
+            m_hMenu = FindOptionsMenu();
+            return std::make_pair(m_hMenu, -1);
+        });
+        OpenSubmenu(steps, "the toolbar's entry", [this] {
+            m_hSubmenu = SubmenuOf(m_hMenu, -1);
+            m_app.Check(ItemOf(m_hSubmenu, 1) != nullptr && ItemOf(m_hSubmenu, 2) == nullptr,
+                        "Add or Remove Buttons does not hold the toolbar's entry and Customize...");
+            return std::make_pair(m_hSubmenu, 0);
+        });
+        steps.push_back({"an idle pass with the list open", [] {}});
+        steps.push_back({"the list shows the toolbar's buttons as they show", [=] {
+                             m_hList = SubmenuOf(m_hSubmenu, 0);
+                             const std::vector<ListRow> rows = ListedRows(m_hList);
+                             const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
+                             m_app.Check(rows == expected, "the toolbar's list shows" + RowsText(rows) + ", not" +
+                                                               RowsText(expected));
+                             CZUDPToolbarButton* pCustomize = ItemOf(m_hSubmenu, 1);
+                             m_app.Check(pCustomize != nullptr && pCustomize->commandId == kCustomizeCommand &&
+                                             !Greyed(m_hSubmenu, 1),
+                                         "Customize... is not offered enabled");
+                             m_app.Check(m_record.customizeUpdates > 0, "the frame's update handler was never asked");
+                         }});
+    }
+    // The row of a button of the open list clicked: the button hides (or
+    // shows), the list stays open, and after an idle pass its rows show the
+    // toolbar's buttons as they show now.
+    void ClickRow(Steps& steps, const std::string& what, int iButton, bool bHide)
+    {
+        Onto(steps, what, [=] { return ItemPoint(m_hList, iButton); });
+        steps.push_back({Named(what + " highlighted under the cursor"), [=] {
+                             CZUDPPopupMenu* pList = MenuOf(m_hList);
+                             m_app.Check(pList != nullptr && pList->GetMenuBar()->GetHotIndex() == iButton,
+                                         "the row under the cursor is not highlighted");
+                         }});
+        steps.push_back({Named(what + " pressed"), [=] { Press(); }});
+        steps.push_back({Named(what + " let go"), [=] {
+                             Release([=] { return (Tools().GetButtonAt(iButton)->visible == FALSE) == bHide; },
+                                     bHide ? "the button hidden" : "the button shown");
+                         }});
+        steps.push_back({"an idle pass after the click", [] {}});
+        steps.push_back({Named(what + (bHide ? ": the button hidden, the row unchecked"
+                                            : ": the button shown, the row checked")),
+                         [=] {
+                             const std::vector<ListRow> rows = ListedRows(m_hList);
+                             const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
+                             m_app.Check(MenuOf(m_hList) != nullptr, "the list closed");
+                             m_app.Check(rows == expected, "the list shows" + RowsText(rows) + ", not" +
+                                                               RowsText(expected));
+                         }});
+    }
     // A step's name lives as long as the user.
     const char* Named(std::string name)
     {
@@ -814,6 +885,25 @@ TEST_F(FloatingToolbarOptionsMouseTest, TheOptionsMenuOfAFloatedToolbarListsItsB
         user.UseOptionsMenu(steps, true);
         user.DockByDoubleClick(steps);
         user.UseOptionsMenu(steps, false);
+    }});
+}
+
+// The rows of buttons whose commands read greyed (one no handler takes,
+// one its update handler disables) are the bar's own customization: from
+// the docked toolbar's chevron and then from the floated toolbar's caption,
+// each twice, a click on each hides its button, and in the list opened
+// again, where the rows read unchecked, a click shows it again.
+TEST_F(FloatingToolbarOptionsMouseTest, TheListHidesAndShowsButtonsWhoseCommandsReadGreyed)
+{
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        for (const bool bFloating : {false, true}) {
+            if (bFloating)
+                user.DragOff(steps);
+            for (int nTime = 0; nTime < 2; ++nTime) {
+                user.HideOrShowGreyedButtons(steps, bFloating, true);
+                user.HideOrShowGreyedButtons(steps, bFloating, false);
+            }
+        }
     }});
 }
 
