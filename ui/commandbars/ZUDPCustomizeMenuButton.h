@@ -28,6 +28,10 @@ public:
     BOOL OnClickMenuItem() override;
     BOOL CanBeDragged() const override { return FALSE; }
     BOOL IsCustomizable() const override { return FALSE; }
+    // A row shows or hides its button whatever the state of the button's
+    // command (greyed by its update handler, or taken by no handler): its
+    // command id names the button, the row's own fields say how it reads.
+    BOOL FollowsCommandState() const override { return FALSE; }
 
     // The row stands for the toolbar button at a position (or, when
     // bIsToolbarButton is FALSE, the original item at that position), or

@@ -54,6 +54,17 @@ const UINT kAddRemoveRow = (UINT)-20;
 BOOL IsSystemCommand(UINT uiCmd) { return uiCmd >= 0xF000 && uiCmd <= 0xF1EF; }
 BOOL BarButtonHasCommand(UINT uiCmd) { return uiCmd != 0 && uiCmd != kNoCommand; }
 
+// Whether the command-UI update gives a button its command's state: not a
+// separator, a button without a command, a system command's, one of the
+// library's reserved ids, nor a row that follows its bar rather than its
+// command.
+BOOL TakesCommandState(const CZUDPToolbarButton& button)
+{
+    const UINT uiCmd = button.commandId;
+    return !button.IsSeparator() && uiCmd != 0 && !IsSystemCommand(uiCmd) && uiCmd < 0xFF00 &&
+           button.FollowsCommandState();
+}
+
 BOOL IsUserToolCommand(UINT uiCmd)
 {
     return g_userToolsManager != nullptr && uiCmd >= g_userToolsManager->GetToolsFirstCmdId() &&
@@ -156,7 +167,7 @@ void CZUDPToolBar::UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     for (int i = 0; i < GetCount(); ++i) {
         const CZUDPToolbarButton* pButton = GetButtonAt(i);
         const UINT uiCmd = pButton->commandId;
-        if (pButton->IsSeparator() || uiCmd == 0 || IsSystemCommand(uiCmd) || uiCmd >= 0xFF00)
+        if (!TakesCommandState(*pButton))
             continue;
         state.m_nIndexMax = UINT(GetCount());
         state.m_nIndex = UINT(i);
@@ -173,7 +184,7 @@ void CZUDPToolBar::UpdateButtonCmdUI(int iIndex)
     if (pButton == nullptr)
         return;
     const UINT uiCmd = pButton->commandId;
-    if (pButton->IsSeparator() || uiCmd == 0 || IsSystemCommand(uiCmd) || uiCmd >= 0xFF00)
+    if (!TakesCommandState(*pButton))
         return;
     CWnd* pTarget = GetCommandTarget();
     if (pTarget == nullptr)

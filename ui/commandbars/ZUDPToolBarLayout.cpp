@@ -12,6 +12,7 @@
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
@@ -600,8 +601,11 @@ void CZUDPToolBar::UpdateLayout()
 
 void CZUDPToolBar::ApplyLayoutSize()
 {
+    // A bar inside no frame at all (a dialog's) lays out nothing; a bar
+    // floating in a frame that floats for no window still sizes that
+    // frame, and has no frame to lay out.
     CFrameWnd* pFrame = GetEnclosingFrame(this);
-    if (pFrame == nullptr)
+    if (pFrame == nullptr && ParentFrameOf(m_hWnd) == nullptr)
         return;
     const BOOL bHorz = IsHorizontal();
     CSize size = CalcStretchSize(GetParentDockBar() == nullptr, bHorz);
@@ -661,7 +665,7 @@ void CZUDPToolBar::ApplyLayoutSize()
     // A load lays the frame out once when all its bars are read.
     if (g_suspendDockLayout)
         s_frameLayoutDeferred = TRUE;
-    else
+    else if (pFrame != nullptr)
         pFrame->RecalcLayout(TRUE);
 }
 
@@ -714,7 +718,9 @@ void CZUDPToolBar::OnSize(UINT nType, int cx, int cy)
     if (!m_bNoLayoutOnSize)
         PositionButtons();
     if (IsFloating()) {
-        CFrameWnd* pFrame = GetEnclosingFrame(this);
+        // The system menu of the frame the bar floats in (not of the frame
+        // it floats for).
+        CFrameWnd* pFrame = ParentFrameOf(m_hWnd);
         if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd))) {
             if (CMenu* pSysMenu = pFrame->GetSystemMenu(FALSE)) {
                 pSysMenu->DeleteMenu(SC_RESTORE, MF_BYCOMMAND);

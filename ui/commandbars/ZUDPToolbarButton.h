@@ -90,6 +90,11 @@ public:
     // The library's fonts changed.
     virtual void UpdateFont() {}
     virtual BOOL IsCustomizable() const;
+    // Whether the bars' command-UI update gives the button its command's
+    // state (enabled, checked, text): a button that runs its command does;
+    // a row that only stands for a command (it shows or hides a button of a
+    // bar) follows the bar, not the command.
+    virtual BOOL FollowsCommandState() const { return TRUE; }
     virtual BOOL OnKeyboardActivate(CWnd* pWnd) { (void)pWnd; return FALSE; }
     virtual BOOL PrepareContextMenu(CMenu* pMenu) { (void)pMenu; return FALSE; }
     // Draws the button as a row of the customization command list; the

@@ -5,7 +5,6 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
-#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
@@ -16,15 +15,13 @@ IMPLEMENT_DYNCREATE(CZUDPToolbarMenuButtonsButton, CZUDPToolbarButton)
 
 namespace {
 
-// The MDI frame a bar answers to, or null.  A floating bar's enclosing
-// frame is the frame it floats in (a mini dock frame, or the library's
-// floating frame), which has no children: the bar answers to the frame that
-// frame floats for.
+// The MDI frame a bar answers to, or null.  The enclosing frame steps out
+// of the library's floating frame itself; a bar floating in a mini dock
+// frame answers to the frame that one floats for.
 CMDIFrameWnd* MDIFrameOfBar(CWnd* pWndBar)
 {
     CFrameWnd* pFrame = GetEnclosingFrame(pWndBar);
-    if (pFrame != nullptr &&
-        (pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)) || pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd))))
+    if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
         pFrame = GetEnclosingFrame(pFrame);
     return DYNAMIC_DOWNCAST(CMDIFrameWnd, pFrame);
 }

@@ -218,10 +218,11 @@ void CZUDPMultiMiniFrameWnd::ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// Every caller (the caption's close button, WM_CLOSE, a floating bar's
+// own close) asked the owner frame already: asking it again would put the
+// program's question to the user twice.
 void CZUDPMultiMiniFrameWnd::HideWithBar()
 {
-    if (!AskOwnerFrame())
-        return;
     if (m_hWnd != nullptr)
         ShowWindow(SW_HIDE);
     m_barContainerManager.HideAll();

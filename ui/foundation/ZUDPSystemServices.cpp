@@ -447,7 +447,10 @@ CFrameWnd* GetEnclosingFrame(CWnd* pWnd)
             next = CWnd::FromHandle(::GetParent(AfxSafeHwnd(current)));
         if (next == nullptr || AfxSafeHwnd(next) == nullptr)
             return nullptr;
-        if (next->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        // A floating mini frame is a frame window too, but one that handles
+        // no command and routes none: the window inside it answers to the
+        // frame it floats for, one more step out.
+        if (next->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && !next->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)))
             return static_cast<CFrameWnd*>(next);
         current = next;
     }

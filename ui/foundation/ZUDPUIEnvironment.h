@@ -307,5 +307,8 @@ BOOL CALLBACK UniteMonitorRects(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam);
 extern CSize g_dragThreshold;
 
 // The frame window that encloses a window (never the window itself), or
-// null.  A floating mini frame leads to the window it recorded as its owner.
+// null.  A floating mini frame is no answer: it leads on to the window it
+// recorded as its owner, so that a bar or pane floating in one answers to
+// the frame it floats for (null when the mini frame recorded none).  Code
+// that wants the floating frame itself asks for it directly.
 CFrameWnd* GetEnclosingFrame(CWnd* pWnd);

@@ -309,8 +309,11 @@ BOOL CZUDPWinXPThemeManager::FillThemedRebarBackground(CDC* pDC, CZUDPBaseContro
     }
     // One continuous rebar picture behind every docked bar of the frame:
     // the rectangle grows to the frame (or the parent) in the bar's
-    // coordinates.
-    CWnd* pOuter = GetEnclosingFrame(pBar);
+    // coordinates.  A floating bar's picture spans the frame it floats in,
+    // not the one it floats for, which lies anywhere.
+    CWnd* pOuter = pBar->GetParentMiniFrame(TRUE);
+    if (pOuter == nullptr)
+        pOuter = GetEnclosingFrame(pBar);
     if (pOuter == nullptr)
         pOuter = pBar->GetParent();
     CRect rect = rectClient;

@@ -20,7 +20,9 @@
 // the floating caption of the toolbar, of a docking pane and of a dialog
 // bar asks the program's frame for the bars menu, whose "Customize..." runs
 // once; the floating dialog bar's button runs its command once.
+#include "framework/ScopedValue.h"
 #include "framework/Seam.h"
+#include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
@@ -37,8 +39,12 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolBarColorButton.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
@@ -50,9 +56,10 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -75,26 +82,56 @@ const UINT kFrameCommand = 0x8E32;
 const UINT kNobodysCommand = 0x8E33;
 const UINT kDeepCommand = 0x8E34;
 const UINT kColourCommand = 0x8E35;
+// Two more buttons of the toolbar: one of a command no handler takes, and
+// one whose update handler disables it; both read greyed on the bar.
+const UINT kUnhandledCommand = 0x8E36;
+const UINT kDisabledCommand = 0x8E37;
 // The bar the Insert menu becomes when the user tears it off.
 const UINT kTornOffBarId = 0xE800 + 46;
 // A docking pane and a dialog bar with a button of the frame's command.
 const UINT kNotesPaneId = 0x7311;
 const UINT kSettingsBarId = 0x7312;
+// Three panes that float together (hidden until a test shows them):
+// Output and Calls become the tabs of one tabbed pane, Watch lies beside.
+const UINT kOutputPaneId = 0x7313;
+const UINT kWatchPaneId = 0x7314;
+const UINT kCallsPaneId = 0x7315;
+// What the program's frame names as the first button's tooltip.
+const char* const kProgramsTip = "Told by the program";
 // The places of the Insert and colour buttons on the toolbar.
 const int kInsertButton = 2;
 const int kColourButton = 3;
+const int kUnhandledButton = 4;
+const int kDisabledButton = 5;
 
 // What the program's frame did: the commands it ran, the update handler of
-// "Customize..." asked, and the bars menu asked for.
+// "Customize..." asked, the bars menu asked for, the toolbar buttons'
+// tooltips asked for, and the panes whose close buttons it was asked
+// about (through its close message, and as the frame a floating frame
+// floats for); and whether it refuses those closes.
 struct ProgramRecord {
     std::vector<UINT> ran;
     int customizeUpdates = 0;
     int barsMenuAsks = 0;
+    int tooltipAsks = 0;
+    std::vector<UINT> closeAsks;
+    int floatingFrameCloseAsks = 0;
+    bool refuseCloses = false;
+    std::vector<std::pair<WPARAM, LPARAM>> tabMoves;
 };
 
+// The control id of the window a close message names (the pane, or the
+// window of a tabbed pane's active tab, by its object).
+inline UINT IdOfWindow(LPARAM lParam)
+{
+    const CWnd* pWnd = reinterpret_cast<const CWnd*>(lParam);
+    return pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) ? UINT(::GetDlgCtrlID(pWnd->GetSafeHwnd())) : 0;
+}
+
 // The program's frame's handlers: the toolbar's commands, "Customize..."
-// with an update handler that enables it, and its answer to a bars menu
-// asked for (shown).
+// with an update handler that enables it, its answer to a bars menu asked
+// for (shown), its answers to a pane's close button, and what it hears of
+// a tab moved.
 #define PROGRAM_FRAME_HANDLERS                                                                                      \
 public:                                                                                                             \
     ProgramRecord record;                                                                                           \
@@ -108,6 +145,7 @@ protected:                                                                      
     void OnColour() { record.ran.push_back(kColourCommand); }                                                       \
     void OnCustomize() { record.ran.push_back(kCustomizeCommand); }                                                 \
     void OnUpdateEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }                                                  \
+    void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }                                                \
     void OnUpdateCustomize(CCmdUI* pCmdUI)                                                                          \
     {                                                                                                               \
         ++record.customizeUpdates;                                                                                  \
@@ -118,6 +156,33 @@ protected:                                                                      
         ++record.barsMenuAsks;                                                                                      \
         return TRUE;                                                                                                \
     }                                                                                                               \
+    LRESULT OnMoveTab(WPARAM wFrom, LPARAM lTo)                                                                     \
+    {                                                                                                               \
+        record.tabMoves.emplace_back(wFrom, lTo);                                                                   \
+        return 0;                                                                                                   \
+    }                                                                                                               \
+    LRESULT OnPressCloseButton(WPARAM, LPARAM lParam)                                                               \
+    {                                                                                                               \
+        record.closeAsks.push_back(IdOfWindow(lParam));                                                             \
+        return record.refuseCloses ? 1 : 0;                                                                         \
+    }                                                                                                               \
+                                                                                                                    \
+public:                                                                                                             \
+    BOOL NameTheTip(CZUDPToolbarButton* pButton, CString& strText)                                                  \
+    {                                                                                                               \
+        ++record.tooltipAsks;                                                                                       \
+        if (pButton == nullptr || pButton->commandId != kZoomCommand)                                               \
+            return FALSE;                                                                                           \
+        strText = kProgramsTip;                                                                                     \
+        return TRUE;                                                                                                \
+    }                                                                                                               \
+    BOOL AnswerFloatingFrameClose()                                                                                 \
+    {                                                                                                               \
+        ++record.floatingFrameCloseAsks;                                                                            \
+        return !record.refuseCloses;                                                                                \
+    }                                                                                                               \
+                                                                                                                    \
+protected:                                                                                                          \
     DECLARE_MESSAGE_MAP()
 #define PROGRAM_FRAME_MESSAGES(Class)                                                                               \
     ON_COMMAND(kZoomCommand, &Class::OnButton)                                                                      \
@@ -126,11 +191,23 @@ protected:                                                                      
     ON_COMMAND(kDeepCommand, &Class::OnDeep)                                                                        \
     ON_COMMAND(kColourCommand, &Class::OnColour)                                                                    \
     ON_COMMAND(kCustomizeCommand, &Class::OnCustomize)                                                              \
+    ON_COMMAND(kDisabledCommand, &Class::OnButton)                                                                  \
+    ON_UPDATE_COMMAND_UI(kDisabledCommand, &Class::OnUpdateDisabled)                                                \
     ON_UPDATE_COMMAND_UI(kFrameCommand, &Class::OnUpdateEnabled)                                                    \
     ON_UPDATE_COMMAND_UI(kCustomizeCommand, &Class::OnUpdateCustomize)                                              \
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &Class::OnToolbarMenu)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &Class::OnToolbarMenu)                                              \
+    ON_REGISTERED_MESSAGE(ZUDM_ON_PRESS_CLOSE_BUTTON, &Class::OnPressCloseButton)                                  \
+    ON_REGISTERED_MESSAGE(ZUDM_ON_MOVE_TAB, &Class::OnMoveTab)
 
+// The frames' hooks for a toolbar button's tooltip and a floating frame's
+// close go by other names in the single-document and the MDI frame.
 class COptionsFrame : public CZUDPFrameWnd {
+public:
+    BOOL GetButtonTooltipText(CZUDPToolbarButton* pButton, CString& strText) override
+    {
+        return NameTheTip(pButton, strText);
+    }
+    BOOL CanCloseMiniFrame(CZUDPMiniFrameWnd*) override { return AnswerFloatingFrameClose(); }
     PROGRAM_FRAME_HANDLERS
 };
 BEGIN_MESSAGE_MAP(COptionsFrame, CZUDPFrameWnd)
@@ -138,6 +215,12 @@ BEGIN_MESSAGE_MAP(COptionsFrame, CZUDPFrameWnd)
 END_MESSAGE_MAP()
 
 class COptionsMDIFrame : public CZUDPMDIFrameWnd {
+public:
+    BOOL GetToolbarButtonToolTipText(CZUDPToolbarButton* pButton, CString& strText) override
+    {
+        return NameTheTip(pButton, strText);
+    }
+    BOOL OnCloseMiniFrame(CZUDPMiniFrameWnd*) override { return AnswerFloatingFrameClose(); }
     PROGRAM_FRAME_HANDLERS
 };
 BEGIN_MESSAGE_MAP(COptionsMDIFrame, CZUDPMDIFrameWnd)
@@ -148,9 +231,10 @@ END_MESSAGE_MAP()
 #undef PROGRAM_FRAME_MESSAGES
 
 // The program's start-up: its Tools toolbar (two buttons, Insert with its
-// menu, a colour button, and an options button that offers "Add or Remove
-// Buttons" and "Customize..."), docked at the top; the bars menu offers
-// "Customize..." too.
+// menu, a colour button, a button of a command no handler takes, one whose
+// update handler disables it, and an options button that offers "Add or
+// Remove Buttons" and "Customize..."), docked at the top; the bars menu
+// offers "Customize..." too.
 template <class TFrame>
 bool MakeTools(TFrame& frame)
 {
@@ -174,6 +258,15 @@ bool MakeTools(TFrame& frame)
             return false;
         }
     }
+    for (const auto& [nID, caption] : {std::pair<UINT, const char*>{kUnhandledCommand, "Unhandled"},
+                                       std::pair<UINT, const char*>{kDisabledCommand, "Disabled"}}) {
+        auto* pButton = new CZUDPToolbarButton(nID, -1, caption, FALSE, TRUE);
+        pButton->showText = TRUE;
+        if (pTools->InsertButton(pButton) < 0) {
+            delete pButton;
+            return false;
+        }
+    }
     pTools->SetOverflowButton(TRUE, kCustomizeCommand, "Customize...", TRUE);
     frame.DockBarAtSite(pTools, AFX_IDW_DOCKBAR_TOP, nullptr);
     CZUDPDockingControlBar* pNotes = frame.MakePane(kNotesPaneId, "Notes", CSize(180, 200));
@@ -189,6 +282,14 @@ bool MakeTools(TFrame& frame)
     frame.settings->SetDockableSides(CBRS_ALIGN_ANY);
     if (!frame.settings->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE))
         return false;
+    for (const auto& [nID, title] : {std::pair<UINT, const char*>{kOutputPaneId, "Output"},
+                                     std::pair<UINT, const char*>{kWatchPaneId, "Watch"},
+                                     std::pair<UINT, const char*>{kCallsPaneId, "Calls"}}) {
+        CZUDPDockingControlBar* pPane = frame.MakePane(nID, title, CSize(200, 150), 0x0F, CBRS_FLOAT_MULTI);
+        if (pPane == nullptr || !pPane->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE))
+            return false;
+        pPane->ShowBar(FALSE, FALSE, FALSE);
+    }
     frame.GetDockManager()->EnableBarsMenu(TRUE, FALSE, kCustomizeCommand, "Customize...");
     return pTools->GetOverflowButton() != nullptr;
 }
@@ -277,8 +378,10 @@ std::vector<ListRow> ListedRows(HWND hList)
         ListRow row;
         row.command = pItem->IsSeparator() ? 0 : pItem->commandId;
         row.checked = pRow != nullptr && pRow->checked;
-        row.enabled = pItem->IsSeparator() || (pRow != nullptr ? pRow->enabled != FALSE
-                                                                : (pItem->style & TBBS_DISABLED) == 0);
+        // The bar neither highlights nor clicks an item that reads greyed,
+        // whatever the row itself says.
+        row.enabled = pItem->IsSeparator() ||
+                      ((pItem->style & TBBS_DISABLED) == 0 && (pRow == nullptr || pRow->enabled != FALSE));
         rows.push_back(row);
     }
     return rows;
@@ -308,6 +411,12 @@ public:
     CUser(CScriptedApp& app, CWnd& frame, ProgramRecord& record, CZUDPToolBar& tools)
         : m_app(app), m_frame(frame), m_record(record), m_hTools(tools.GetSafeHwnd())
     {
+        // The panes that float together lie docked (hidden) as the program
+        // starts: their windows, found again by their handles.
+        for (const UINT nID : {kOutputPaneId, kWatchPaneId, kCallsPaneId}) {
+            CWnd* pPane = frame.GetDescendantWindow(int(nID));
+            m_panes[nID] = pPane != nullptr ? pPane->GetSafeHwnd() : nullptr;
+        }
     }
 
     // The toolbar dragged off the top by its gripper into the middle of
@@ -353,53 +462,42 @@ public:
     // the frame's handler once and closes the menu.
     void UseOptionsMenu(Steps& steps, bool bFloating)
     {
-        Click(steps, bFloating ? "the floating caption's options button" : "the docked toolbar's chevron",
-              [=] { return bFloating ? OptionsButtonPoint() : ChevronPoint(); },
-              [this] { return FindOptionsMenu() != nullptr; }, "the options menu");
-        OpenSubmenu(steps, "Add or Remove Buttons", [this] {
-            m_hMenu = FindOptionsMenu();
-            return std::make_pair(m_hMenu, -1);
-        });
-        OpenSubmenu(steps, "the toolbar's entry", [this] {
-            m_hSubmenu = SubmenuOf(m_hMenu, -1);
-            m_app.Check(ItemOf(m_hSubmenu, 1) != nullptr && ItemOf(m_hSubmenu, 2) == nullptr,
-                        "Add or Remove Buttons does not hold the toolbar's entry and Customize...");
-            return std::make_pair(m_hSubmenu, 0);
-        });
-        steps.push_back({"an idle pass with the list open", [] {}});
-        steps.push_back({"the list shows the toolbar's buttons as they show", [=] {
-                             m_hList = SubmenuOf(m_hSubmenu, 0);
-                             const std::vector<ListRow> rows = ListedRows(m_hList);
-                             const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
-                             m_app.Check(rows == expected, "the toolbar's list shows" + RowsText(rows) + ", not" +
-                                                               RowsText(expected));
-                             CZUDPToolbarButton* pCustomize = ItemOf(m_hSubmenu, 1);
-                             m_app.Check(pCustomize != nullptr && pCustomize->commandId == kCustomizeCommand &&
-                                             !Greyed(m_hSubmenu, 1),
-                                         "Customize... is not offered enabled");
-                             m_app.Check(m_record.customizeUpdates > 0, "the frame's update handler was never asked");
-                             m_nWidthShown = WindowRectOf(*Outer()).Width();
-                         }});
+        OpenTheList(steps, bFloating);
+        steps.push_back({"the list's width with every button shown",
+                         [=] { m_nWidthShown = WindowRectOf(*Outer()).Width(); }});
         // The second button's row: a click hides the button, a second
         // shows it again; the list stays open.
         for (const bool bHide : {true, false}) {
-            Click(steps, bHide ? "the second button's row" : "the row again", [this] { return ItemPoint(m_hList, 1); },
-                  [this, bHide] { return (Tools().GetButtonAt(1)->visible == FALSE) == bHide; },
-                  bHide ? "the button hidden" : "the button shown");
-            steps.push_back({bHide ? "the bar lost the button, the list is open with the row unchecked"
-                                   : "the bar shows the button again, the row checked",
+            ClickRow(steps, bHide ? "the second button's row" : "the row again", 1, bHide);
+            steps.push_back({bHide ? "the bar is narrower without the button" : "the bar is as wide as before",
                              [=] {
-                                 const std::vector<ListRow> rows = ListedRows(m_hList);
-                                 const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
-                                 m_app.Check(MenuOf(m_hList) != nullptr, "the list closed");
-                                 m_app.Check(rows == expected, "the list shows" + RowsText(rows) + ", not" +
-                                                                   RowsText(expected));
                                  const int nWidth = WindowRectOf(*Outer()).Width();
                                  m_app.Check(bHide ? nWidth < m_nWidthShown : nWidth == m_nWidthShown,
                                              "the bar is " + std::to_string(nWidth) + " wide, with the button " +
                                                  std::to_string(m_nWidthShown));
                              }});
         }
+        Choose(steps, "Customize...", [this] { return std::make_pair(m_hSubmenu, 1); }, kCustomizeCommand);
+    }
+
+    // The rows of the buttons whose commands read greyed on the bar (one
+    // no handler takes, one its update handler disables) hide them, or
+    // show them again: each row is offered enabled, checked while its
+    // button shows, whatever the command's state, and the bar still greys
+    // the buttons.  "Customize..." closes the menu.
+    void HideOrShowGreyedButtons(Steps& steps, bool bFloating, bool bHide)
+    {
+        OpenTheList(steps, bFloating);
+        for (const int iButton : {kUnhandledButton, kDisabledButton}) {
+            ClickRow(steps, iButton == kUnhandledButton ? "the row of the button nobody handles"
+                                                        : "the row of the button its handler disables",
+                     iButton, bHide);
+        }
+        steps.push_back({"the bar still greys the two buttons", [=] {
+                             for (const int iButton : {kUnhandledButton, kDisabledButton})
+                                 m_app.Check((Tools().GetButtonAt(iButton)->style & TBBS_DISABLED) != 0,
+                                             "the bar offers button " + std::to_string(iButton) + " enabled");
+                         }});
         Choose(steps, "Customize...", [this] { return std::make_pair(m_hSubmenu, 1); }, kCustomizeCommand);
     }
 
@@ -551,6 +649,211 @@ public:
                          }});
     }
 
+
+    // The mouse rests on the toolbar's first button, docked or floating: a
+    // tooltip shows, with the text the program's frame gives (its hook
+    // asked); then the mouse leaves onto the frame's caption and the
+    // tooltip goes.
+    void RestOnTheFirstButton(Steps& steps)
+    {
+        Onto(steps, "the toolbar's first button", [this] {
+            m_nAsksBefore = m_record.tooltipAsks;
+            return ButtonPoint(0, false);
+        });
+        steps.push_back({"the mouse rests on the button",
+                         [=] { m_app.NextWhen("a tooltip shown", [this] { return !TipText().empty(); }); }});
+        steps.push_back({"the tooltip shows the program's text", [=] {
+                             m_app.Check(m_record.tooltipAsks > m_nAsksBefore,
+                                         "the program's frame was not asked for the tooltip's text");
+                             m_app.Check(TipText() == kProgramsTip, "the tooltip reads \"" + TipText() + "\"");
+                         }});
+        Onto(steps, "the frame's caption", [this] {
+            const CRect rect = WindowRectOf(m_frame);
+            return CPoint(rect.CenterPoint().x, rect.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+        });
+        steps.push_back({"the tooltip goes", [=] {
+                             m_app.NextWhen("the tooltip hidden", [this] { return TipText().empty(); });
+                         }});
+    }
+
+    // Watch shown docked at the bottom of the frame.
+    void ShowWatchDocked(Steps& steps)
+    {
+        steps.push_back({"Watch shown docked", [=] {
+                             CZUDPDockingControlBar* pWatch = PaneOf(kWatchPaneId);
+                             m_app.Check(pWatch != nullptr && pWatch->GetParentMiniFrame(TRUE) == nullptr,
+                                         "Watch is not docked");
+                             if (pWatch != nullptr)
+                                 pWatch->ShowBar(TRUE, FALSE, TRUE);
+                         }});
+    }
+    // Watch floated into a floating frame of its own.
+    void FloatWatchAlone(Steps& steps)
+    {
+        steps.push_back({"Watch floated alone", [=] {
+                             CZUDPDockingControlBar* pWatch = PaneOf(kWatchPaneId);
+                             const CPoint pt = WindowRectOf(m_frame).CenterPoint();
+                             m_app.Check(pWatch != nullptr && pWatch->FloatBar(CRect(pt, CSize(220, 160)),
+                                                                               ZUDP_DM_MENU, TRUE),
+                                         "Watch did not float");
+                         }});
+        steps.push_back({"Watch floats alone", [=] {
+                             CZUDPMiniFrameWnd* pFloating = PaneOf(kWatchPaneId)->GetParentMiniFrame(TRUE);
+                             m_app.Check(pFloating != nullptr && pFloating->GetVisibleBarCount() == 1,
+                                         "Watch does not float alone");
+                         }});
+    }
+    // Output floated into a floating frame, Calls docked into its tabs,
+    // and Watch joined beside the tabbed pane: one floating frame that
+    // holds a tabbed pane and a pane, each with a caption of its own.
+    void FloatThePanesTogether(Steps& steps)
+    {
+        steps.push_back({"Output, Calls and Watch float together", [=] {
+                             CZUDPDockingControlBar* pOutput = PaneOf(kOutputPaneId);
+                             CZUDPDockingControlBar* pCalls = PaneOf(kCallsPaneId);
+                             CZUDPDockingControlBar* pWatch = PaneOf(kWatchPaneId);
+                             if (pOutput == nullptr || pCalls == nullptr || pWatch == nullptr) {
+                                 m_app.Check(false, "the panes are not there");
+                                 return;
+                             }
+                             const CPoint pt = WindowRectOf(m_frame).TopLeft() + CSize(300, 250);
+                             pOutput->ShowBar(TRUE, FALSE, TRUE);
+                             pCalls->ShowBar(TRUE, FALSE, TRUE);
+                             m_app.Check(pOutput->FloatBar(CRect(pt, CSize(260, 200)), ZUDP_DM_MENU, TRUE) &&
+                                             pCalls->DockIntoTabs(pOutput, ZUDP_DOCK_BY_DRAG_END, TRUE) != nullptr,
+                                         "Output and Calls are no floating tabbed pane");
+                             CZUDPMiniFrameWnd* pGroup = pOutput->GetParentMiniFrame(TRUE);
+                             CZUDPBaseTabbedBar* pTabbed = pOutput->GetParentTabbedBar();
+                             auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pGroup);
+                             if (pMulti == nullptr || pTabbed == nullptr) {
+                                 m_app.Check(false, "the tabbed pane does not float in a frame for several");
+                                 return;
+                             }
+                             m_app.Check(pWatch->FloatBar(CRect(pt + CSize(0, 300), CSize(220, 160)), ZUDP_DM_MENU,
+                                                          TRUE),
+                                         "Watch did not float");
+                             // Watch dropped just inside the tabbed pane's right edge.
+                             const CRect rectTabbed = WindowRectOf(*pTabbed);
+                             const CPoint ptDrop(rectTabbed.right - 3, rectTabbed.CenterPoint().y);
+                             ScopedSeam<BOOL(POINT*)> cursor{g_frameworkSeams.cursorPos, [ptDrop](POINT* p) {
+                                                                 *p = ptDrop;
+                                                                 return TRUE;
+                                                             }};
+                             pMulti->DockPaneAtCursor(pWatch);
+                         }});
+        steps.push_back({"the floating frame holds the tabbed pane and Watch, each with its caption", [=] {
+                             CZUDPBaseTabbedBar* pTabbed = TabbedPane();
+                             CZUDPMiniFrameWnd* pGroup = pTabbed != nullptr ? pTabbed->GetParentMiniFrame(TRUE) : nullptr;
+                             m_app.Check(pGroup != nullptr && pGroup == PaneOf(kWatchPaneId)->GetParentMiniFrame(TRUE) &&
+                                             pGroup->GetVisibleBarCount() == 2,
+                                         "Watch and the tabbed pane do not float in one frame");
+                             m_app.Check(CloseButtonPoint(pTabbed).x >= 0 &&
+                                             CloseButtonPoint(PaneOf(kWatchPaneId)).x >= 0,
+                                         "the panes show no close buttons of their own");
+                         }});
+    }
+
+    // Watch's close button clicked (its caption's, or, floating alone, its
+    // floating frame's) while the program's frame refuses closes, or lets
+    // them be.
+    void CloseWatch(Steps& steps, bool bAlone, bool bRefuse)
+    {
+        ClickClose(steps, bAlone ? "the floating frame's close button" : "Watch's close button",
+                   [this, bAlone] {
+                       CZUDPDockingControlBar* pWatch = PaneOf(kWatchPaneId);
+                       return bAlone ? FloatingCloseButtonPoint(pWatch) : CloseButtonPoint(pWatch);
+                   },
+                   [bAlone] { return bAlone ? 0u : kWatchPaneId; }, bRefuse,
+                   [this] { return PaneOf(kWatchPaneId)->IsBarVisible() != FALSE; });
+        if (!bRefuse) {
+            steps.push_back({"Watch shown again", [=] { PaneOf(kWatchPaneId)->ShowBar(TRUE, FALSE, TRUE); }});
+        }
+    }
+    // The floating tabbed pane's close button clicked: the program's frame
+    // is asked about the active tab, which stays when refused and goes
+    // when let be (and is shown again).
+    void CloseTheActiveTab(Steps& steps, bool bRefuse)
+    {
+        auto closing = std::make_shared<UINT>(0);
+        ClickClose(steps, "the tabbed pane's close button", [this] { return CloseButtonPoint(TabbedPane()); },
+                   [this, closing] {
+                       CZUDPBaseTabbedBar* pTabbed = TabbedPane();
+                       CWnd* pActive = pTabbed != nullptr && pTabbed->GetTabWnd() != nullptr
+                                           ? pTabbed->GetTabWnd()->GetActiveTabWindow()
+                                           : nullptr;
+                       *closing = pActive != nullptr ? UINT(pActive->GetDlgCtrlID()) : 0;
+                       return *closing;
+                   },
+                   bRefuse, [this, closing] { return *closing != 0 && PaneOf(*closing)->IsBarVisible() != FALSE; });
+        if (!bRefuse) {
+            steps.push_back({"the tab shown again", [=] {
+                                 if (*closing != 0)
+                                     PaneOf(*closing)->ShowBar(TRUE, FALSE, TRUE);
+                             }});
+        }
+    }
+
+    // Output and Calls shown docked at the bottom, Calls docked into
+    // Output's tabs.
+    void DockTheTabsTogether(Steps& steps)
+    {
+        steps.push_back({"Output and Calls docked as tabs of one pane", [=] {
+                             CZUDPDockingControlBar* pOutput = PaneOf(kOutputPaneId);
+                             CZUDPDockingControlBar* pCalls = PaneOf(kCallsPaneId);
+                             if (pOutput == nullptr || pCalls == nullptr) {
+                                 m_app.Check(false, "the panes are not there");
+                                 return;
+                             }
+                             pOutput->ShowBar(TRUE, FALSE, TRUE);
+                             pCalls->ShowBar(TRUE, FALSE, TRUE);
+                             m_app.Check(pCalls->DockIntoTabs(pOutput, ZUDP_DOCK_BY_DRAG_END, TRUE) != nullptr &&
+                                             TabbedPane() != nullptr && TabbedPane()->GetParentMiniFrame(TRUE) == nullptr,
+                                         "Output and Calls are no docked tabbed pane");
+                         }});
+    }
+    // The tabbed pane floated into a floating frame of its own.
+    void FloatTheTabbedPane(Steps& steps)
+    {
+        steps.push_back({"the tabbed pane floated", [=] {
+                             const CPoint pt = WindowRectOf(m_frame).TopLeft() + CSize(300, 250);
+                             m_app.Check(TabbedPane() != nullptr &&
+                                             TabbedPane()->FloatBar(CRect(pt, CSize(260, 200)), ZUDP_DM_MENU, TRUE) &&
+                                             TabbedPane()->GetParentMiniFrame(TRUE) != nullptr,
+                                         "the tabbed pane does not float");
+                         }});
+    }
+
+    // The active tab of the tabbed pane dragged onto the other along the
+    // strip: the program's frame hears of the move once, docked as
+    // floating.
+    void MoveTheActiveTab(Steps& steps)
+    {
+        auto target = std::make_shared<int>(0);
+        Onto(steps, "the active tab", [this, target] {
+            m_record.tabMoves.clear();
+            CZUDPBaseTabWnd* pTabs = TabbedPane() != nullptr ? TabbedPane()->GetTabWnd() : nullptr;
+            if (pTabs == nullptr)
+                return CPoint(-1, -1);
+            *target = pTabs->GetActiveTabIndex() == 0 ? 1 : 0;
+            return TabPoint(pTabs, pTabs->GetActiveTabIndex());
+        });
+        steps.push_back({"the tab pressed", [=] { Press(); }});
+        for (int i = 1; i <= 6; ++i) {
+            steps.push_back({"the tab dragged onto the other", [=] {
+                                 CZUDPBaseTabWnd* pTabs = TabbedPane()->GetTabWnd();
+                                 const CPoint ptTo = TabPoint(pTabs, *target);
+                                 MoveTo(CPoint(m_ptTarget.x + (ptTo.x - m_ptTarget.x) * i / 6, m_ptTarget.y));
+                             }});
+        }
+        steps.push_back({"the tab let go", [=] {
+                             Release([this] { return !m_record.tabMoves.empty(); }, "the program's frame told");
+                         }});
+        steps.push_back({"the program's frame heard of the move once", [=] {
+                             m_app.Check(m_record.tabMoves.size() == 1,
+                                         "the frame heard of " + std::to_string(m_record.tabMoves.size()) + " moves");
+                         }});
+    }
+
     void LetGo() { m_mouse.ReleaseHeld(); }
 
 private:
@@ -639,6 +942,101 @@ private:
         auto* pButton = pBar != nullptr ? DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(2)) : nullptr;
         return pButton != nullptr && IsLiveWindow(pButton->openPopup) ? pButton->openPopup->GetSafeHwnd() : nullptr;
     }
+    CZUDPDockingControlBar* PaneOf(UINT nID)
+    {
+        const auto found = m_panes.find(nID);
+        CWnd* pWnd = found != m_panes.end() ? CWnd::FromHandlePermanent(found->second) : nullptr;
+        return DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd);
+    }
+    CZUDPBaseTabbedBar* TabbedPane()
+    {
+        CZUDPDockingControlBar* pOutput = PaneOf(kOutputPaneId);
+        return pOutput != nullptr ? pOutput->GetParentTabbedBar() : nullptr;
+    }
+    // The close button on a pane's own caption, or on the caption of the
+    // floating frame it floats in; (-1, -1) when none shows.
+    static CPoint CloseButtonPoint(CZUDPDockingControlBar* pPane)
+    {
+        CZUDPCaptionButton* pButton = pPane != nullptr ? pPane->FindCaptionButton(ZUDP_PANE_HIT_CLOSE) : nullptr;
+        if (pButton == nullptr || pButton->m_bHidden || pButton->GetRect().IsRectEmpty() ||
+            !pPane->IsWindowVisible())
+            return CPoint(-1, -1);
+        return WindowRectOf(*pPane).TopLeft() + pButton->GetRect().CenterPoint();
+    }
+    static CPoint FloatingCloseButtonPoint(CZUDPDockingControlBar* pPane)
+    {
+        CZUDPMiniFrameWnd* pFrame = pPane != nullptr ? pPane->GetParentMiniFrame(TRUE) : nullptr;
+        CZUDPCaptionButton* pButton = pFrame != nullptr ? pFrame->FindCaptionButton(ZUDP_HIT_CLOSE) : nullptr;
+        if (pButton == nullptr || pButton->m_bHidden)
+            return CPoint(-1, -1);
+        return WindowRectOf(*pFrame).TopLeft() + pButton->GetRect().CenterPoint();
+    }
+    static CPoint TabPoint(CZUDPBaseTabWnd* pTabs, int iTab)
+    {
+        CRect rect;
+        if (pTabs == nullptr || !pTabs->GetTabRectAt(iTab, rect))
+            return CPoint(-1, -1);
+        pTabs->ClientToScreen(&rect);
+        return rect.CenterPoint();
+    }
+    // The text of the toolbar's tooltip while it shows.
+    std::string TipText()
+    {
+        CToolTipCtrl* pTip = Tools().GetToolTip();
+        if (pTip == nullptr || !pTip->IsWindowVisible())
+            return std::string();
+        CString strText;
+        pTip->GetWindowText(strText);
+        return std::string(strText);
+    }
+    // A close button clicked while the program's frame refuses, or lets be:
+    // the frame is asked once, through its close message about the window
+    // `asked` names, or (0) as the frame a floating frame floats for; the
+    // pane stays when refused (`shows` holds), and goes when let be.
+    void ClickClose(Steps& steps, const std::string& what, std::function<CPoint()> where, std::function<UINT()> asked,
+                    bool bRefuse, std::function<bool()> shows)
+    {
+        auto expected = std::make_shared<UINT>(0);
+        // A press where the last click was, within the system's
+        // double-click time, would be a double click.
+        steps.push_back({Named("the double-click time after the last click passes " + what), [=] {
+                             m_app.NextWhen("the double-click time passed", [this] {
+                                 return ::GetTickCount() - m_dwLastRelease > ::GetDoubleClickTime();
+                             });
+                         }});
+        Onto(steps, what, [=] {
+            m_record.closeAsks.clear();
+            m_nAsksBefore = m_record.floatingFrameCloseAsks;
+            m_record.refuseCloses = bRefuse;
+            *expected = asked();
+            return where();
+        });
+        steps.push_back({Named(what + " pressed"), [=] { Press(); }});
+        steps.push_back({Named(what + " let go"), [=] {
+                             Release([this] {
+                                 return !m_record.closeAsks.empty() ||
+                                        m_record.floatingFrameCloseAsks != m_nAsksBefore;
+                             }, "the program's frame asked");
+                         }});
+        steps.push_back({Named(what + (bRefuse ? ": the frame refused, it stays" : ": the frame let it close")), [=] {
+                             const int nFloatingAsks = m_record.floatingFrameCloseAsks - m_nAsksBefore;
+                             std::string asked;
+                             for (const UINT nID : m_record.closeAsks)
+                                 asked += " " + std::to_string(nID);
+                             const std::string what = "the program's frame was asked about the windows" +
+                                                      (asked.empty() ? std::string(" none") : asked) + " and " +
+                                                      std::to_string(nFloatingAsks) + " floating frames, not " +
+                                                      (*expected != 0 ? "the window " + std::to_string(*expected)
+                                                                      : std::string("one floating frame"));
+                             m_app.Check(*expected != 0 ? m_record.closeAsks == std::vector<UINT>{*expected} &&
+                                                              nFloatingAsks == 0
+                                                        : m_record.closeAsks.empty() && nFloatingAsks == 1,
+                                         what);
+                             m_app.Check(shows() == bRefuse, bRefuse ? "the refused close closed it"
+                                                                     : "the close let be closed nothing");
+                             m_record.refuseCloses = false;
+                         }});
+    }
     // The open toolbar-options menu (the outermost of the open chain).
     static HWND FindOptionsMenu()
     {
@@ -700,6 +1098,67 @@ private:
                              m_app.Check(g_activePopupMenu == nullptr, "a menu stays open");
                          }});
     }
+    // The options menu opened from the floating caption's button (or the
+    // docked toolbar's chevron), "Add or Remove Buttons" and the toolbar's
+    // entry: after an idle pass with it open, the list shows a row for each
+    // of the toolbar's buttons, enabled and checked while the button shows;
+    // "Customize..." follows the frame's update handler.
+    void OpenTheList(Steps& steps, bool bFloating)
+    {
+        Click(steps, bFloating ? "the floating caption's options button" : "the docked toolbar's chevron",
+              [=] { return bFloating ? OptionsButtonPoint() : ChevronPoint(); },
+              [this] { return FindOptionsMenu() != nullptr; }, "the options menu");
+        OpenSubmenu(steps, "Add or Remove Buttons", [this] {
+            m_hMenu = FindOptionsMenu();
+            return std::make_pair(m_hMenu, -1);
+        });
+        OpenSubmenu(steps, "the toolbar's entry", [this] {
+            m_hSubmenu = SubmenuOf(m_hMenu, -1);
+            m_app.Check(ItemOf(m_hSubmenu, 1) != nullptr && ItemOf(m_hSubmenu, 2) == nullptr,
+                        "Add or Remove Buttons does not hold the toolbar's entry and Customize...");
+            return std::make_pair(m_hSubmenu, 0);
+        });
+        steps.push_back({"an idle pass with the list open", [] {}});
+        steps.push_back({"the list shows the toolbar's buttons as they show", [=] {
+                             m_hList = SubmenuOf(m_hSubmenu, 0);
+                             const std::vector<ListRow> rows = ListedRows(m_hList);
+                             const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
+                             m_app.Check(rows == expected, "the toolbar's list shows" + RowsText(rows) + ", not" +
+                                                               RowsText(expected));
+                             CZUDPToolbarButton* pCustomize = ItemOf(m_hSubmenu, 1);
+                             m_app.Check(pCustomize != nullptr && pCustomize->commandId == kCustomizeCommand &&
+                                             !Greyed(m_hSubmenu, 1),
+                                         "Customize... is not offered enabled");
+                             m_app.Check(m_record.customizeUpdates > 0, "the frame's update handler was never asked");
+                         }});
+    }
+    // The row of a button of the open list clicked: the button hides (or
+    // shows), the list stays open, and after an idle pass its rows show the
+    // toolbar's buttons as they show now.
+    void ClickRow(Steps& steps, const std::string& what, int iButton, bool bHide)
+    {
+        Onto(steps, what, [=] { return ItemPoint(m_hList, iButton); });
+        steps.push_back({Named(what + " highlighted under the cursor"), [=] {
+                             CZUDPPopupMenu* pList = MenuOf(m_hList);
+                             m_app.Check(pList != nullptr && pList->GetMenuBar()->GetHotIndex() == iButton,
+                                         "the row under the cursor is not highlighted");
+                         }});
+        steps.push_back({Named(what + " pressed"), [=] { Press(); }});
+        steps.push_back({Named(what + " let go"), [=] {
+                             Release([=] { return (Tools().GetButtonAt(iButton)->visible == FALSE) == bHide; },
+                                     bHide ? "the button hidden" : "the button shown");
+                         }});
+        steps.push_back({"an idle pass after the click", [] {}});
+        steps.push_back({Named(what + (bHide ? ": the button hidden, the row unchecked"
+                                            : ": the button shown, the row checked")),
+                         [=] {
+                             const std::vector<ListRow> rows = ListedRows(m_hList);
+                             const std::vector<ListRow> expected = RowsOfTheToolbar(Tools());
+                             m_app.Check(MenuOf(m_hList) != nullptr, "the list closed");
+                             m_app.Check(rows == expected, "the list shows" + RowsText(rows) + ", not" +
+                                                               RowsText(expected));
+                         }});
+    }
     // A step's name lives as long as the user.
     const char* Named(std::string name)
     {
@@ -721,6 +1180,7 @@ private:
     void Release(std::function<bool()> done = nullptr, const char* what = "the release taken in")
     {
         m_app.Check(m_mouse.Release(m_nButton) != FALSE, "the release was not sent");
+        m_dwLastRelease = ::GetTickCount();
         Wait(std::move(done), what);
     }
     void Wait(std::function<bool()> done, const char* what)
@@ -741,6 +1201,8 @@ private:
     HWND m_hList = nullptr;
     int m_nWidthShown = 0;
     int m_nAsksBefore = 0;
+    std::map<UINT, HWND> m_panes;
+    DWORD m_dwLastRelease = 0;
 };
 
 using CSingleDocumentProgram = trovtest::CRestartFrameOf<COptionsFrame>;
@@ -817,6 +1279,25 @@ TEST_F(FloatingToolbarOptionsMouseTest, TheOptionsMenuOfAFloatedToolbarListsItsB
     }});
 }
 
+// The rows of buttons whose commands read greyed (one no handler takes,
+// one its update handler disables) are the bar's own customization: from
+// the docked toolbar's chevron and then from the floated toolbar's caption,
+// each twice, a click on each hides its button, and in the list opened
+// again, where the rows read unchecked, a click shows it again.
+TEST_F(FloatingToolbarOptionsMouseTest, TheListHidesAndShowsButtonsWhoseCommandsReadGreyed)
+{
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        for (const bool bFloating : {false, true}) {
+            if (bFloating)
+                user.DragOff(steps);
+            for (int nTime = 0; nTime < 2; ++nTime) {
+                user.HideOrShowGreyedButtons(steps, bFloating, true);
+                user.HideOrShowGreyedButtons(steps, bFloating, false);
+            }
+        }
+    }});
+}
+
 // The toolbar floated and the program closed: at the next start the
 // toolbar floats in the frame the start made, whose options menu does the
 // same, twice.
@@ -868,5 +1349,61 @@ TEST_F(FloatingToolbarOptionsMouseTest, TheFloatingCaptionsOfAPaneAndADialogBarA
         user.ClickApply(steps);
         user.ClickApply(steps);
         user.UseAFloatingPanesCaption(steps, kSettingsBarId);
+    }});
+}
+
+// The mouse resting on the toolbar's first button shows the tooltip text
+// the program's frame gives, docked and floating, each twice.
+TEST_F(FloatingToolbarOptionsMouseTest, AToolbarButtonsTooltipIsTheProgramsDockedAndFloating)
+{
+    ScopedValue<BOOL> tooltips(g_showTooltips, TRUE);
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        user.RestOnTheFirstButton(steps);
+        user.RestOnTheFirstButton(steps);
+        user.DragOff(steps);
+        user.RestOnTheFirstButton(steps);
+        user.RestOnTheFirstButton(steps);
+    }});
+}
+
+// A pane's close button asks the program's frame, refused and let be, each
+// twice: docked (its close message), floating alone (the floating frame's
+// close button asks it as the frame the floating frame floats for), and
+// in a floating frame that holds a tabbed pane beside it (its close
+// message, for the pane and for the tabbed pane's active tab).
+TEST_F(FloatingToolbarOptionsMouseTest, APanesCloseButtonAsksTheProgramsFrameDockedAndFloating)
+{
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        user.ShowWatchDocked(steps);
+        for (int nTime = 0; nTime < 2; ++nTime) {
+            user.CloseWatch(steps, false, true);
+            user.CloseWatch(steps, false, false);
+        }
+        user.FloatWatchAlone(steps);
+        for (int nTime = 0; nTime < 2; ++nTime) {
+            user.CloseWatch(steps, true, true);
+            user.CloseWatch(steps, true, false);
+        }
+        user.FloatThePanesTogether(steps);
+        for (int nTime = 0; nTime < 2; ++nTime) {
+            user.CloseWatch(steps, false, true);
+            user.CloseWatch(steps, false, false);
+            user.CloseTheActiveTab(steps, true);
+            user.CloseTheActiveTab(steps, false);
+        }
+    }});
+}
+
+// A tab dragged along the strip of a tabbed pane tells the program's frame
+// of the move, docked and floating, each twice.
+TEST_F(FloatingToolbarOptionsMouseTest, MovingATabTellsTheProgramsFrameDockedAndFloating)
+{
+    RunInEachProgram({[](CUser& user, Steps& steps) {
+        user.DockTheTabsTogether(steps);
+        user.MoveTheActiveTab(steps);
+        user.MoveTheActiveTab(steps);
+        user.FloatTheTabbedPane(steps);
+        user.MoveTheActiveTab(steps);
+        user.MoveTheActiveTab(steps);
     }});
 }

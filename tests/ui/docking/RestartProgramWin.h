@@ -51,13 +51,15 @@ public:
     }
 
     // A docking pane of the frame (floating until docked); by default it
-    // may float, be pinned away, dock and close (ZUDP_CBRS_*).
-    CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size, DWORD dwControlBarStyle = 0x0F)
+    // may float, be pinned away, dock and close (ZUDP_CBRS_*).  A bar style
+    // may be added (CBRS_FLOAT_MULTI: it floats with other panes).
+    CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size, DWORD dwControlBarStyle = 0x0F,
+                                     DWORD dwBarStyle = 0)
     {
         m_panes.push_back(std::make_unique<CZUDPDockingControlBar>());
         CZUDPDockingControlBar& pane = *m_panes.back();
-        if (!pane.CreateBar(title, this, CRect(CPoint(0, 0), size), TRUE, nID, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
-                            0x20, dwControlBarStyle))
+        if (!pane.CreateBar(title, this, CRect(CPoint(0, 0), size), TRUE, nID,
+                            WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwBarStyle, 0x20, dwControlBarStyle))
             return nullptr;
         pane.SetDockableSides(CBRS_ALIGN_ANY);
         return &pane;

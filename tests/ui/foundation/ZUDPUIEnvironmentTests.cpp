@@ -556,17 +556,44 @@ TEST(UIEnvironmentTest, EnclosingFrame)
     // A frame is not its own enclosing frame.
     EXPECT_EQ(nullptr, GetEnclosingFrame(&frame));
 
-    // A floating mini frame leads to the window it recorded as its owner.
+    // A floating mini frame is stepped through to the window it recorded
+    // as its owner: a pane floating in one answers to the frame that owns
+    // the mini frame, never to the mini frame and never to the desktop.
     CZUDPMiniFrameWnd mini;
     ASSERT_TRUE(mini.CreateEx(0, "STATIC", "mini", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
-    CWnd floating;
+    CWnd floating, floatingInner;
     ASSERT_TRUE(floating.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), &mini, 3));
-    EXPECT_EQ(&mini, GetEnclosingFrame(&floating));  // the mini frame is a frame
-    EXPECT_EQ(nullptr, GetEnclosingFrame(&mini));     // no owner recorded yet
+    ASSERT_TRUE(floatingInner.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &floating, 4));
+    // No owner recorded yet: the chain ends at the mini frame.
+    EXPECT_EQ(nullptr, GetEnclosingFrame(&floating));
+    EXPECT_EQ(nullptr, GetEnclosingFrame(&mini));
     mini.RecordOwner(frame.GetSafeHwnd());
+    EXPECT_EQ(&frame, GetEnclosingFrame(&floating));
+    EXPECT_EQ(&frame, GetEnclosingFrame(&floatingInner));
     EXPECT_EQ(&frame, GetEnclosingFrame(&mini));
+    // An owner that is no frame leads on to its own enclosing frame.
     mini.RecordOwner(inner.GetSafeHwnd());
     EXPECT_EQ(&frame, GetEnclosingFrame(&mini));
+    EXPECT_EQ(&frame, GetEnclosingFrame(&floating));
+    // A mini frame recorded as the owner of another is stepped through too.
+    CZUDPMiniFrameWnd outerMini;
+    ASSERT_TRUE(outerMini.CreateEx(0, "STATIC", "outer", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    outerMini.RecordOwner(frame.GetSafeHwnd());
+    mini.RecordOwner(outerMini.GetSafeHwnd());
+    EXPECT_EQ(&frame, GetEnclosingFrame(&floating));
+    // Two mini frames that record each other lead nowhere, and the search
+    // ends.
+    outerMini.RecordOwner(mini.GetSafeHwnd());
+    EXPECT_EQ(nullptr, GetEnclosingFrame(&floating));
+    // A recorded owner whose window has no object of the framework's ends
+    // the chain.
+    HWND hPlain = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hPlain);
+    mini.RecordOwner(hPlain);
+    EXPECT_EQ(nullptr, GetEnclosingFrame(&floating));
+    ::DestroyWindow(hPlain);
+    outerMini.DestroyWindow();
+    floatingInner.DestroyWindow();
 
     floating.DestroyWindow();
     mini.DestroyWindow();

@@ -7,6 +7,7 @@
 #include "tests/ui/foundation/FoundationTestSupport.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWinXPThemeManager.h"
 
@@ -353,5 +354,36 @@ TEST(ZUDPWinXPThemeManager, RebarBackgroundSpansTheBarsFrame)
         EXPECT_EQ(expected, CRect(recorder.Calls()[0].rect));
         bar->DestroyWindow();
     }
+    frame.DestroyWindow();
+}
+
+// A bar floating in the library's floating frame: its rebar picture grows
+// right and down to that frame, wherever the frame it floats for lies (to
+// its left here, so that frame would grow the picture not at all).
+TEST(ZUDPWinXPThemeManager, RebarBackgroundOfAFloatingBarSpansItsFloatingFrame)
+{
+    FakeThemeLibrary library;
+    CZUDPWinXPThemeManager manager;
+    ThemeDrawRecorder recorder(false);
+    CFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "frame", WS_POPUP | WS_BORDER, CRect(100, 100, 500, 400)));
+    CZUDPMiniFrameWnd floating;
+    CZUDPMiniFrameWnd* pFloating = &floating;
+    ASSERT_TRUE(pFloating->CreateEx(0, "STATIC", "floating", WS_POPUP | WS_BORDER, CRect(600, 50, 800, 150), &frame, 0));
+    pFloating->RecordOwner(frame.GetSafeHwnd());
+    CZUDPToolBar bar;
+    bar.m_bFloating = TRUE;
+    ASSERT_TRUE(bar.Create(nullptr, "bar", WS_CHILD | WS_VISIBLE, CRect(5, 5, 185, 35), pFloating, 1));
+    Canvas canvas(300, 30);
+    EXPECT_TRUE(manager.FillThemedRebarBackground(&canvas.Dc(), &bar, CRect(0, 0, 10, 10)));
+    ASSERT_EQ(1u, recorder.Calls().size());
+    CPoint ptOrigin(0, 0);
+    bar.ClientToScreen(&ptOrigin);
+    CRect rectFloating;
+    pFloating->GetWindowRect(&rectFloating);
+    EXPECT_EQ(CRect(0, 0, rectFloating.right - ptOrigin.x, rectFloating.bottom - ptOrigin.y),
+              CRect(recorder.Calls()[0].rect));
+    bar.DestroyWindow();
+    pFloating->DestroyWindow();
     frame.DestroyWindow();
 }
