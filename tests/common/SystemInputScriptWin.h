@@ -84,6 +84,29 @@ public:
                            [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
         });
     }
+    // Keys typed one after the other faster than the program takes them
+    // in: the whole sequence is queued at once, so no idle pass comes
+    // between them.  The next row comes once all were taken in and the
+    // loop went idle after them.
+    void TypeAtOnce(const std::string& what, std::vector<UINT> keys)
+    {
+        Row(what + " typed at once", [this, keys] {
+            m_app.Check(m_keyboard.TapAll(keys) != FALSE, "the keys were not sent");
+            m_dwLastKey = ::GetTickCount();
+            m_app.NextWhen("the keys taken in", TakenThenIdle(KeysTaken));
+        });
+    }
+    // A key goes down and stays down (Alt held as the mouse clicks), or
+    // comes up again.
+    void Hold(const std::string& what, UINT nVirtualKey, bool bDown = true)
+    {
+        Row(what + (bDown ? " held down" : " let go"), [this, nVirtualKey, bDown] {
+            const BOOL bSent = bDown ? m_keyboard.Press(nVirtualKey) : m_keyboard.Release(nVirtualKey);
+            m_dwLastKey = ::GetTickCount();
+            m_app.Check(bSent != FALSE, "the key was not sent");
+            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
+        });
+    }
     // A key typed, with Ctrl held when asked.
     void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
     {

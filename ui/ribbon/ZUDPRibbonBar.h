@@ -220,6 +220,10 @@ public:
     // Key-down while the bar has the focus: TRUE when key-tip navigation
     // took the key.
     BOOL HandleKeyTipKeyDown(UINT nKey);
+    // The open popup that a key tip opened and that has not yet taken its
+    // own key tips (they come at its first idle update) takes them now:
+    // a key typed before that update is meant for them.
+    void EnterPendingPopupKeyTips();
     // Key-down while the bar has the focus and no popup is open: Tab, the
     // arrows, Enter and Space for the active category's elements.
     BOOL HandleCategoryKey(UINT nKey);

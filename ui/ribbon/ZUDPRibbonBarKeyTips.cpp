@@ -153,8 +153,17 @@ CObject* CZUDPRibbonBar::FindKeyTipReturnTarget(CZUDPRibbonPanel* pPanel) const
     return pTarget;
 }
 
+void CZUDPRibbonBar::EnterPendingPopupKeyTips()
+{
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    auto* pBar = IsLiveWindow(pPopup) ? DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar()) : nullptr;
+    if (pBar != nullptr && pBar->GetRibbonBar() == this)
+        pBar->RunPendingFirstUpdate();
+}
+
 BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
 {
+    EnterPendingPopupKeyTips();
     // Only a letter or digit key matches a tip (the tips' letters are
     // compared in upper case, the key codes of the letters are upper case).
     const TCHAR chKey = LetterOrDigitOfKey(AdjustKeyTipKey(nKey));
@@ -374,6 +383,9 @@ BOOL CZUDPRibbonBar::HandleKeyTipKeyDown(UINT nKey)
 {
     if (m_nKeyTipLevel < 0)
         return FALSE;
+    // Escape as well as a letter: it leaves the popup's level, not the
+    // level the popup was opened from.
+    EnterPendingPopupKeyTips();
     if (nKey == VK_ESCAPE) {
         // The bar keeps the focus while a popup's elements have the boxes:
         // Escape closes that popup and goes back to where it was opened.

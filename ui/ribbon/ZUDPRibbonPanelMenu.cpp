@@ -923,8 +923,21 @@ void CZUDPRibbonPanelMenuBar::ShowElementContextMenu(CZUDPBaseRibbonElement* pEl
         pRibbon->ShowElementContextMenu(this, ptScreen, pElement);
 }
 
+BOOL CZUDPRibbonPanelMenuBar::RunPendingFirstUpdate()
+{
+    // A person types on at their own pace: whether the program went idle
+    // between two keys must not decide what the second one does.
+    if (!m_bSelectFirstOnUpdate || !IsWindowVisible())
+        return TRUE;
+    const HWND hWnd = m_hWnd;
+    UpdateItemsFromTarget(TRUE);
+    return ::IsWindow(hWnd);
+}
+
 BOOL CZUDPRibbonPanelMenuBar::HandleKey(UINT nChar)
 {
+    if (!RunPendingFirstUpdate())
+        return TRUE;
     const BOOL bShift = IsKeyDown(VK_SHIFT);
     if ((nChar == VK_F10 && bShift) || nChar == VK_APPS) {
         OnContextMenu(this, CPoint(-1, -1));

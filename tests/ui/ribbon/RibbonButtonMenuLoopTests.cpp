@@ -891,3 +891,154 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     trovtest::PumpPending();
 }
 
+// A key-tip sequence typed faster than the program goes idle between its
+// keys does what its keys say: the whole sequence reaches the system at
+// once (Alt, F, E, Enter; a collapsed panel's Alt, H, Z, M, L, Enter), so
+// each popup a key opens gets the keys after it before the loop has gone
+// idle even once: they are meant for the popup's own key tips.  Each
+// sequence is typed with the mouse unused before it and after the mouse
+// left a popup it opened, several times in one run.
+TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon keys typed ahead");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Ribbon keys typed ahead", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(40, 40, 840, 520)));
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    const std::function<CPoint()> applicationButton = [&frame] {
+        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
+    };
+    const std::function<CPoint()> collapsedPanel = [&frame] {
+        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
+    };
+    const std::function<CPoint()> layoutOnTheQuickAccessToolbar = [&frame] {
+        return ScreenPointOf(ShownElement(frame, MenuPlace::QuickAccess, frame.m_pLayout), true);
+    };
+    const std::function<CPoint()> elsewhere = [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
+    };
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto expectAPopupOpen = [&] {
+        script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
+    };
+
+    // What the mouse did before the keys: nothing, or a popup opened with
+    // it and closed, the cursor left where it was.
+    struct MouseUse {
+        const char* what;
+        std::function<void()> rows;
+    };
+    const std::vector<MouseUse> wideUses = {
+        {"the mouse unused", [] {}},
+        {"the application menu opened with the mouse and closed by Escape",
+         [&] {
+             click("the application button", applicationButton);
+             expectAPopupOpen();
+             script.Type("Escape", VK_ESCAPE);
+         }},
+        {"Layout's menu on the quick-access toolbar opened with the mouse and closed by a click elsewhere",
+         [&] {
+             click("Layout on the quick-access toolbar", layoutOnTheQuickAccessToolbar);
+             expectAPopupOpen();
+             click("a point elsewhere in the frame", elsewhere);
+         }},
+    };
+    const std::vector<MouseUse> narrowUses = {
+        wideUses[0],
+        {"the collapsed panel's popup opened with the mouse and closed by Escape",
+         [&] {
+             click("the collapsed panel", collapsedPanel);
+             expectAPopupOpen();
+             script.Type("Escape", VK_ESCAPE);
+         }},
+        wideUses[1],
+    };
+    struct Sequence {
+        const char* keys;
+        std::vector<UINT> typed;
+        UINT nCommand;  // what the keys run
+    };
+    const std::vector<Sequence> wide = {
+        {"Alt, F, E, Enter", {VK_MENU, 'F', 'E', VK_RETURN}, ID_EXPORT_TEXT},
+        {"Alt, F, P, Enter", {VK_MENU, 'F', 'P', VK_RETURN}, ID_PRINT_PREVIEW},
+        {"Alt, 1, Enter", {VK_MENU, '1', VK_RETURN}, ID_LAYOUT_GRID},
+        {"Alt, 3, B", {VK_MENU, '3', 'B'}, ID_ARRANGE_BACKWARD},
+        {"Alt, H, A, F", {VK_MENU, 'H', 'A', 'F'}, ID_ARRANGE_FORWARD},
+        {"Alt, H, V, Enter", {VK_MENU, 'H', 'V', VK_RETURN}, ID_PASTE_TEXT},
+    };
+    const std::vector<Sequence> narrow = {
+        {"Alt, H, Z, M, L, Enter", {VK_MENU, 'H', 'Z', 'M', 'L', VK_RETURN}, ID_LAYOUT_GRID},
+        {"Alt, H, Z, M, A, B", {VK_MENU, 'H', 'Z', 'M', 'A', 'B'}, ID_ARRANGE_BACKWARD},
+        {"Alt, H, Z, M, V, Enter", {VK_MENU, 'H', 'Z', 'M', 'V', VK_RETURN}, ID_PASTE_TEXT},
+    };
+
+    auto play = [&](const MouseUse& use, const Sequence& sequence, int nRound) {
+        script.Prefix("round " + std::to_string(nRound) + ", " + use.what + ", then " + sequence.keys + ": ");
+        use.rows();
+        script.Expect("nothing open, no key tips", [&] {
+            frame.m_commands.clear();
+            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are up");
+        });
+        script.TypeAtOnce(sequence.keys, sequence.typed);
+        script.Expect("what the keys ran", [&, nCommand = sequence.nCommand] {
+            std::vector<UINT> ran;
+            ran.swap(frame.m_commands);
+            app.Check(ran == std::vector<UINT>{nCommand},
+                      "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands({nCommand}));
+        });
+        script.Expect("nothing open, no key tips, the keys back with the frame", [&] {
+            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+            app.Check(::GetFocus() == frame.m_hWnd, "the frame has not the keyboard focus");
+            // A round that failed leaves the next one as it found it.
+            for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
+                g_activePopupMenu->SendMessage(WM_CLOSE);
+            frame.Ribbon().LeaveKeyTipMode(FALSE);
+            frame.SetFocus();
+        });
+    };
+    auto resize = [&](const char* what, int cx, bool bCollapsed) {
+        script.Prefix("");
+        script.Row(what, [&, cx] {
+            frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole", [&, bCollapsed] {
+            app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
+        });
+    };
+    int nRound = 0;
+    for (int nTime = 0; nTime < 2; ++nTime) {
+        for (const MouseUse& use : wideUses) {
+            for (const Sequence& sequence : wide)
+                play(use, sequence, ++nRound);
+        }
+        resize("the frame narrowed", 350, true);
+        for (const MouseUse& use : narrowUses) {
+            for (const Sequence& sequence : narrow)
+                play(use, sequence, ++nRound);
+        }
+        resize("the frame widened", 800, false);
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
