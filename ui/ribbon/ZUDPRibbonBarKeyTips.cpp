@@ -5,6 +5,7 @@
 // leaves key-tip mode (destroying the boxes) before it deletes or
 // re-creates an element it shows, and an element that goes by another way
 // empties the boxes that still label it (CZUDPRibbonKeyTip::ForgetElement).
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -151,6 +152,15 @@ CObject* CZUDPRibbonBar::FindKeyTipReturnTarget(CZUDPRibbonPanel* pPanel) const
     if (pCandidate != nullptr && !pCandidate->GetRect().IsRectEmpty())
         pTarget = pCandidate;
     return pTarget;
+}
+
+void CZUDPRibbonBar::ReturnKeysAfterPopup()
+{
+    if (m_bEscapingKeyTipPopup || !IsLiveWindow(this) || ::GetFocus() != m_hWnd || m_nKeyTipLevel >= 0 ||
+        FindKeyTipFocusedElement() != nullptr || IsLiveWindow(g_activePopupMenu))
+        return;
+    if (CWnd* pFrame = GetTopLevelParent())
+        pFrame->SetFocus();
 }
 
 void CZUDPRibbonBar::EnterPendingPopupKeyTips()
@@ -371,8 +381,10 @@ BOOL CZUDPRibbonBar::EscapeKeyTipPopup(CZUDPPopupMenu* pPopup)
     const HWND hBar = GetSafeHwnd();
     // Dismissed alone: a popup it was opened from stays open, whatever
     // the mouse is over, and becomes the active popup again.
-    if (IsLiveWindow(pPopup))
+    if (IsLiveWindow(pPopup)) {
+        ScopedValue<BOOL> escaping(m_bEscapingKeyTipPopup, TRUE);
         pPopup->DismissMenu(FALSE);
+    }
     if (!IsLiveWindowOf(hBar, this))
         return TRUE;
     EnterKeyTipMode(IsLiveKeyTipTarget(pTarget) ? pTarget : nullptr, TRUE);

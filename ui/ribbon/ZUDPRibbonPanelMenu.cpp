@@ -128,8 +128,14 @@ CZUDPRibbonPanelMenuBar::~CZUDPRibbonPanelMenuBar()
 {
     // Key-tip navigation inside the content ends before the content goes.
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    if (!IsLiveWindow(pRibbon))
+        pRibbon = nullptr;
     CObject* pContent = m_pCategory != nullptr ? static_cast<CObject*>(m_pCategory) : m_pPanel;
-    if (IsLiveWindow(pRibbon) && pContent != nullptr && pRibbon->GetKeyTipSource() == pContent)
+    // The keys were in the content: its key tips, or an element the arrows
+    // moved to.
+    const BOOL bKeysInContent =
+        pRibbon != nullptr && pContent != nullptr && (pRibbon->GetKeyTipSource() == pContent || GetFocused() != nullptr);
+    if (pRibbon != nullptr && pContent != nullptr && pRibbon->GetKeyTipSource() == pContent)
         pRibbon->LeaveKeyTipMode(FALSE);
     m_pPendingClose = nullptr;
     m_pPendingOpen = nullptr;
@@ -159,6 +165,8 @@ CZUDPRibbonPanelMenuBar::~CZUDPRibbonPanelMenuBar()
     if (m_bKeyboardOpened && g_activePopupMenu != nullptr && IsLiveWindow(g_activePopupMenu) &&
         g_activePopupMenu->IsWindowVisible())
         CZUDPPopupMenu::RefreshAllShadows();
+    if (bKeysInContent && IsLiveWindow(pRibbon))
+        pRibbon->ReturnKeysAfterPopup();
 }
 
 // ---------------------------------------------------------------------------

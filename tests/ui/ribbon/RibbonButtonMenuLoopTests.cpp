@@ -1042,3 +1042,78 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
     frame.DestroyWindow();
     trovtest::PumpPending();
 }
+
+// What the keys meet after a popup the mouse opened or the arrows moved
+// in: the keys do what they say, and once nothing is open they are the
+// frame's again, so a letter typed next reaches it.  Each round twice in
+// one run.
+TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseOrTheArrowsUsed)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon keys after a popup");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Ribbon keys after a popup", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(40, 40, 840, 520)));
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    const std::function<CPoint()> applicationButton = [&frame] {
+        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
+    };
+    using Keys = std::vector<std::pair<const char*, UINT>>;
+    auto type = [&](const Keys& keys) {
+        for (const auto& key : keys)
+            script.TypePaced(key.first, key.second, 250);
+    };
+    struct Round {
+        const char* what;
+        std::function<void()> rows;
+        std::vector<UINT> commands;  // what the keys run
+    };
+    const std::vector<Round> rounds = {
+        {"Alt, F, Down, Enter, Enter",
+         [&] { type({{"Alt", VK_MENU}, {"F", 'F'}, {"Down", VK_DOWN}, {"Enter", VK_RETURN}, {"Enter", VK_RETURN}}); },
+         {ID_EXPORT_TEXT}},
+        {"Alt, F, Down, Escape, Escape",
+         [&] { type({{"Alt", VK_MENU}, {"F", 'F'}, {"Down", VK_DOWN}, {"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}}); },
+         {}},
+    };
+    for (int nTime = 0; nTime < 2; ++nTime) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(nTime == 0 ? "first, " : "again, ") + round.what + ": ");
+            script.Expect("nothing ran yet", [&] { frame.m_commands.clear(); });
+            round.rows();
+            script.Expect("what the keys ran", [&, expected = round.commands] {
+                std::vector<UINT> ran;
+                ran.swap(frame.m_commands);
+                app.Check(ran == expected,
+                          "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands(expected));
+                app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+                app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+                // An Escape left over, with nothing open, is the frame's.
+                frame.m_typed.clear();
+            });
+            script.Type("a letter", 'X');
+            script.Expect("the letter reached the frame", [&] {
+                app.Check(frame.m_typed == "x", "the frame was typed \"" + frame.m_typed + "\", not \"x\"");
+                // A round that failed leaves the next one as it found it.
+                for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
+                    g_activePopupMenu->SendMessage(WM_CLOSE);
+                frame.Ribbon().LeaveKeyTipMode(FALSE);
+                frame.SetFocus();
+            });
+        }
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
