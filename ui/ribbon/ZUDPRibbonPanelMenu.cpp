@@ -942,6 +942,17 @@ BOOL CZUDPRibbonPanelMenuBar::RunPendingFirstUpdate()
     return ::IsWindow(hWnd);
 }
 
+BOOL CZUDPRibbonPanelMenuBar::EnterKeyTips()
+{
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    CObject* pContent = m_pCategory != nullptr ? static_cast<CObject*>(m_pCategory) : m_pPanel;
+    if (!IsLiveWindow(pRibbon) || pContent == nullptr || !IsWindowVisible())
+        return FALSE;
+    m_bKeyboardOpened = TRUE;
+    m_bSelectFirstOnUpdate = FALSE;
+    return pRibbon->EnterKeyTipMode(pContent);
+}
+
 BOOL CZUDPRibbonPanelMenuBar::HandleKey(UINT nChar)
 {
     if (!RunPendingFirstUpdate())

@@ -100,6 +100,10 @@ public:
     // (the key is meant for the popup's own key tips).  FALSE when the
     // popup went meanwhile.
     BOOL RunPendingFirstUpdate();
+    // The content's key tips come up now, as in a popup the keys opened: a
+    // key tip that opens the popup finds it opened already (by the mouse).
+    // FALSE when they did not come up.
+    BOOL EnterKeyTips();
     // The first element of the content that is, or holds, a copy of the
     // source; null when none.
     CZUDPBaseRibbonElement* FindCopyOf(CZUDPBaseRibbonElement* pSource) const;

@@ -1075,6 +1075,16 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
         std::vector<UINT> commands;  // what the keys run
     };
     const std::vector<Round> rounds = {
+        {"the application button clicked with Alt held, then Alt let go, F, E, Enter",
+         [&] {
+             script.MoveOnto("the application button", applicationButton);
+             script.Hold("Alt", VK_MENU);
+             script.Click("the application button");
+             script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
+             script.Hold("Alt", VK_MENU, false);
+             type({{"F", 'F'}, {"E", 'E'}, {"Enter", VK_RETURN}});
+         },
+         {ID_EXPORT_TEXT}},
         {"Alt, F, Down, Enter, Enter",
          [&] { type({{"Alt", VK_MENU}, {"F", 'F'}, {"Down", VK_DOWN}, {"Enter", VK_RETURN}, {"Enter", VK_RETURN}}); },
          {ID_EXPORT_TEXT}},
