@@ -119,6 +119,18 @@ private:
     // The target is still a category of the bar or the panel of an open
     // popup.
     BOOL IsLiveKeyTipTarget(CObject* pTarget) const;
+    // Key-tip navigation reaches into the panel or category: its level is
+    // theirs, Escape goes back to them, or a box labels an element of
+    // theirs.
+    BOOL KeyTipsReach(CZUDPRibbonPanel* pPanel) const;
+    BOOL KeyTipsReach(CZUDPRibbonCategory* pCategory) const;
+    // A panel or category going ends the key-tip navigation: always for the
+    // bar's own; for a copy a popup showed (the application menu's, a
+    // minimized ribbon's dropped-down category), only when the navigation
+    // reaches into it.  The copy goes with its popup, which may close while
+    // the navigation is on the bar the copy came from.
+    BOOL EndsKeyTips(CZUDPRibbonPanel* pPanel) const;
+    BOOL EndsKeyTips(CZUDPRibbonCategory* pCategory) const;
     void OnBarMouseMove(CPoint point);
     void RehighlightAfterLayout();
     void OnBarLButtonDown(CPoint point);

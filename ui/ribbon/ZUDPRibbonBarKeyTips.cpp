@@ -373,6 +373,57 @@ BOOL CZUDPRibbonBar::IsLiveKeyTipTarget(CObject* pTarget) const
     return FALSE;
 }
 
+BOOL CZUDPRibbonBar::KeyTipsReach(CZUDPRibbonPanel* pPanel) const
+{
+    if (pPanel == nullptr)
+        return FALSE;
+    if (m_pKeyTipSource == pPanel || m_pKeyTipReturnTarget == pPanel)
+        return TRUE;
+    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arKeyTips[i]->GetElement();
+        if (pElement != nullptr && (pPanel->Contains(pElement) || pElement == &pPanel->GetDefaultButton() ||
+                                    pElement == &pPanel->GetLaunchButton()))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CZUDPRibbonBar::KeyTipsReach(CZUDPRibbonCategory* pCategory) const
+{
+    if (pCategory == nullptr)
+        return FALSE;
+    if (m_pKeyTipSource == pCategory || m_pKeyTipReturnTarget == pCategory)
+        return TRUE;
+    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
+        const CZUDPBaseRibbonElement* pElement = m_arKeyTips[i]->GetElement();
+        if (pElement != nullptr && (pElement == &pCategory->GetTab() || pElement == &pCategory->m_ScrollLeft ||
+                                    pElement == &pCategory->m_ScrollRight))
+            return TRUE;
+    }
+    for (int i = 0; i < pCategory->GetPanelCount(); ++i) {
+        if (KeyTipsReach(pCategory->GetPanel(i)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CZUDPRibbonBar::EndsKeyTips(CZUDPRibbonPanel* pPanel) const
+{
+    if (m_nKeyTipLevel < 0 && m_arKeyTips.GetSize() == 0)
+        return FALSE;
+    CZUDPRibbonCategory* pCategory = pPanel != nullptr ? pPanel->GetParentCategory() : nullptr;
+    const BOOL bCopy = pCategory != nullptr && pCategory->GetParentMenuBar() != nullptr;
+    return !bCopy || KeyTipsReach(pPanel);
+}
+
+BOOL CZUDPRibbonBar::EndsKeyTips(CZUDPRibbonCategory* pCategory) const
+{
+    if (m_nKeyTipLevel < 0 && m_arKeyTips.GetSize() == 0)
+        return FALSE;
+    const BOOL bCopy = pCategory != nullptr && pCategory->GetParentMenuBar() != nullptr;
+    return !bCopy || KeyTipsReach(pCategory);
+}
+
 BOOL CZUDPRibbonBar::EscapeKeyTipPopup(CZUDPPopupMenu* pPopup)
 {
     if (m_nKeyTipLevel != 1)

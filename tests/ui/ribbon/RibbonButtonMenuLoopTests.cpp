@@ -1085,6 +1085,24 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
              type({{"F", 'F'}, {"E", 'E'}, {"Enter", VK_RETURN}});
          },
          {ID_EXPORT_TEXT}},
+        {"the application button clicked with Alt held, then Alt let go, H, L, Enter",
+         [&] {
+             script.MoveOnto("the application button", applicationButton);
+             script.Hold("Alt", VK_MENU);
+             script.Click("the application button");
+             script.Hold("Alt", VK_MENU, false);
+             type({{"H", 'H'}, {"L", 'L'}, {"Enter", VK_RETURN}});
+         },
+         {ID_LAYOUT_GRID}},
+        {"the application button clicked with Alt held, then Alt let go, 1, Enter",
+         [&] {
+             script.MoveOnto("the application button", applicationButton);
+             script.Hold("Alt", VK_MENU);
+             script.Click("the application button");
+             script.Hold("Alt", VK_MENU, false);
+             type({{"1", '1'}, {"Enter", VK_RETURN}});
+         },
+         {ID_LAYOUT_GRID}},
         {"Alt, F, Down, Enter, Enter",
          [&] { type({{"Alt", VK_MENU}, {"F", 'F'}, {"Down", VK_DOWN}, {"Enter", VK_RETURN}, {"Enter", VK_RETURN}}); },
          {ID_EXPORT_TEXT}},
