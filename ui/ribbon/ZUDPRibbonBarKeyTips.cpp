@@ -173,12 +173,12 @@ void CZUDPRibbonBar::EnterPendingPopupKeyTips()
 
 BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
 {
-    EnterPendingPopupKeyTips();
     // Only a letter or digit key matches a tip (the tips' letters are
     // compared in upper case, the key codes of the letters are upper case).
     const TCHAR chKey = LetterOrDigitOfKey(AdjustKeyTipKey(nKey));
     if (m_nKeyTipLevel < 0 || chKey == 0)
         return FALSE;
+    EnterPendingPopupKeyTips();
     // Boxes hidden behind a popup answer no key (nor start a two-letter
     // one): the popup's own level takes the keys.
     if (m_bKeyTipsHidden)

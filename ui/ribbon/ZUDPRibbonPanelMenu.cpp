@@ -955,7 +955,9 @@ BOOL CZUDPRibbonPanelMenuBar::EnterKeyTips()
 
 BOOL CZUDPRibbonPanelMenuBar::HandleKey(UINT nChar)
 {
-    if (!RunPendingFirstUpdate())
+    // Home is also what the element that opened the popup sends it at once
+    // to select its first element: that one is not a key typed ahead.
+    if (nChar != VK_HOME && !RunPendingFirstUpdate())
         return TRUE;
     const BOOL bShift = IsKeyDown(VK_SHIFT);
     if ((nChar == VK_F10 && bShift) || nChar == VK_APPS) {
