@@ -685,6 +685,35 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     trovtest::PumpPending();
 }
 
+namespace {
+
+// The frame shown and in the foreground, as a person finds it.
+bool ShowMenuButtonFrame(CMenuButtonFrame& frame, const char* pszTitle)
+{
+    if (!frame.Create(nullptr, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)))
+        return false;
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+    return true;
+}
+
+// The script's rows run through the loop; what they left held is let go
+// and the frame goes.
+void RunScriptThenCloseFrame(trovtest::CScriptedApp& app, trovtest::CSystemInputScript& script,
+                             CMenuButtonFrame& frame)
+{
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+}  // namespace
 
 // A key-tip sequence does what its keys say whatever the mouse did before,
 // each round at a person's pace of 250 ms and of 700 ms between keys: the
@@ -701,12 +730,7 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Ribbon key tips after the mouse");
     CMenuButtonFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ribbon key tips after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(40, 40, 840, 520)));
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon key tips after the mouse"));
 
     trovtest::CSystemInputScript script(app);
     auto element = [&frame](MenuPlace place, CZUDPRibbonButton* pButton) {
@@ -882,13 +906,7 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
         resize("the frame widened", 800, false);
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    RunScriptThenCloseFrame(app, script, frame);
 }
 
 // A key-tip sequence typed faster than the program goes idle between its
@@ -904,12 +922,7 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Ribbon keys typed ahead");
     CMenuButtonFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ribbon keys typed ahead", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(40, 40, 840, 520)));
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon keys typed ahead"));
 
     trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> applicationButton = [&frame] {
@@ -1034,13 +1047,7 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
         resize("the frame widened", 800, false);
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    RunScriptThenCloseFrame(app, script, frame);
 }
 
 // What the keys meet after a popup the mouse opened or the arrows moved
@@ -1053,12 +1060,7 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Ribbon keys after a popup");
     CMenuButtonFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ribbon keys after a popup", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(40, 40, 840, 520)));
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon keys after a popup"));
 
     trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> applicationButton = [&frame] {
@@ -1137,11 +1139,5 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    RunScriptThenCloseFrame(app, script, frame);
 }
