@@ -49,8 +49,15 @@ std::string TakeFile(const std::string& path)
 
 namespace {
 
+// The size of the file an inherited handle writes to.
+LONGLONG WrittenSize(HANDLE file)
+{
+    LARGE_INTEGER size = {};
+    return ::GetFileSizeEx(file, &size) ? size.QuadPart : 0;
+}
+
 HelperRun RunHelperProgramOnce(const char* program, const std::string& arguments, bool dispatchMessages,
-                               DWORD timeoutMs)
+                               DWORD timeoutMs, bool bQuietBound)
 {
     HelperRun run;
     std::string outputPath;
@@ -75,11 +82,16 @@ HelperRun RunHelperProgramOnce(const char* program, const std::string& arguments
         if (!run.started)
             run.startError = ::GetLastError();
         if (run.started) {
-            const DWORD start = ::GetTickCount();
+            DWORD start = ::GetTickCount();
+            LONGLONG written = 0;
             for (;;) {
                 const DWORD wait = dispatchMessages
                                        ? ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 200, QS_ALLINPUT)
                                        : ::WaitForSingleObject(process.hProcess, 200);
+                if (bQuietBound && WrittenSize(output) != written) {
+                    written = WrittenSize(output);
+                    start = ::GetTickCount();
+                }
                 if (wait == WAIT_OBJECT_0 || ::GetTickCount() - start > timeoutMs)
                     break;
                 MSG msg;
@@ -107,16 +119,17 @@ HelperRun RunHelperProgramOnce(const char* program, const std::string& arguments
 
 } // namespace
 
-HelperRun RunHelperProgram(const char* program, const std::string& arguments, bool dispatchMessages, DWORD timeoutMs)
+HelperRun RunHelperProgram(const char* program, const std::string& arguments, bool dispatchMessages, DWORD timeoutMs,
+                           bool bQuietBound)
 {
     // A helper that could not be started is most often a process that Wine
     // ended in its start (its process creation then fails with
     // ERROR_INTERNAL_ERROR), which a busy machine seldom sees and not twice
     // at once: it is started once more, and that start stands.
-    HelperRun run = RunHelperProgramOnce(program, arguments, dispatchMessages, timeoutMs);
+    HelperRun run = RunHelperProgramOnce(program, arguments, dispatchMessages, timeoutMs, bQuietBound);
     if (!run.started) {
         const DWORD firstError = run.startError;
-        run = RunHelperProgramOnce(program, arguments, dispatchMessages, timeoutMs);
+        run = RunHelperProgramOnce(program, arguments, dispatchMessages, timeoutMs, bQuietBound);
         if (!run.started) {
             ADD_FAILURE() << "the helper program " << program << " could not be started (error " << run.startError
                           << "; a first start: error " << firstError << ")";

@@ -24,9 +24,12 @@ struct HelperRun {
 // for their answers); after the time limit it is ended.  A fault its net
 // reported ("test net:" lines), a heap report of Wine's, or an end by an
 // exception adds a failure to the running test, and so does a helper that
-// could not be started twice in a row.
+// could not be started twice in a row.  With bQuietBound the time limit
+// counts from the last time the helper's output grew, not from its start:
+// a helper that plays a long script and says so as it goes (a line per
+// step) is ended only when it has gone quiet for that long.
 HelperRun RunHelperProgram(const char* program, const std::string& arguments, bool dispatchMessages,
-                           DWORD timeoutMs = 30000);
+                           DWORD timeoutMs = 30000, bool bQuietBound = false);
 
 // The folder of the running test program, with its closing separator:
 // where the helpers and the modules the tests load lie.

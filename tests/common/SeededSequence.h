@@ -99,6 +99,45 @@ inline std::vector<std::uint64_t> RoundTripSeeds(const std::vector<std::uint64_t
     return seeds;
 }
 
+// How a round trip plays a sequence: with posted input or the system's own
+// (SendInput, on the run's own desktop), its starts in the test's process
+// or each start in a process of its own (tests/common/RoundTripStartWin.h).
+struct RoundTripWay {
+    bool bSystemInput = false;
+    bool bNewProcesses = false;
+};
+
+inline std::string WayWords(const RoundTripWay& way)
+{
+    return std::string(way.bSystemInput ? "the system's input" : "posted input") +
+           (way.bNewProcesses ? ", each start a new process" : ", the starts in one process");
+}
+
+// The way as a row of a table of named sequences names it after its
+// actions ("" for the default, posted input in one process).
+inline std::string WayCode(const RoundTripWay& way)
+{
+    if (!way.bSystemInput && !way.bNewProcesses)
+        return "";
+    return std::string(", Way{") + (way.bSystemInput ? "true" : "false") + ", " +
+           (way.bNewProcesses ? "true" : "false") + "}";
+}
+
+// The way a seed is played: by the system's input when its number is odd,
+// each start a new process when the number's second bit is set (so any
+// four seeds in a row play all four ways); TROV_ROUND_TRIP_INPUT (system,
+// posted) and TROV_ROUND_TRIP_PROCESSES (new, same) choose one way for
+// every seed of a run.
+inline RoundTripWay WayOfSeed(std::uint64_t seed)
+{
+    RoundTripWay way{seed % 2 == 1, (seed / 2) % 2 == 1};
+    if (const char* input = std::getenv("TROV_ROUND_TRIP_INPUT"); input != nullptr && *input != '\0')
+        way.bSystemInput = std::string(input) == "system";
+    if (const char* processes = std::getenv("TROV_ROUND_TRIP_PROCESSES"); processes != nullptr && *processes != '\0')
+        way.bNewProcesses = std::string(processes) == "new";
+    return way;
+}
+
 // The line scripts/round-trip collects: one per failing seed, on the
 // standard output, whatever gtest prints around it.
 inline void ReportFailingSeed(const char* suite, std::uint64_t seed, const std::string& sequence)

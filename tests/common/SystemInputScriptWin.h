@@ -12,6 +12,7 @@
 #include "tests/common/SystemKeyboardWin.h"
 #include "tests/common/SystemMouseWin.h"
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -60,15 +61,40 @@ public:
     // The primary button goes down and comes up where the cursor is.
     void Click(const std::string& what)
     {
+        Press(what);
+        Release(what);
+    }
+    void Press(const std::string& what)
+    {
+        if (m_bPressesOfTheirOwn)
+            Row("a pause, when the press would make a double click with the one before", [this] {
+                POINT pt = {};
+                ::GetCursorPos(&pt);
+                const bool bNear = std::abs(pt.x - m_ptLastPress.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                                   std::abs(pt.y - m_ptLastPress.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+                if (!bNear)
+                    return;
+                const DWORD dwSince = m_dwLastPress;
+                m_app.NextWhen("the double-click time over",
+                               [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
+            });
         Row("the button goes down on " + what, [this] {
+            ::GetCursorPos(&m_ptLastPress);
             m_app.Check(m_mouse.Press(PrimaryMouseButton()) != FALSE, "the press was not sent");
             m_app.NextWhen("the press taken in", TakenThenIdle(ButtonsTaken, &m_dwLastPress));
         });
+    }
+    void Release(const std::string& what)
+    {
         Row("the button comes up on " + what, [this] {
             m_app.Check(m_mouse.Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
             m_app.NextWhen("the release taken in", TakenThenIdle(ButtonsTaken));
         });
     }
+    // Each press a press of its own: a press near the one before waits out
+    // the system's double-click time first, as a person who means two
+    // clicks, not a double click, does.
+    void PressesOfTheirOwn(bool bOwn) { m_bPressesOfTheirOwn = bOwn; }
     // The person takes longer than the system's double-click time before
     // the next press on the same place: the press is a press of its own.
     // The system times a double click from the moment it stamped the press
@@ -96,14 +122,21 @@ public:
             m_app.NextWhen("the keys taken in", TakenThenIdle(KeysTaken));
         });
     }
-    // A key goes down and stays down (Alt held as the mouse clicks), or
-    // comes up again.
-    void Hold(const std::string& what, UINT nVirtualKey, bool bDown = true)
+    // A key goes down and stays down (Alt held as the mouse clicks).
+    void KeyDown(const std::string& what, UINT nVirtualKey)
     {
-        Row(what + (bDown ? " held down" : " let go"), [this, nVirtualKey, bDown] {
-            const BOOL bSent = bDown ? m_keyboard.Press(nVirtualKey) : m_keyboard.Release(nVirtualKey);
+        Row(what + " pressed", [this, nVirtualKey] {
             m_dwLastKey = ::GetTickCount();
-            m_app.Check(bSent != FALSE, "the key was not sent");
+            m_app.Check(m_keyboard.Press(nVirtualKey) != FALSE, "the key was not sent");
+            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
+        });
+    }
+    // A key held down comes up.
+    void KeyUp(const std::string& what, UINT nVirtualKey)
+    {
+        Row(what + " let go", [this, nVirtualKey] {
+            m_dwLastKey = ::GetTickCount();
+            m_app.Check(m_keyboard.Release(nVirtualKey) != FALSE, "the key was not sent");
             m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
         });
     }
@@ -129,8 +162,28 @@ public:
         });
         Type(what, nVirtualKey);
     }
+    // A key held down for a while before it comes up (Alt held until the
+    // program shows what a held Alt shows).
+    void Hold(const std::string& what, UINT nVirtualKey, DWORD dwHeldMs)
+    {
+        KeyDown(what, nVirtualKey);
+        Row(what + " held", [this, dwHeldMs] {
+            const DWORD dwSince = m_dwLastKey;
+            m_app.NextWhen(std::to_string(dwHeldMs) + " ms held",
+                           [dwSince, dwHeldMs] { return ::GetTickCount() - dwSince >= dwHeldMs; });
+        });
+        KeyUp(what, nVirtualKey);
+    }
     // Checks after an idle pass.
     void Expect(const std::string& what, std::function<void()> check) { Row(what, std::move(check)); }
+    // The rows go, for a script of its own; the mouse and the keys stay as
+    // they are (a button held stays held, the last press is remembered).
+    void Clear()
+    {
+        m_table.clear();
+        m_names.clear();
+        m_prefix.clear();
+    }
 
     CScriptedApp& App() { return m_app; }
 
@@ -154,9 +207,9 @@ private:
             return m_app.IdlePasses() > *nPasses;
         };
     }
-    static bool MovesTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEMOVE)) == 0; }
-    static bool ButtonsTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; }
-    static bool KeysTaken() { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }
+    static bool MovesTaken() { return InputTakenIn(QS_MOUSEMOVE); }
+    static bool ButtonsTaken() { return InputTakenIn(QS_MOUSEBUTTON); }
+    static bool KeysTaken() { return InputTakenIn(QS_KEY); }
 
     CScriptedApp& m_app;
     CSystemMouse m_mouse;
@@ -164,6 +217,8 @@ private:
     std::string m_prefix;
     DWORD m_dwLastPress = 0;  // the last press was taken in by then
     DWORD m_dwLastKey = 0;    // the last key was sent then
+    POINT m_ptLastPress = {-10000, -10000};  // where the cursor was for the last press
+    bool m_bPressesOfTheirOwn = false;
     std::deque<std::string> m_names;
     std::vector<CScriptedApp::NamedStep> m_table;
 };

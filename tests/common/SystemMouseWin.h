@@ -17,7 +17,18 @@
 // pumps before the object goes lets go of the buttons with ReleaseHeld.
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace trovtest {
+
+// The system's input sent so far has been taken in by this thread: none of
+// the kinds given (QS_MOUSEMOVE, QS_MOUSEBUTTON, QS_KEY) waits in its
+// queue.  The system puts what SendInput sends in the queue at once, so a
+// test waits for this before it looks at what the input did.
+inline bool InputTakenIn(UINT nKinds = QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_KEY)
+{
+    return HIWORD(::GetQueueStatus(nKinds)) == 0;
+}
 
 class CSystemMouse {
 public:
@@ -45,6 +56,23 @@ public:
     // the cursor is.
     BOOL Press(int nButton) { return Button(nButton, TRUE); }
     BOOL Release(int nButton) { return Button(nButton, FALSE); }
+    // How many milliseconds a press of the button where the cursor is now
+    // must wait to be a press of its own: the system makes a press the
+    // second of a double click when it comes within the double-click time
+    // of the last press of the same button, near the same point.  Timed
+    // from when that press through the object was sent, which is no
+    // earlier than the system stamped it; 0 when no wait is needed.
+    DWORD WaitBeforeAPressOfItsOwn(int nButton) const
+    {
+        POINT at = {};
+        ::GetCursorPos(&at);
+        if (nButton != m_nLastPressed || !m_bPressedBefore ||
+            std::abs(at.x - m_ptLastPress.x) > ::GetSystemMetrics(SM_CXDOUBLECLK) ||
+            std::abs(at.y - m_ptLastPress.y) > ::GetSystemMetrics(SM_CYDOUBLECLK))
+            return 0;
+        const DWORD dwSince = ::GetTickCount() - m_dwLastPress;
+        return dwSince <= ::GetDoubleClickTime() ? ::GetDoubleClickTime() - dwSince + 1 : 0;
+    }
     // Lets go of every button pressed through the object and not let go.
     void ReleaseHeld()
     {
@@ -65,11 +93,22 @@ private:
         if (::SendInput(1, &input, sizeof input) != 1)
             return FALSE;
         (bLeft ? m_bLeftDown : m_bRightDown) = bDown;
+        if (bDown) {
+            m_dwLastPress = ::GetTickCount();
+            ::GetCursorPos(&m_ptLastPress);
+            m_nLastPressed = nButton;
+            m_bPressedBefore = true;
+        }
         return TRUE;
     }
 
     BOOL m_bLeftDown = FALSE;
     BOOL m_bRightDown = FALSE;
+    // The last press sent through the object: its button, point and time.
+    bool m_bPressedBefore = false;
+    int m_nLastPressed = 0;
+    POINT m_ptLastPress = {};
+    DWORD m_dwLastPress = 0;
 };
 
 } // namespace trovtest

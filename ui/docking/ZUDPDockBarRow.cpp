@@ -615,9 +615,13 @@ void CZUDPDockBarRow::ArrangeBars(int nStart, int nGap)
             nNext -= nGap + 1;
         bFirst = FALSE;
         OffsetBar(pBar, nNext - StartOf(pBar));
-        const int nLength = LengthOf(pBar);
-        pBar->CalcFixedSize(nLength, bHorz ? 0x4 : 0);  // 0x4: horizontal layout
-        nNext += nLength + nGap;
+        // The next bar starts after this one's end as its size puts it
+        // now: a strip whose button gained or lost its text changes its
+        // length here (its window may be resized only at the end of a
+        // deferred layout, so the size it answers counts).
+        const CSize size = pBar->CalcFixedSize(LengthOf(pBar), bHorz ? 0x4 : 0);  // 0x4: horizontal layout
+        const int nFixed = bHorz ? size.cx : size.cy;
+        nNext += (nFixed > 0 ? nFixed : LengthOf(pBar)) + nGap;
     }
 }
 

@@ -436,6 +436,8 @@ public:
     int m_nCaptionButtons = 0;                       // at the end of m_TabElements
     BOOL m_bMDIChildMaximized = FALSE;
     BOOL m_bAutoCommandTimer = FALSE;                // timer 1 runs
+    // An edit box handed the focus to the bar (its typing ended with a press
+    // elsewhere); cleared when the bar loses the focus or Alt comes up.
     BOOL m_bFocusFromEdit = FALSE;
     CArray<CZUDPRibbonPanel*, CZUDPRibbonPanel*> m_arPrintPreviewPanels;  // of m_pPrintPreviewCategory
     BOOL m_bMainRibbon = TRUE;

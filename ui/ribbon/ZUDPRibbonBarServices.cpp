@@ -424,7 +424,16 @@ BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM 
     // press was.
     if ((m_dwHideFlags & kHideAll) != 0)
         return FALSE;
-    if (::GetFocus() != m_hWnd) {
+    // The bar holds the focus for its key tips and its keys, or because an
+    // edit box of it handed the focus back as the typing ended with a
+    // press elsewhere: then Alt shows the key tips (or keeps those a held
+    // Alt showed) as it does from the frame, unless the keys moved among
+    // the bar's elements meanwhile.  From here on the bar holds the focus
+    // for its key tips.
+    const BOOL bHandedBack =
+        m_bFocusFromEdit && (m_nKeyTipLevel >= 0 || FindKeyTipFocusedElement() == nullptr);
+    m_bFocusFromEdit = FALSE;
+    if (::GetFocus() != m_hWnd || bHandedBack) {
         SetFocus();
         // Alt pressed and released alone shows the top level's key tips
         // (held down, timer 2 has shown them already).

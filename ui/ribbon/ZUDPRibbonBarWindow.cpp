@@ -550,6 +550,7 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_KILLFOCUS:
+        m_bFocusFromEdit = FALSE;
         // The focus went elsewhere (a click in a view, another window): the
         // boxes go with it, unless it went to a window of the bar's own (an
         // element's edit box) or to a popup (the boxes take no focus).

@@ -169,10 +169,28 @@ BOOL CZUDPRibbonKeyTip::Show(BOOL bRepositionOnly)
     } else if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, KeyTipWindowClass(), "", WS_POPUP, rect.left, rect.top,
                          rect.Width(), rect.Height(), nullptr, nullptr)) {
         return FALSE;
+    } else {
+        LetMouseThrough();
     }
     m_rectScreen = rect;
     ShowWindow(SW_SHOWNOACTIVATE);
     return TRUE;
+}
+
+void CZUDPRibbonKeyTip::LetMouseThrough()
+{
+    // The box is a label over its element: a person who points at the
+    // element through it means the element.  A press that reached the box
+    // would end the key tips (the frame's pre-translation of the press
+    // destroys every box, this one with it) and leave nothing to take the
+    // press.  A layered window transparent to the mouse and fully opaque
+    // lets the system give the mouse to the window under it; without
+    // layered windows the box answers its hit test as transparent, which
+    // passes the mouse on to the windows of its thread under it where the
+    // system asks the windows (WM_NCHITTEST).
+    ModifyStyleEx(0, WS_EX_LAYERED | WS_EX_TRANSPARENT);
+    if (!g_uiEnvironment.SetLayeredAttributes(m_hWnd, 0, 255, LWA_ALPHA))
+        ModifyStyleEx(WS_EX_LAYERED | WS_EX_TRANSPARENT, 0);
 }
 
 void CZUDPRibbonKeyTip::Hide()
@@ -220,6 +238,9 @@ LRESULT CZUDPRibbonKeyTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return TRUE;  // the paint covers the box
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_NCHITTEST:
+        // The mouse goes to what lies under the box (LetMouseThrough).
+        return HTTRANSPARENT;
     case WM_DESTROY:
         RefreshShadows();
         break;

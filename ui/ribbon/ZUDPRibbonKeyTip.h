@@ -1,6 +1,7 @@
 #pragma once
 // One key-tip box: a small top-most tool window over a ribbon element that
-// shows the letters typing reaches the element with.  The ribbon bar makes
+// shows the letters typing reaches the element with.  The mouse passes
+// through it to the window under it.  The ribbon bar makes
 // the boxes of a navigation level and destroys them when the level ends;
 // the element is not owned.  An element that goes while its box lives
 // (see ForgetElement) leaves the box empty: it then paints nothing and is
@@ -49,6 +50,8 @@ protected:
 
 private:
     void RefreshShadows();
+    // The mouse passes through the box to the window under it.
+    void LetMouseThrough();
 
     // ---- fields, in order ----
     CRect m_rectScreen;                          // where the box was created or moved to

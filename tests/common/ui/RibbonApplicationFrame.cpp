@@ -58,8 +58,18 @@ HBITMAP MakeImageStrip(int nSide)
     return hBitmap;
 }
 
-// The category's small (16) and large (32) images.
-void GiveImages(CZUDPRibbonCategory* pCategory)
+// A button with the next image of its category's strips.
+CZUDPRibbonButton* AddButton(CZUDPRibbonPanel* pPanel, UINT nID, LPCTSTR lpszText, BOOL bLarge)
+{
+    const int nImage = int(nID - kRibbonAppFirstCommand) % kImageCount;
+    auto* pButton = new CZUDPRibbonButton(nID, lpszText, nImage, bLarge ? nImage : -1);
+    pPanel->Add(pButton);
+    return pButton;
+}
+
+} // namespace
+
+void GiveCategoryImages(CZUDPRibbonCategory* pCategory)
 {
     for (BOOL bLarge : {FALSE, TRUE}) {
         const int nSide = bLarge ? 32 : 16;
@@ -71,17 +81,6 @@ void GiveImages(CZUDPRibbonCategory* pCategory)
         }
     }
 }
-
-// A button with the next image of its category's strips.
-CZUDPRibbonButton* AddButton(CZUDPRibbonPanel* pPanel, UINT nID, LPCTSTR lpszText, BOOL bLarge)
-{
-    const int nImage = int(nID - kRibbonAppFirstCommand) % kImageCount;
-    auto* pButton = new CZUDPRibbonButton(nID, lpszText, nImage, bLarge ? nImage : -1);
-    pPanel->Add(pButton);
-    return pButton;
-}
-
-} // namespace
 
 int CRibbonApplicationFrameWnd::CountOf(UINT nID) const
 {
@@ -157,7 +156,7 @@ bool RibbonApplicationFrame::Make(const CRect& rect, std::unique_ptr<CZUDPRibbon
     m_pRibbon.reset(new CRibbonApplicationBar);
     CRibbonApplicationBar& ribbon = *m_pRibbon;
     auto* pMainCategory = new CZUDPRibbonCategory(&ribbon, "File", 0, 0);
-    GiveImages(pMainCategory);
+    GiveCategoryImages(pMainCategory);
     CZUDPRibbonPanel* pFile = pMainCategory->AddPanel("File");
     AddButton(pFile, kRibbonAppNew, "&New", FALSE);
     AddButton(pFile, kRibbonAppOpen, "&Open...", FALSE);
@@ -171,7 +170,7 @@ bool RibbonApplicationFrame::Make(const CRect& rect, std::unique_ptr<CZUDPRibbon
     // Home: clipboard, font (colour and undo galleries), styles (120
     // items), editing (an edit and a drop-down button).
     auto* pHome = new CZUDPRibbonCategory(&ribbon, "Home\nH", 0, 0);
-    GiveImages(pHome);
+    GiveCategoryImages(pHome);
     CZUDPRibbonPanel* pClipboard = pHome->AddPanel("Clipboard\nZC");
     AddButton(pClipboard, kRibbonAppPaste, "Paste\nV", TRUE);
     AddButton(pClipboard, kRibbonAppCut, "Cut\nX", FALSE);
@@ -215,7 +214,7 @@ bool RibbonApplicationFrame::Make(const CRect& rect, std::unique_ptr<CZUDPRibbon
     };
     for (const auto& def : others) {
         auto* pCategory = new CZUDPRibbonCategory(&ribbon, def.name, 0, 0);
-        GiveImages(pCategory);
+        GiveCategoryImages(pCategory);
         CZUDPRibbonPanel* pPanel = pCategory->AddPanel(def.panel);
         bool bLarge = true;
         for (const auto& button : def.buttons) {

@@ -32,6 +32,11 @@ class CZUDPRibbonUndoButton;
 
 namespace trovtest {
 
+// Gives the category small (16) and large (32) image strips of eight
+// framed squares of their own colours (the application's icons), for its
+// elements' image indexes 0 to 7.
+void GiveCategoryImages(CZUDPRibbonCategory* pCategory);
+
 // The application's commands (the frame handles this range).
 enum RibbonAppCommand : UINT {
     kRibbonAppFirstCommand = 0x9100,

@@ -62,6 +62,10 @@ public:
     // Runs inside the loop once a menu shows, before it is answered (it
     // may choose the command, or the item by its index, to click there).
     std::function<void(CZUDPPopupMenu&)> whileOpen;
+    // When set, clicks the chosen item in place of the posted moves and
+    // click (the system's own mouse, say): the menu's items' bar and the
+    // item's middle there.
+    std::function<void(HWND hItems, CPoint client)> click;
     void Choose(UINT nID) { m_nChoice = nID; }
     void ChooseItemAt(int iItem) { m_iChoiceIndex = iItem; }
 
@@ -136,6 +140,10 @@ private:
             return;
         }
         const CPoint pt = pItem->Rect().CenterPoint();
+        if (click) {
+            click(pBar->m_hWnd, pt);
+            return;
+        }
         ::PostMessageA(pBar->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x - 2, pt.y));
         ::PostMessageA(pBar->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
         ::PostMessageA(pBar->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));

@@ -8,6 +8,7 @@
 #include "res/ui/commandbars.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/UserHandWin.h"
 #include "tests/ui/foundation/ImageStripFixtures.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -34,8 +35,9 @@ inline HWND ActiveWindowCalled(const char* pszCaption)
 inline HWND DialogControl(HWND hDialog, int nID) { return hDialog != nullptr ? ::GetDlgItem(hDialog, nID) : nullptr; }
 
 // The user at the button appearance dialog and the image editor, one
-// action for each step of a table: each posts what the mouse gives, and the
-// next step waits for what it opens, closes or draws.  The right click on a
+// action for each step of a table: each gives what the mouse gives (posted,
+// or the system's own: tests/common/UserHandWin.h), and the next step
+// waits for what it opens, closes or draws.  The right click on a
 // toolbar button in customization mode brings the button's menu, whose
 // track is the framework's seam (the test has it choose Button
 // Appearance...).
@@ -61,8 +63,7 @@ public:
     {
         m_hDialog = nullptr;
         const CPoint pt = bar.GetButtonAt(iButton)->rect.CenterPoint();
-        PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, bar.GetSafeHwnd(), pt);
-        PostMouse(WM_RBUTTONUP, 0, bar.GetSafeHwnd(), pt);
+        HandRightClick(bar.GetSafeHwnd(), pt);
         m_app.NextWhen("the appearance dialog",
                        [this] { return (m_hDialog = ActiveWindowCalled("Button Appearance")) != nullptr; });
     }
@@ -71,7 +72,7 @@ public:
     {
         m_app.Check(DialogControl(hWnd, nID) != nullptr && ::IsWindowEnabled(DialogControl(hWnd, nID)),
                     std::string(what) + " is there and enabled");
-        PostClick(DialogControl(hWnd, nID));
+        HandClick(DialogControl(hWnd, nID));
         m_app.NextWhen(what, std::move(done));
     }
     void ImageOnly()
@@ -107,8 +108,7 @@ public:
         if (pButton == nullptr)
             return;
         const CPoint pt = pList->ShownRect(pButton).CenterPoint();
-        PostPress(pList->GetSafeHwnd(), pt);
-        PostRelease(pList->GetSafeHwnd(), pt);
+        HandClickAt(pList->GetSafeHwnd(), pt);
         m_app.NextWhen("the image chosen", [this, pList, pButton] {
             return pList->GetSelectedButton() == pButton &&
                    ::IsWindowEnabled(DialogControl(m_hDialog, IDC_ZUDP_APPEARANCE_EDIT));
@@ -132,8 +132,7 @@ public:
         if (iButton < 0)
             return;
         const CPoint pt = tools.GetButtonAt(iButton)->rect.CenterPoint();
-        PostPress(tools.GetSafeHwnd(), pt);
-        PostRelease(tools.GetSafeHwnd(), pt);
+        HandClickAt(tools.GetSafeHwnd(), pt);
         m_app.NextWhen("the tool chosen", [this, nMode] { return Editor()->GetPaintArea().GetMode() == nMode; });
     }
     // A click on a pixel of the editor's picture with the tool it has; the
@@ -144,8 +143,7 @@ public:
         const CSize cell = area.GetCellSize();
         const COLORREF before = striptest::PixelOf(EditorBitmap(), pixel.x, pixel.y);
         const CPoint pt(1 + pixel.x * cell.cx + cell.cx / 2, 1 + pixel.y * cell.cy + cell.cy / 2);
-        PostPress(area.GetSafeHwnd(), pt);
-        PostRelease(area.GetSafeHwnd(), pt);
+        HandClickAt(area.GetSafeHwnd(), pt);
         m_app.NextWhen("the pixel drawn",
                        [this, pixel, before] { return striptest::PixelOf(EditorBitmap(), pixel.x, pixel.y) != before; });
     }

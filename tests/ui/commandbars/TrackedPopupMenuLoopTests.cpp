@@ -1063,7 +1063,7 @@ TEST(TrackedPopupMenuLoopTest, AnItemClickedWithTheSystemsMouseIsAnswered)
              const CZUDPToolbarButton* pHot = pBar->GetHotButtonObject();
              app.Check(pHot != nullptr && pHot->commandId == ID_VIEW_OWN, "the mouse over Own does not light it");
              app.Check(mouse.Press(nButton) != FALSE, "the press was not sent");
-             app.NextWhen("the press taken", [] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; });
+             app.NextWhen("the press taken", [] { return trovtest::InputTakenIn(QS_MOUSEBUTTON); });
          }},
         {"the button comes up on Own",
          [&] {
@@ -1092,7 +1092,7 @@ TEST(TrackedPopupMenuLoopTest, AnItemClickedWithTheSystemsMouseIsAnswered)
     trovtest::PumpPending();
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     EXPECT_EQ(0, (::GetAsyncKeyState(VK_LBUTTON) | ::GetAsyncKeyState(VK_RBUTTON)) & 0x8000) << "a button is left held";
-    EXPECT_EQ(0u, HIWORD(::GetQueueStatus(QS_MOUSEBUTTON))) << "a button's message is left queued";
+    EXPECT_TRUE(trovtest::InputTakenIn(QS_MOUSEBUTTON)) << "a button's message is left queued";
     owner.DestroyWindow();
     trovtest::PumpPending();
     ::DestroyMenu(owner.m_hMenu);

@@ -14,27 +14,48 @@
 // docked again after the restarts, what it gives when that follows the
 // sequence in the same run.
 //
+// A sequence is played one of four ways (Way): its input posted to the
+// window the player's own hit test finds, the cursor answered from the
+// framework's seam, or the system's own input (SendInput on the run's own
+// desktop: the system's hit test, capture, button state and double-click
+// timing, the real cursor); and its starts in this process, or each start
+// in a process of its own (the test program started again with the start's
+// request, tests/common/RoundTripStartWin.h), so that nothing a real
+// restart drops survives from one start to the next.  A seed's number
+// chooses its way; a named row says its own.
+//
+// The planner plans only what the user can do and reach when it comes; an
+// action the user could not do then is left out, counted and shown with
+// the failure, and a seed that skips more than a third of its actions
+// fails, as does a named row that skips one.  A played drag's words say
+// what its guides did ("..., which lit no marker: floated").
+//
 // The parts: the program (RoundTripProgram), the record of what the user
 // sees (Observe, RecordOf; compared by RecordDifferences of
 // tests/common/SeededSequence.h, which holds what every round-trip test
-// shares), the planner (CDockingPlanner),
-// the player (CDockingPlayer), and the round trip of one sequence
-// (CRoundTrip).  A failing seed is shrunk to its shortest failing sequence
-// and kept as a named row of DockingRoundTripTest.NamedSequences.
+// shares), the planner (CDockingPlanner), the user's hand (CPostedHand,
+// CSystemHand), the player (CDockingPlayer), one start (PlayStart), and
+// the round trip of one sequence (CRoundTrip).  A failing seed is shrunk
+// to its shortest failing sequence and kept as a named row of
+// DockingRoundTripTest.NamedSequences.
 //
 // The environment: TROV_ROUND_TRIP_SEEDS="first:count" plays a range of
 // seeds instead of the fixed list (scripts/round-trip), naming each with
-// its sequence; TROV_ROUND_TRIP_SHRINK shrinks each failing seed or row
-// and prints the row to keep; TROV_ROUND_TRIP_TIMES prints each action's
-// time and the guides' marker lit as its drag let go.
+// its sequence; TROV_ROUND_TRIP_INPUT (system, posted) and
+// TROV_ROUND_TRIP_PROCESSES (new, same) play every seed of the run one way;
+// TROV_ROUND_TRIP_SHRINK shrinks each failing seed or row and prints the
+// row to keep; TROV_ROUND_TRIP_TIMES prints each action's time and the
+// guides' marker lit as its drag let go.
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/RegistryValuesWin.h"
+#include "tests/common/RoundTripStartWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SeededSequence.h"
+#include "tests/common/UserHandWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RectText.h"
 #include "tests/common/ui/RoundTripRecord.h"
@@ -243,6 +264,7 @@ struct PaneState {
     int nVisibleTabs = 0;
     int iActiveTab = -1;
     int iShownTab = -1;         // the tab whose pane shows
+    bool bActiveTab = false;    // it is the active tab, which its tabbed pane's close button closes
     std::string tabs;           // their labels in order, the hidden ones marked
     HWND hGroup = nullptr;      // the group's slider (docked), the floating frame (floating)
     HWND hUnit = nullptr;       // the bar whose caption the user takes: its tabbed pane, or itself
@@ -328,6 +350,8 @@ std::vector<PaneState> Observe(TFrame& frame)
                     const bool bShown = pTabs->IsTabVisible(i) != FALSE;
                     state.nVisibleTabs += bShown ? 1 : 0;
                     CWnd* pTabPane = pTabs->GetTabWindow(i);
+                    if (pTabPane == pPane && i == state.iActiveTab)
+                        state.bActiveTab = true;
                     // Its own visibility: a pinned tabbed pane shows this
                     // pane when it slides out.
                     if (pTabPane != nullptr && (pTabPane->GetStyle() & WS_VISIBLE) != 0 && state.iShownTab < 0)
@@ -530,35 +554,95 @@ const char* ActCode(Act act)
     }
 }
 
+// What the guides showed as a drag let go, once the action was played.
+const int kNotPlayed = -3;  // not a drag of a pane, or not played yet
+const int kNoGuides = -2;   // the drag showed no guides
+const int kNoMarker = -1;   // no marker was lit
+
 struct Action {
     Act act;
     UINT pane = 0;
     UINT target = 0;
     int param = 0;
     bool bCtrl = false;
+    // Played: the guides' marker lit as the drag let go (kGuideSideLeft
+    // ... kGuideCentre), or kNoMarker, kNoGuides; what the action's words
+    // then say happened.
+    int lit = kNotPlayed;
+    // Played: an unpin whose pin, as the pane slid out, lay under another
+    // window (a floating frame): the user could not click it, and the pane
+    // slid back, still pinned.
+    bool bPinCovered = false;
 };
 
 const char* const kSideWords[] = {"left", "right", "top", "bottom", "floating"};
 
-// The action in the user's words.
+// The marker a drag names: a side guide, an arrow or the tab target; -1
+// for a drag onto no guide and for the other actions.
+int NamedMarker(const Action& a)
+{
+    switch (a.act) {
+    case Act::kDragToSideGuide:
+        return kGuideSideLeft + (a.param & 3);
+    case Act::kDragToArrow:
+        return kGuideCentralLeft + (a.param & 3);
+    case Act::kDragToTabs:
+        return kGuideCentre;
+    default:
+        return -1;
+    }
+}
+
+std::string MarkerWords(int nMarker)
+{
+    if (nMarker == kGuideCentre)
+        return "the tab target";
+    if (nMarker >= kGuideCentralLeft && nMarker <= kGuideCentralBottom)
+        return std::string("the ") + kSideWords[nMarker - kGuideCentralLeft] + " arrow";
+    if (nMarker >= kGuideSideLeft && nMarker <= kGuideSideBottom)
+        return std::string("the ") + kSideWords[nMarker - kGuideSideLeft] + " side guide";
+    return "no marker";
+}
+
+// What a played drag did where it differs from what it names: a marker
+// named that was not lit leaves the pane floating where it was let go.
+std::string DragOutcomeWords(const Action& a)
+{
+    const bool bNamesOne = NamedMarker(a) >= 0;
+    if (a.lit == kNotPlayed || (bNamesOne && a.lit == NamedMarker(a)) || (!bNamesOne && a.lit < 0))
+        return "";
+    if (a.lit == kNoGuides)
+        return ", which showed no guides: floated";
+    if (a.lit == kNoMarker)
+        return std::string(", which lit no marker: floated");
+    if (!bNamesOne)
+        return ", where " + MarkerWords(a.lit) + " was lit: docked by it";
+    return ", which lit " + MarkerWords(a.lit) + " instead: docked by it";
+}
+
+// The action in the user's words (a played drag says what it did).
 std::string Words(const Action& a)
 {
     const std::string pane = TitleOf(a.pane);
     const std::string ctrl = a.bCtrl ? " with Ctrl held" : "";
     switch (a.act) {
     case Act::kDragToSideGuide:
-        return pane + " dragged by its caption onto the " + kSideWords[a.param & 3] + " side guide";
+        return pane + " dragged by its caption onto the " + kSideWords[a.param & 3] + " side guide" +
+               DragOutcomeWords(a);
     case Act::kDragToArrow:
-        return pane + " dragged by its caption onto the " + kSideWords[a.param & 3] + " arrow over " + TitleOf(a.target);
+        return pane + " dragged by its caption onto the " + kSideWords[a.param & 3] + " arrow over " +
+               TitleOf(a.target) + DragOutcomeWords(a);
     case Act::kDragToTabs:
-        return pane + " dragged by its caption onto the tab target over " + TitleOf(a.target);
+        return pane + " dragged by its caption onto the tab target over " + TitleOf(a.target) + DragOutcomeWords(a);
     case Act::kDragToNowhere:
-        return pane + " dragged by its caption into the middle, onto no guide";
+        return pane + " dragged by its caption into the middle, onto no guide" + DragOutcomeWords(a);
     case Act::kDoubleClickCaption:
         return "a double click on " + pane + "'s caption";
     case Act::kPin:
         return pane + "'s pin clicked" + ctrl;
     case Act::kUnpin:
+        if (a.bPinCovered)
+            return pane + " slid out of its strip, its pin under another window, and back, still pinned";
         return pane + " slid out of its strip and its pin clicked" + ctrl;
     case Act::kDragGroupSlider:
         return pane + "'s group's slider dragged " + std::to_string(a.param) + " px";
@@ -629,8 +713,10 @@ bool CanDo(const Action& a, const std::vector<PaneState>& states, Kind kind, int
                t->hUnit != p->hUnit && !(p->where == Where::kFloating && p->hGroup == t->hGroup);
     case Act::kPin:
     case Act::kDragGroupSlider:
-    case Act::kClose:
         return p != nullptr && p->where == Where::kDocked;
+    case Act::kClose:
+        // A tabbed pane's close button closes its active tab.
+        return p != nullptr && p->where == Where::kDocked && (!p->bTab || p->bActiveTab);
     case Act::kUnpin:
         return p != nullptr && p->where == Where::kPinned;
     case Act::kDragSplitter:
@@ -773,21 +859,31 @@ public:
     const Program& ProgramOf() const { return m_program; }
     int Length() const { return m_nLength; }
 
-    Action Next(const std::vector<PaneState>& states, int nSplitters, const std::vector<Action>& done)
+    // The next action: one the user can do now and reach (no window lies
+    // where it begins), so that the sequence plays whole.
+    Action Next(const std::vector<PaneState>& states, int nSplitters, const std::vector<Action>& done,
+                const std::function<bool(const Action&)>& canReach)
     {
         // The last action planned was left out when the user could not do it.
         if (m_planned.size() > done.size())
             m_planned.pop_back();
-        std::vector<std::string> possible;
-        std::map<std::string, std::vector<Action>> candidates;
+        std::vector<std::string> possible, doable;
+        std::map<std::string, std::vector<Action>> candidates, unreached;
         for (Act act : kAllActs)
             for (const Action& a : Shapes(act, states))
                 if (CanDo(a, states, m_program.kind, nSplitters)) {
-                    std::vector<Action>& list = candidates[VariantOf(a, states)];
+                    const bool bReached = canReach(a);
+                    std::vector<Action>& list = (bReached ? candidates : unreached)[VariantOf(a, states)];
                     if (list.empty())
-                        possible.push_back(VariantOf(a, states));
+                        (bReached ? possible : doable).push_back(VariantOf(a, states));
                     list.push_back(a);
                 }
+        // (Should every action lie under a window, one is planned all the
+        // same: the user cannot do it, and it counts as skipped.)
+        if (possible.empty()) {
+            possible = doable;
+            candidates = unreached;
+        }
         const std::string variant = trovtest::PickKindFavouringRepeats(m_random, possible, m_planned, 30);
         m_planned.push_back(variant);
         return m_random.Pick(candidates[variant]);
@@ -863,6 +959,159 @@ void ParkSystemCursor(CWnd& frame)
 }
 
 // ---------------------------------------------------------------------------
+// The user's hand: the mouse and the keys as the player plays them, either
+// posted into the program's loop, each input delivered to the window the
+// player's own hit test finds, with the cursor the program reads answered
+// from the framework's seam; or the system's own input (SendInput on the
+// run's own desktop), so that the system's hit test, capture, button
+// state and double-click timing decide where each input goes, and the
+// program reads the real cursor.  An input that a loop of the program
+// takes in after the step (a click that opens a menu, or chooses in one)
+// is left to it; the others are taken in before the step goes on.
+
+class CUserHand {
+public:
+    virtual ~CUserHand() = default;
+    virtual bool System() const = 0;
+    virtual CPoint Cursor() const = 0;
+    // The mouse moves to a screen point (saying that the left button is
+    // held unless told it is not, when posted).
+    virtual void MoveTo(CPoint ptScreen, bool bButtonHeld = true) = 0;
+    virtual void Press(CPoint ptScreen) = 0;
+    virtual void Release(CPoint ptScreen) = 0;
+    virtual void DoubleClick(CPoint ptScreen) = 0;
+    // A left click, with Ctrl held when asked.
+    virtual void Click(CPoint ptScreen, bool bCtrl) = 0;
+    // The window a press at the point reaches.
+    virtual HWND WindowAt(CPoint ptScreen) const = 0;
+    // The mouse onto a client point of a window; a right click, or a left
+    // click there, which the program's loop takes in after the step.
+    virtual void MoveOnto(HWND hWnd, POINT client) = 0;
+    virtual void RightClickAt(HWND hWnd, POINT client) = 0;
+    virtual void ClickAt(HWND hWnd, POINT client) = 0;
+    // Escape, posted to the window given, or typed where the keys go.
+    virtual void Escape(HWND hWnd) = 0;
+};
+
+class CPostedHand : public CUserHand {
+public:
+    bool System() const override { return false; }
+    CPoint Cursor() const override { return m_input.Cursor(); }
+    void MoveTo(CPoint ptScreen, bool bButtonHeld) override { m_input.MoveTo(ptScreen, bButtonHeld ? MK_LBUTTON : 0); }
+    void Press(CPoint ptScreen) override { m_input.Press(ptScreen); }
+    void Release(CPoint ptScreen) override { m_input.Release(ptScreen); }
+    void DoubleClick(CPoint ptScreen) override { m_input.DoubleClick(ptScreen); }
+    void Click(CPoint ptScreen, bool bCtrl) override
+    {
+        std::unique_ptr<trovtest::HeldKey> ctrl;
+        if (bCtrl)
+            ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
+        m_input.Press(ptScreen);
+        m_input.Release(ptScreen);
+    }
+    HWND WindowAt(CPoint ptScreen) const override
+    {
+        HWND hWnd = nullptr;
+        m_input.HitTest(ptScreen, &hWnd);
+        return hWnd;
+    }
+    void MoveOnto(HWND hWnd, POINT client) override { trovtest::PostMouseMove(hWnd, client); }
+    void RightClickAt(HWND hWnd, POINT client) override { trovtest::RightClick(hWnd, client); }
+    void ClickAt(HWND hWnd, POINT client) override { trovtest::PostPressAndRelease(hWnd, client); }
+    void Escape(HWND hWnd) override { trovtest::PostKeyPress(hWnd, VK_ESCAPE); }
+
+private:
+    UserInput m_input{UserInput::Delivery::Posted};
+};
+
+class CSystemHand : public CUserHand {
+public:
+    bool System() const override { return true; }
+    CPoint Cursor() const override
+    {
+        POINT at = {};
+        ::GetCursorPos(&at);
+        return at;
+    }
+    void MoveTo(CPoint ptScreen, bool) override { Move(ptScreen); }
+    void Press(CPoint ptScreen) override
+    {
+        Move(ptScreen);
+        m_system.Press(VK_LBUTTON);
+        TakeIn();
+    }
+    void Release(CPoint ptScreen) override
+    {
+        Move(ptScreen);
+        Mouse().Release(VK_LBUTTON);
+        TakeIn();
+    }
+    // The four inputs at once: the system stamps them as they come and
+    // makes the second press a double click.
+    void DoubleClick(CPoint ptScreen) override
+    {
+        Move(ptScreen);
+        m_system.Press(VK_LBUTTON);
+        Mouse().Release(VK_LBUTTON);
+        Mouse().Press(VK_LBUTTON);
+        Mouse().Release(VK_LBUTTON);
+        TakeIn();
+    }
+    void Click(CPoint ptScreen, bool bCtrl) override
+    {
+        Move(ptScreen);
+        if (bCtrl)
+            m_system.Keyboard().Press(VK_CONTROL);
+        m_system.Press(VK_LBUTTON);
+        Mouse().Release(VK_LBUTTON);
+        if (bCtrl)
+            m_system.Keyboard().Release(VK_CONTROL);
+        TakeIn();
+    }
+    HWND WindowAt(CPoint ptScreen) const override { return ::WindowFromPoint(ptScreen); }
+    void MoveOnto(HWND hWnd, POINT client) override
+    {
+        trovtest::HandMoveTo(hWnd, client);
+        TakeIn();
+    }
+    void RightClickAt(HWND hWnd, POINT client) override
+    {
+        MoveOnto(hWnd, client);
+        trovtest::HandRightClick(hWnd, client);
+    }
+    void ClickAt(HWND hWnd, POINT client) override
+    {
+        MoveOnto(hWnd, client);
+        trovtest::HandClickAt(hWnd, client);
+    }
+    void Escape(HWND hWnd) override { trovtest::HandKeyPress(hWnd, VK_ESCAPE); }
+
+private:
+    trovtest::CSystemMouse& Mouse() { return m_system.Mouse(); }
+    void Move(CPoint ptScreen)
+    {
+        Mouse().MoveTo(ptScreen);
+        TakeIn();
+    }
+    // The program's loop takes the input in (through its pre-translation),
+    // and what it posted meanwhile, before the step goes on.
+    static void TakeIn()
+    {
+        trovtest::PumpUntil([] { return trovtest::InputTakenIn(); });
+        trovtest::PumpPending();
+    }
+
+    trovtest::CSystemInputScope m_system;
+};
+
+std::unique_ptr<CUserHand> MakeHand(bool bSystem)
+{
+    if (bSystem)
+        return std::make_unique<CSystemHand>();
+    return std::make_unique<CPostedHand>();
+}
+
+// ---------------------------------------------------------------------------
 // The player: an action as the steps of the user's mouse (and Ctrl) in the
 // program's loop.  Each step finds the windows again; an action the user
 // cannot do when it comes (the pane is no longer where it was) is left out
@@ -871,7 +1120,10 @@ void ParkSystemCursor(CWnd& frame)
 template <class TFrame>
 class CDockingPlayer {
 public:
-    CDockingPlayer(CScriptedApp& app, TFrame& frame, Kind kind) : m_app(app), m_frame(frame), m_kind(kind) {}
+    CDockingPlayer(CScriptedApp& app, TFrame& frame, Kind kind, bool bSystemInput)
+        : m_app(app), m_frame(frame), m_kind(kind), m_pHand(MakeHand(bSystemInput))
+    {
+    }
 
     // The steps of the action; `skipped` tells afterwards whether it could
     // not be done.
@@ -879,11 +1131,17 @@ public:
     {
         m_action = action;
         m_bSkipped = false;
+        m_whyNot.clear();
+        m_nLitMarker = kNotPlayed;
+        m_bPinCovered = false;
         std::vector<CScriptedApp::NamedStep> steps;
         steps.push_back({"the user can do it", [this] {
                              const std::vector<PaneState> states = Observe(m_frame);
-                             m_bSkipped = !CanDo(m_action, states, m_kind, int(Splitters(m_frame).size())) ||
-                                          !Reachable();
+                             if (!CanDo(m_action, states, m_kind, int(Splitters(m_frame).size())))
+                                 m_whyNot = "it could not be done then";
+                             else if (!Reachable())
+                                 m_whyNot = "another window lay where it begins";
+                             m_bSkipped = !m_whyNot.empty();
                          }});
         auto add = [&steps, this](const char* what, std::function<void()> run) {
             steps.push_back({what, [this, run] {
@@ -898,7 +1156,7 @@ public:
         case Act::kDragToNowhere:
             // The mouse comes onto the caption in a step of its own (a tip
             // shown where it rested goes as it comes), then presses it.
-            add("the user moves to the caption", [this] { m_input.MoveTo(HandlePoint(), 0); });
+            add("the user moves to the caption", [this] { m_input.MoveTo(HandlePoint(), false); });
             add("and presses it", [this] { m_input.Press(HandlePoint()); });
             // A docked pane comes loose once the mouse, still on its caption,
             // has moved further than a drag's threshold.
@@ -912,31 +1170,39 @@ public:
             add("onto the guide", [this] { MoveOntoTheGuide(); });
             add("and lets go", [this] {
                 CZUDPSmartDockingManager* pGuides = m_frame.GetDockManager()->GetSmartDockingManager();
-                m_nLitMarker = pGuides != nullptr ? pGuides->m_nMarker : -2;
+                m_nLitMarker = pGuides != nullptr ? pGuides->m_nMarker : kNoGuides;
                 m_input.Release(m_input.Cursor());
             });
             break;
         case Act::kDoubleClickCaption:
             // The mouse comes onto the caption in a step of its own (a tip
             // shown where it rested goes as it comes), then double-clicks it.
-            add("the user moves to the caption", [this] { m_input.MoveTo(HandlePoint(), 0); });
+            add("the user moves to the caption", [this] { m_input.MoveTo(HandlePoint(), false); });
             add("and double-clicks it", [this] { m_input.DoubleClick(HandlePoint()); });
             break;
         case Act::kPin:
-            add("the user moves to the pin", [this] { m_input.MoveTo(PinPoint(), 0); });
+            add("the user moves to the pin", [this] { m_input.MoveTo(PinPoint(), false); });
             add("and clicks it", [this] { ClickWithCtrl(PinPoint()); });
             break;
         case Act::kUnpin:
             add("the user rests the mouse on the pane's button on its strip",
-                [this] { m_input.MoveTo(StripButtonPoint(), 0); });
+                [this] { m_input.MoveTo(StripButtonPoint(), false); });
             add("the pane slides out", [this] {
                 // (A tab slides out in its tabbed pane.)
                 m_app.Check(trovtest::PumpUntil([this] { return !Unit()->IsSliding() && Unit()->IsWindowVisible(); }),
                             "resting on its button did not bring " + TitleOf(m_action.pane) + " out");
             });
-            add("the user moves into the pane", [this] { m_input.MoveTo(trovtest::WindowRectOf(*Unit()).CenterPoint(), 0); });
-            add("and to its pin", [this] { m_input.MoveTo(PinPoint(), 0); });
-            add("and clicks it", [this] { ClickWithCtrl(PinPoint()); });
+            add("the user moves into the pane", [this] { m_input.MoveTo(trovtest::WindowRectOf(*Unit()).CenterPoint(), false); });
+            add("and to its pin", [this] { m_input.MoveTo(PinPoint(), false); });
+            add("and clicks it", [this] {
+                // A floating frame may lie over the pin of the pane slid
+                // out: the user cannot click it there.
+                HWND hUnder = m_input.WindowAt(PinPoint());
+                const HWND hUnit = Unit()->GetSafeHwnd();
+                m_bPinCovered = hUnder != hUnit && !::IsChild(hUnit, hUnder);
+                if (!m_bPinCovered)
+                    ClickWithCtrl(PinPoint());
+            });
             break;
         case Act::kDragGroupSlider:
         case Act::kDragSplitter:
@@ -945,7 +1211,7 @@ public:
             add("the user moves to the slider", [this] {
                 CZUDPSlider* pSlider = Slider();
                 if (pSlider != nullptr)
-                    m_input.MoveTo(trovtest::WindowRectOf(*pSlider).CenterPoint(), 0);
+                    m_input.MoveTo(trovtest::WindowRectOf(*pSlider).CenterPoint(), false);
             });
             add("and presses it", [this] {
                 CZUDPSlider* pSlider = Slider();
@@ -962,7 +1228,7 @@ public:
             break;
         case Act::kClose:
             add("the user moves to the close button",
-                [this] { m_input.MoveTo(trovtest::CaptionButtonPoint(*Unit(), ZUDP_PANE_HIT_CLOSE), 0); });
+                [this] { m_input.MoveTo(trovtest::CaptionButtonPoint(*Unit(), ZUDP_PANE_HIT_CLOSE), false); });
             add("and clicks it", [this] {
                 const CPoint at = trovtest::CaptionButtonPoint(*Unit(), ZUDP_PANE_HIT_CLOSE);
                 m_input.Press(at);
@@ -975,14 +1241,14 @@ public:
                 // The mouse comes onto the toolbar in a step of its own (a
                 // tip shown where it rested goes as it comes), then
                 // right-clicks it.
-                const trovtest::MouseOntoThenPressSteps rightClick = trovtest::MouseOntoThenPress(
+                const trovtest::MouseOntoThenPressSteps rightClick = OntoThenPress(
                     [this](HWND& hWnd, POINT& client) {
                         CPoint screen;
                         hWnd = BarsMenuPoint(screen);
                         client = screen;
                         return hWnd != nullptr && ::ScreenToClient(hWnd, &client);
                     },
-                    [](HWND hWnd, POINT client) { trovtest::RightClick(hWnd, client); });
+                    [this](HWND hWnd, POINT client) { m_input.RightClickAt(hWnd, client); });
                 add("the user moves to the toolbar", [rightClick] { rightClick.onto(); });
                 add("and right-clicks it", [this, rightClick] {
                     CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
@@ -999,9 +1265,9 @@ public:
             {
                 // The mouse comes onto the item in a step of its own (a tip
                 // shown where it rested goes as it comes), then clicks it.
-                const trovtest::MouseOntoThenPressSteps click = trovtest::MouseOntoThenPress(
+                const trovtest::MouseOntoThenPressSteps click = OntoThenPress(
                     [this](HWND& hWnd, POINT& client) { return BarsMenuItem(hWnd, client); },
-                    [](HWND hWnd, POINT client) { trovtest::PostPressAndRelease(hWnd, client); });
+                    [this](HWND hWnd, POINT client) { m_input.ClickAt(hWnd, client); });
                 add("the mouse onto the pane's item", [this, click] {
                     CZUDPPopupMenu* pPopup = g_activePopupMenu;
                     std::string listed;
@@ -1018,7 +1284,7 @@ public:
                     m_app.Check(!bBarsMenu || bListed, "the bars menu does not list " + TitleOf(m_action.pane) +
                                                            " (it lists " + listed + "; " + m_barsMenuPlace + ")");
                     if (!bListed) {
-                        trovtest::PostKeyPress(pPopup->GetSafeHwnd(), VK_ESCAPE);
+                        m_input.Escape(pPopup->GetSafeHwnd());
                         m_app.NextWhen("the bars menu closed", [] { return g_activePopupMenu == nullptr; });
                         return;
                     }
@@ -1046,7 +1312,7 @@ public:
                 // The mouse comes onto the pane in a step of its own (a tip
                 // shown where it rested goes as it comes), then right-clicks
                 // it.
-                const trovtest::MouseOntoThenPressSteps rightClick = trovtest::MouseOntoThenPress(
+                const trovtest::MouseOntoThenPressSteps rightClick = OntoThenPress(
                     [this](HWND& hWnd, POINT& client) {
                         CZUDPDockingControlBar* pPane = Pane(m_action.pane);
                         CRect rect;
@@ -1055,10 +1321,11 @@ public:
                         client = rect.CenterPoint();
                         return true;
                     },
-                    [](HWND hWnd, POINT client) { trovtest::RightClick(hWnd, client); });
+                    [this](HWND hWnd, POINT client) { m_input.RightClickAt(hWnd, client); });
                 add("the user moves into the pane", [rightClick] { rightClick.onto(); });
                 add("and right-clicks it and chooses Tabbed Document", [this, rightClick] {
                     m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>(ZUDP_IDM_TABBED_DOCUMENT);
+                    ChooseByHand(*m_pChooser);
                     rightClick.press();
                     m_app.NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
                 });
@@ -1070,14 +1337,14 @@ public:
                 // The mouse comes onto the document's tab, or the document,
                 // in a step of its own (a tip shown where it rested goes as
                 // it comes), then right-clicks it.
-                const trovtest::MouseOntoThenPressSteps rightClick = trovtest::MouseOntoThenPress(
+                const trovtest::MouseOntoThenPressSteps rightClick = OntoThenPress(
                     [this](HWND& hWnd, POINT& client) {
                         CPoint at;
                         hWnd = DocumentMenuPoint(at);
                         client = at;
                         return hWnd != nullptr && ::ScreenToClient(hWnd, &client);
                     },
-                    [](HWND hWnd, POINT client) { trovtest::RightClick(hWnd, client); });
+                    [this](HWND hWnd, POINT client) { m_input.RightClickAt(hWnd, client); });
                 add("the user moves to the document's tab, or the document", [rightClick] { rightClick.onto(); });
                 add("and right-clicks it and chooses Tabbed Document", [this, rightClick] {
                     CPoint at;
@@ -1093,6 +1360,7 @@ public:
                         m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>();
                         m_pChooser->ChooseItemAt(0);
                     }
+                    ChooseByHand(*m_pChooser);
                     rightClick.press();
                     m_app.NextWhen("the menu closed", [] { return g_activePopupMenu == nullptr; });
                 });
@@ -1102,7 +1370,7 @@ public:
         case Act::kMoveToolbar:
             // The mouse comes onto the gripper in a step of its own (a tip
             // shown where it rested goes as it comes), then presses it.
-            add("the user moves to the toolbar's gripper", [this] { m_input.MoveTo(ToolbarGrip(), 0); });
+            add("the user moves to the toolbar's gripper", [this] { m_input.MoveTo(ToolbarGrip(), false); });
             add("and presses it", [this] { m_input.Press(ToolbarGrip()); });
             // A floating toolbar docks only once it has rested over a dock
             // site for the dock delay (its frame's move timer runs meanwhile),
@@ -1126,7 +1394,7 @@ public:
             add("the user moves to the tab", [this] {
                 CPoint at;
                 if (TabPoint(at))
-                    m_input.MoveTo(at, 0);
+                    m_input.MoveTo(at, false);
             });
             add("and clicks it", [this] {
                 CPoint at;
@@ -1143,7 +1411,7 @@ public:
         // and the system tells a window that comes under it of a move
         // there (a pane docked with its pin under it takes the mouse).
         steps.push_back({"the mouse goes away", [this] {
-                             m_input.MoveTo(Away(), 0);
+                             m_input.MoveTo(Away(), false);
                              ParkSystemCursor(m_frame);
                              trovtest::PumpUntil([this] { return NothingSlidOut(); });
                          }});
@@ -1151,11 +1419,44 @@ public:
     }
 
     bool Skipped() const { return m_bSkipped; }
+    // Whether the unpin found the pin under another window.
+    bool PinCovered() const { return m_bPinCovered; }
+    // Why the user could not do it.
+    const std::string& WhyNot() const { return m_whyNot; }
+    // Whether the user can do the action and reach where it begins now:
+    // what the planner plans from.
+    bool CanReach(const Action& action)
+    {
+        const Action now = m_action;
+        m_action = action;
+        const bool bReaches = Reachable();
+        m_action = now;
+        return bReaches;
+    }
     // The guides' marker lit as the drag let go (-1 none).
     int LitMarker() const { return m_nLitMarker; }
 
 private:
     CZUDPDockingControlBar* Pane(UINT nID) { return m_frame.Pane(nID); }
+    // The mouse onto the place `where` finds, in a step of its own (a tip
+    // shown where it rested goes as it comes), then what `press` does
+    // there, found again as the press comes.
+    trovtest::MouseOntoThenPressSteps OntoThenPress(std::function<bool(HWND& hWnd, POINT& client)> where,
+                                                    std::function<void(HWND hWnd, POINT client)> press)
+    {
+        return {[this, where] {
+                    HWND hWnd = nullptr;
+                    POINT client = {};
+                    if (where(hWnd, client))
+                        m_input.MoveOnto(hWnd, client);
+                },
+                [where, press] {
+                    HWND hWnd = nullptr;
+                    POINT client = {};
+                    if (where(hWnd, client))
+                        press(hWnd, client);
+                }};
+    }
     // The bar whose caption the user takes: the pane's tabbed pane, or the
     // pane.
     CZUDPDockingControlBar* Unit()
@@ -1257,7 +1558,7 @@ private:
             return true;
         }
         HWND hUnder = nullptr;
-        m_input.HitTest(at, &hUnder);
+        hUnder = m_input.WindowAt(at);
         return hWnd != nullptr && (hUnder == hWnd || ::IsChild(hWnd, hUnder));
     }
     // Where the user right-clicks to dock a document again, and the window
@@ -1275,7 +1576,7 @@ private:
                     for (int x = rect.left + 2; x < rect.right - 2; x += nStep) {
                         at = CPoint(x, y);
                         HWND hUnder = nullptr;
-                        m_input.HitTest(at, &hUnder);
+                        hUnder = m_input.WindowAt(at);
                         if (hUnder == hWnd || ::IsChild(hWnd, hUnder))
                             return true;
                     }
@@ -1313,7 +1614,7 @@ private:
         };
         auto reaches = [this](CPoint point, CWnd& wnd) {
             HWND hUnder = nullptr;
-            m_input.HitTest(point, &hUnder);
+            hUnder = m_input.WindowAt(point);
             return hUnder == wnd.GetSafeHwnd();
         };
         // Past the toolbar's last button, along it (a floating toolbar
@@ -1464,13 +1765,16 @@ private:
         for (int i = 0; i < 4 && pGuides->m_nMarker >= 0; ++i)
             trovtest::MoveInSteps(m_input, m_input.Cursor() + CSize(45, 35), 2);
     }
+    // The tracked menu's item chosen with the user's hand: the system's
+    // mouse clicks it when the hand is the system's.
+    void ChooseByHand(trovtest::CTrackedMenuChooser& chooser)
+    {
+        if (m_input.System())
+            chooser.click = [this](HWND hItems, CPoint client) { m_input.ClickAt(hItems, client); };
+    }
     void ClickWithCtrl(CPoint at)
     {
-        std::unique_ptr<trovtest::HeldKey> ctrl;
-        if (m_action.bCtrl)
-            ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
-        m_input.Press(at);
-        m_input.Release(at);
+        m_input.Click(at, m_action.bCtrl);
         trovtest::PumpUntil([this] { return NothingSliding(); });
     }
     // The panes and their tabbed panes, which slide with their tabs.
@@ -1505,7 +1809,8 @@ private:
     CScriptedApp& m_app;
     TFrame& m_frame;
     Kind m_kind;
-    UserInput m_input{UserInput::Delivery::Posted};
+    std::unique_ptr<CUserHand> m_pHand;
+    CUserHand& m_input = *m_pHand;
     // The floating frames waiting to dock where they rest: a frame's move
     // timer runs from the move that brought it over a dock site until it
     // docks or leaves the site.
@@ -1523,8 +1828,10 @@ private:
                                                      }};
     Action m_action{Act::kMoveToolbar};
     bool m_bSkipped = false;
+    std::string m_whyNot;
     bool m_bHorizontalSlider = false;
-    int m_nLitMarker = -1;
+    int m_nLitMarker = kNotPlayed;
+    bool m_bPinCovered = false;
     std::string m_barsMenuPlace;
     std::unique_ptr<trovtest::CTrackedMenuChooser> m_pChooser;
 };
@@ -1554,73 +1861,430 @@ std::vector<Action> ComebackActions(const std::vector<PaneState>& atClose)
 template <class TFrame>
 using AppOf = std::conditional_t<std::is_same_v<TFrame, CMDIFrame>, trovtest::CMDIWorkspaceApp, trovtest::CWorkspaceApp>;
 
+// How a sequence is played (tests/common/SeededSequence.h).
+using Way = trovtest::RoundTripWay;
+using trovtest::WayCode;
+using trovtest::WayOfSeed;
+using trovtest::WayWords;
+
+// An action the user could not do when it came, and why.
+struct Skip {
+    Action action;
+    std::string why;
+};
+
+std::string Words(const std::vector<Skip>& skipped)
+{
+    std::string text;
+    for (const Skip& skip : skipped)
+        text += (text.empty() ? "" : "; ") + Words(skip.action) + " (" + skip.why + ")";
+    return text;
+}
+
+// What one start of the program is asked to do: in which registry key,
+// with which hand; the sequence (planned from a seed as it is played, or
+// the actions of a list, each when the user can do it; or none), then the
+// `after` actions.
+struct StartRequest {
+    Program program;
+    bool bSystemInput = false;
+    CString company;
+    bool bSeed = false;
+    std::uint64_t seed = 0;
+    std::vector<Action> actions;
+    std::vector<Action> after;
+};
+
+// What one start did and showed.
+struct StartResult {
+    bool bClosed = false;              // the program was made, and closed as the user closes it
+    std::vector<Action> played;        // the sequence's actions done, each with what its drag lit
+    std::vector<std::string> variants; // the variant of each, as it began
+    std::vector<Skip> skipped;         // the sequence's actions the user could not do
+    Record record;                     // what showed at the close
+    Record beforeAfter;                // what showed before the `after` actions
+    std::vector<Action> comebacks;     // what undoes what the close left away from its place
+    std::vector<Action> skippedAfter;  // the `after` actions the user could not do
+    std::string failure;               // lines, each after "\n  "
+};
+
+// A start's request and result as lines of a file, for a start in a new
+// process.
+std::string ActionText(const Action& a)
+{
+    return std::to_string(int(a.act)) + " " + std::to_string(a.pane) + " " + std::to_string(a.target) + " " +
+           std::to_string(a.param) + " " + (a.bCtrl ? "1" : "0") + " " + std::to_string(a.lit) + " " +
+           (a.bPinCovered ? "1" : "0");
+}
+bool ReadAction(const std::string& text, Action& a)
+{
+    int act = 0, ctrl = 0, covered = 0;
+    unsigned pane = 0, target = 0;
+    if (std::sscanf(text.c_str(), "%d %u %u %d %d %d %d", &act, &pane, &target, &a.param, &ctrl, &a.lit, &covered) !=
+            7 ||
+        act < 0 || act > int(Act::kBarsMenuItem))
+        return false;
+    a.act = Act(act);
+    a.pane = pane;
+    a.target = target;
+    a.bCtrl = ctrl != 0;
+    a.bPinCovered = covered != 0;
+    return true;
+}
+std::string FieldText(const Field& f)
+{
+    return trovtest::EscapedField(f.owner) + "\t" + trovtest::EscapedField(f.name) + "\t" +
+           trovtest::EscapedField(f.text) + "\t" + (f.bRect ? "1" : "0") + " " + std::to_string(f.left) + " " +
+           std::to_string(f.top) + " " + std::to_string(f.right) + " " + std::to_string(f.bottom);
+}
+bool ReadField(const std::string& text, Field& f)
+{
+    const size_t a = text.find('\t'), b = a == std::string::npos ? a : text.find('\t', a + 1),
+                 c = b == std::string::npos ? b : text.find('\t', b + 1);
+    if (c == std::string::npos)
+        return false;
+    f.owner = trovtest::UnescapedField(text.substr(0, a));
+    f.name = trovtest::UnescapedField(text.substr(a + 1, b - a - 1));
+    f.text = trovtest::UnescapedField(text.substr(b + 1, c - b - 1));
+    int bRect = 0;
+    if (std::sscanf(text.c_str() + c + 1, "%d %ld %ld %ld %ld", &bRect, &f.left, &f.top, &f.right, &f.bottom) != 5)
+        return false;
+    f.bRect = bRect != 0;
+    return true;
+}
+
+std::string RequestText(const StartRequest& r)
+{
+    std::string text = "program " + std::to_string(int(r.program.kind)) + " " + (r.program.bTextButtons ? "1" : "0") +
+                       " " + (r.program.bToolsWithId ? "1" : "0") + "\n";
+    text += std::string("input ") + (r.bSystemInput ? "system" : "posted") + "\n";
+    text += "company " + trovtest::EscapedField((LPCTSTR)r.company) + "\n";
+    if (r.bSeed)
+        text += "seed " + std::to_string(r.seed) + "\n";
+    for (const Action& a : r.actions)
+        text += "action " + ActionText(a) + "\n";
+    for (const Action& a : r.after)
+        text += "after " + ActionText(a) + "\n";
+    return text;
+}
+bool ReadRequest(const std::string& text, StartRequest& r)
+{
+    bool bProgram = false, bCompany = false;
+    for (const auto& [tag, value] : trovtest::TaggedLines(text)) {
+        Action a{Act::kMoveToolbar};
+        int kind = 0, bText = 0, bTools = 0;
+        if (tag == "program" && std::sscanf(value.c_str(), "%d %d %d", &kind, &bText, &bTools) == 3) {
+            r.program = Program{Kind(kind), bText != 0, bTools != 0};
+            bProgram = true;
+        } else if (tag == "input") {
+            r.bSystemInput = value == "system";
+        } else if (tag == "company") {
+            r.company = trovtest::UnescapedField(value).c_str();
+            bCompany = true;
+        } else if (tag == "seed") {
+            r.bSeed = true;
+            r.seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if ((tag == "action" || tag == "after") && ReadAction(value, a)) {
+            (tag == "action" ? r.actions : r.after).push_back(a);
+        } else {
+            return false;
+        }
+    }
+    return bProgram && bCompany;
+}
+
+std::string ResultText(const StartResult& r)
+{
+    std::string text = std::string("closed ") + (r.bClosed ? "1" : "0") + "\n";
+    for (const Action& a : r.played)
+        text += "played " + ActionText(a) + "\n";
+    for (const std::string& variant : r.variants)
+        text += "variant " + trovtest::EscapedField(variant) + "\n";
+    for (const Skip& skip : r.skipped)
+        text += "skipped " + ActionText(skip.action) + "\t" + trovtest::EscapedField(skip.why) + "\n";
+    for (const Field& f : r.record)
+        text += "record " + FieldText(f) + "\n";
+    for (const Field& f : r.beforeAfter)
+        text += "before " + FieldText(f) + "\n";
+    for (const Action& a : r.comebacks)
+        text += "comeback " + ActionText(a) + "\n";
+    for (const Action& a : r.skippedAfter)
+        text += "skippedafter " + ActionText(a) + "\n";
+    text += "failure " + trovtest::EscapedField(r.failure) + "\n";
+    return text;
+}
+bool ReadResult(const std::string& text, StartResult& r)
+{
+    bool bClosed = false, bFailure = false;
+    for (const auto& [tag, value] : trovtest::TaggedLines(text)) {
+        Action a{Act::kMoveToolbar};
+        Field f;
+        if (tag == "closed") {
+            r.bClosed = value == "1";
+            bClosed = true;
+        } else if (tag == "variant") {
+            r.variants.push_back(trovtest::UnescapedField(value));
+        } else if (tag == "skipped" && value.find('\t') != std::string::npos && ReadAction(value, a)) {
+            r.skipped.push_back({a, trovtest::UnescapedField(value.substr(value.find('\t') + 1))});
+        } else if ((tag == "record" || tag == "before") && ReadField(value, f)) {
+            (tag == "record" ? r.record : r.beforeAfter).push_back(f);
+        } else if ((tag == "played" || tag == "comeback" || tag == "skippedafter") && ReadAction(value, a)) {
+            (tag == "played" ? r.played : tag == "comeback" ? r.comebacks : r.skippedAfter).push_back(a);
+        } else if (tag == "failure") {
+            r.failure = trovtest::UnescapedField(value);
+            bFailure = true;
+        } else {
+            return false;
+        }
+    }
+    return bClosed && bFailure;
+}
+
+// The settings every start of the program runs with, in the test's
+// process and in a start's own: the guides, a context menu manager (the
+// pane's and the document tab's menus), and no drawing on the desktop.
+struct StartSettings {
+    StartSettings() { CZUDPDockManager::SetGlobalDockMode(128); }
+    ~StartSettings() { CZUDPDockManager::SetGlobalDockMode(m_dwDockMode); }
+    StartSettings(const StartSettings&) = delete;
+    StartSettings& operator=(const StartSettings&) = delete;
+
+    const DWORD m_dwDockMode = CZUDPDockManager::GetGlobalDockMode();
+    CZUDPContextMenuManager m_menus;
+    ScopedSeam<BOOL(HWND)> m_lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> m_dragSeam{g_dockingSeams.drawDragRect,
+                                                                      [](const RECT*, SIZE, const RECT*, SIZE) {}};
+};
+
+// What the planner plans from: what shows, the splitters, the actions done,
+// and whether the user can reach where an action begins.
+struct Scene {
+    const std::vector<PaneState>& states;
+    int nSplitters;
+    const std::vector<Action>& done;
+    std::function<bool(const Action&)> canReach;
+};
+// The next action of a sequence, or false when it is over.
+using NextAction = std::function<bool(const Scene&, Action&)>;
+
+NextAction ActionsOf(std::vector<Action> actions)
+{
+    auto pNext = std::make_shared<size_t>(0);
+    return [actions, pNext](const Scene&, Action& a) {
+        if (*pNext >= actions.size())
+            return false;
+        a = actions[(*pNext)++];
+        return true;
+    };
+}
+NextAction PlanOf(std::uint64_t seed)
+{
+    auto planner = std::make_shared<CDockingPlanner>(seed);
+    return [planner](const Scene& scene, Action& a) {
+        if (int(scene.done.size()) >= planner->Length())
+            return false;
+        a = planner->Next(scene.states, scene.nSplitters, scene.done, scene.canReach);
+        return true;
+    };
+}
+
+// One start of the program: made from its resources, the sequence played
+// (each action planned on what the user sees then), then the `after`
+// actions, then what shows recorded, and the user closes it.  An action's
+// failing steps end the sequence; the start is not closed when the
+// program could not be made or did not close.  With bNoteProgress every
+// step says that the start goes on (a start in a process of its own).
+template <class TFrame>
+StartResult PlayStart(AppOf<TFrame>& app, const StartRequest& request, bool bNoteProgress)
+{
+    StartResult result;
+    // A start of the program is a new process: the commands' images
+    // are only those this start gives them.
+    GetCommandManager()->ResetAllImages();
+    const Program program = request.program;
+    auto* pFrame = new TFrame([program](TFrame& frame) { return RoundTripProgram(frame, program); });
+    // (the frame deletes itself with its window)
+    if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
+        result.failure += "\n  the program's main frame was not made";
+        return result;
+    }
+    if constexpr (std::is_same_v<TFrame, CMDIFrame>)
+        pFrame->LoadMDIState(nullptr);
+    // Each start finds the system's cursor off the program, wherever
+    // an earlier program of the process (or an earlier test) left it.
+    ParkSystemCursor(*pFrame);
+    // A program shows its main window active as it starts; with the
+    // posted input it stays inactive, as other programs share the desktop.
+    if (request.bSystemInput) {
+        pFrame->ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(pFrame->GetSafeHwnd());
+    } else {
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+    const HWND hFrame = pFrame->GetSafeHwnd();
+    CDockingPlayer<TFrame> player(app, *pFrame, program.kind, request.bSystemInput);
+    auto noted = [bNoteProgress](std::vector<CScriptedApp::NamedStep> steps, const std::string& which) {
+        if (bNoteProgress)
+            for (CScriptedApp::NamedStep& step : steps)
+                step.run = [run = step.run, what = which + ": " + step.what] {
+                    trovtest::NoteStartProgress(what);
+                    run();
+                };
+        return steps;
+    };
+    auto play = [&](const Action& action, const std::string& which) {
+        const DWORD dwStart = ::GetTickCount();
+        const std::vector<std::string> failures = app.RunTable(pFrame, noted(player.Steps(action), which));
+        if (std::getenv("TROV_ROUND_TRIP_TIMES") != nullptr)
+            std::printf("  %lu ms, marker %d%s: %s\n", ::GetTickCount() - dwStart, player.LitMarker(),
+                        player.Skipped() ? ", skipped" : "", Words(action).c_str());
+        if (!failures.empty()) {
+            std::string joined = CScriptedApp::Joined(failures);
+            while (!joined.empty() && joined.back() == '\n')
+                joined.pop_back();
+            result.failure += "\n  " + which + " (" + Words(action) + "): " + joined;
+            return false;
+        }
+        return true;
+    };
+    NextAction next = request.bSeed ? PlanOf(request.seed) : ActionsOf(request.actions);
+    if (request.bSeed || !request.actions.empty()) {
+        Action action{Act::kMoveToolbar};
+        std::vector<PaneState> states = Observe(*pFrame);
+        const std::function<bool(const Action&)> canReach = [&player](const Action& a) { return player.CanReach(a); };
+        bool bPlayed = true;
+        // (A planner that kept planning what the user cannot do would
+        // never end: the sequence ends once it skipped as many actions as
+        // the longest sequence has.)
+        while (bPlayed && result.skipped.size() <= 12 &&
+               next(Scene{states, int(Splitters(*pFrame).size()), result.played, canReach}, action)) {
+            const std::string variant = VariantOf(action, states);
+            bPlayed = play(action, "step " + std::to_string(result.played.size() + result.skipped.size() + 1));
+            if (!player.Skipped()) {
+                Action done = action;
+                done.lit = player.LitMarker();
+                done.bPinCovered = player.PinCovered();
+                result.played.push_back(done);
+                result.variants.push_back(variant);
+            } else {
+                result.skipped.push_back({action, player.WhyNot()});
+            }
+            states = Observe(*pFrame);
+        }
+    }
+    if (!request.after.empty())
+        result.beforeAfter = RecordOf(*pFrame);
+    const std::string afterWhat = !request.bSeed && request.actions.empty() ? "after the restarts" : "after the sequence";
+    // Each of them, whatever became of the one before.
+    for (const Action& action : request.after) {
+        play(action, afterWhat);
+        if (player.Skipped())
+            result.skippedAfter.push_back(action);
+    }
+    std::vector<CScriptedApp::NamedStep> close;
+    close.push_back({"what the user sees", [&] {
+                         result.record = RecordOf(*pFrame);
+                         result.comebacks = ComebackActions(Observe(*pFrame));
+                     }});
+    close.push_back({"the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_CLOSE, 0, 0); }});
+    const std::vector<std::string> failures = app.RunTable(pFrame, noted(close, "the close"));
+    if (!failures.empty())
+        result.failure += "\n  the close: " + CScriptedApp::Joined(failures);
+    result.bClosed = !::IsWindow(hFrame);
+    if (!result.bClosed) {
+        result.failure += "\n  the program's frame did not close";
+        ::DestroyWindow(hFrame);
+    }
+    trovtest::PumpPending();
+    return result;
+}
+
+// The one test a start in a process of its own runs (the test program
+// started again by the round trip, tests/common/RoundTripStartWin.h).
+const char kStartInItsOwnProcess[] = "DockingRoundTripStart.DISABLED_OneStartOfTheProgram";
+
 struct Outcome {
     std::vector<Action> played;          // the actions done (those the user could not do left out)
     std::vector<std::string> variants;   // the variant of each, as it began
+    std::vector<Skip> skipped;           // the actions the user could not do when they came
     std::string failure;                 // empty when it came back exactly
 };
 
+// A sequence played in a first start, then the program started twice
+// again; each start in this process or in a process of its own.
 template <class TFrame>
 class CRoundTrip {
 public:
-    // `next` gives the next action (from a planner, or a row of a table),
-    // or nothing when the sequence is over.
-    using NextAction = std::function<bool(const std::vector<PaneState>&, int, const std::vector<Action>&, Action&)>;
-
-    CRoundTrip(const CString& company, const Program& program)
-        : m_company(company), m_program(program), m_kind(program.kind)
+    CRoundTrip(const CString& company, const Program& program, const Way& way)
+        : m_company(company), m_program(program), m_way(way)
     {
     }
 
-    Outcome Play(const NextAction& next)
+    // `sequence` names the sequence: a seed, or actions.
+    Outcome Play(const StartRequest& sequence)
     {
         Outcome outcome;
         const CString keyRestarted = m_company + "\\restarted";
         const CString keySameRun = m_company + "\\same run";
-        Record closed, again, third, comeback, comebackInTheRun, playedAgain;
-        std::vector<PaneState> atClose;
         std::vector<trovtest::RegistryValue> savedSecond, savedThird;
-        {
+        StartRequest request = sequence;
+        request.program = m_program;
+        request.bSystemInput = m_way.bSystemInput;
+        request.company = keyRestarted;
+        StartRequest restart;
+        restart.program = m_program;
+        restart.bSystemInput = m_way.bSystemInput;
+        restart.company = keyRestarted;
+        std::unique_ptr<AppOf<TFrame>> pApp;
+        if (!m_way.bNewProcesses) {
             trovtest::InitFrameworkForTests();
-            AppOf<TFrame> app(keyRestarted);
-            const bool bRan = Run(app, next, {}, &outcome.played, &closed, &atClose, outcome.failure);
-            outcome.variants = m_playedVariants;
-            if (!bRan)
-                return outcome;
-            if (!Run(app, nullptr, {}, nullptr, &again, nullptr, outcome.failure))
-                return outcome;
-            savedSecond = Saved(keyRestarted);
-            if (!Run(app, nullptr, {}, nullptr, &third, nullptr, outcome.failure))
-                return outcome;
-            savedThird = Saved(keyRestarted);
-            if (!ComebackActions(atClose).empty() &&
-                !Run(app, nullptr, ComebackActions(atClose), nullptr, &comeback, nullptr, outcome.failure))
-                return outcome;
+            pApp = std::make_unique<AppOf<TFrame>>(keyRestarted);
         }
-        const std::vector<Action> skippedAfterRestarts = m_skippedAfter;
+        const StartResult first = Start(pApp.get(), request, "the first start");
+        outcome.played = first.played;
+        outcome.variants = first.variants;
+        outcome.skipped = first.skipped;
+        outcome.failure += first.failure;
+        if (!first.bClosed)
+            return outcome;
+        const StartResult second = Start(pApp.get(), restart, "the second start");
+        outcome.failure += second.failure;
+        if (!second.bClosed)
+            return outcome;
+        savedSecond = Saved(keyRestarted);
+        const StartResult third = Start(pApp.get(), restart, "the third start");
+        outcome.failure += third.failure;
+        if (!third.bClosed)
+            return outcome;
+        savedThird = Saved(keyRestarted);
         // With nothing pinned, closed or made a document at the close there
         // is nothing to bring back.
-        if (!ComebackActions(atClose).empty()) {
-            trovtest::InitFrameworkForTests();
-            AppOf<TFrame> app(keySameRun);
-            std::vector<Action> played = outcome.played;
-            size_t i = 0;
-            NextAction replay = [&played, &i](const std::vector<PaneState>&, int, const std::vector<Action>&,
-                                               Action& a) {
-                if (i >= played.size())
-                    return false;
-                a = played[i++];
-                return true;
-            };
-            std::vector<Action> replayed;
-            if (!Run(app, replay, ComebackActions(atClose), &replayed, &comebackInTheRun, nullptr, outcome.failure,
-                     &playedAgain))
+        const std::vector<Action>& comebacks = first.comebacks;
+        StartResult comeback, inTheRun;
+        if (!comebacks.empty()) {
+            restart.after = comebacks;
+            comeback = Start(pApp.get(), restart, "the fourth start, which brings back what the close left");
+            outcome.failure += comeback.failure;
+            if (!comeback.bClosed)
+                return outcome;
+            pApp.reset();
+            StartRequest sameRun = restart;
+            sameRun.company = keySameRun;
+            sameRun.actions = first.played;
+            if (!m_way.bNewProcesses) {
+                trovtest::InitFrameworkForTests();
+                pApp = std::make_unique<AppOf<TFrame>>(keySameRun);
+            }
+            inTheRun = Start(pApp.get(), sameRun, "the start that plays the sequence and brings it back at once");
+            outcome.failure += inTheRun.failure;
+            if (!inTheRun.bClosed)
                 return outcome;
         }
+        pApp.reset();
         // A comeback the user could not do in one of the two runs (what it
         // needs lay under a floating frame there: the frames' order is not
         // part of what comes back) leaves nothing to compare.
-        const std::string skippedThen = Words(skippedAfterRestarts), skippedInTheRun = Words(m_skippedAfter);
+        const std::string skippedThen = Words(comeback.skippedAfter), skippedInTheRun = Words(inTheRun.skippedAfter);
         const bool bSameComebacks = skippedThen == skippedInTheRun;
         if (!bSameComebacks) {
             std::printf("round-trip: the comebacks are not compared: the user could not do, after the restarts: %s; "
@@ -1636,112 +2300,38 @@ public:
             for (const std::string& line : lines)
                 failure += std::string("\n  ") + what + ": " + line;
         };
-        note("the next start shows, of what the close left", trovtest::RecordDifferences(closed, again, 2));
-        note("the start after shows, of what the close left", trovtest::RecordDifferences(closed, third, 2));
+        note("the next start shows, of what the close left", trovtest::RecordDifferences(first.record, second.record, 2));
+        note("the start after shows, of what the close left", trovtest::RecordDifferences(first.record, third.record, 2));
         const std::string saves = trovtest::SavesDifference(savedSecond, savedThird);
         if (!saves.empty())
             failure += "\n  the second and the third close saved " + saves;
-        if (!ComebackActions(atClose).empty()) {
+        if (!comebacks.empty()) {
             // The same sequence played again must leave what it left the
             // first time, or the comparison below compares other layouts.
-            note("the sequence played again left another layout", trovtest::RecordDifferences(closed, playedAgain, 2));
+            note("the sequence played again left another layout",
+                 trovtest::RecordDifferences(first.record, inTheRun.beforeAfter, 2));
             if (bSameComebacks)
                 note("unpinned, shown or docked again after the restarts, not as in the same run",
-                     trovtest::RecordDifferences(comebackInTheRun, comeback, 2));
+                     trovtest::RecordDifferences(inTheRun.record, comeback.record, 2));
         }
         outcome.failure += failure;
         return outcome;
     }
 
 private:
-    // One run of the program: made from its resources, the actions `next`
-    // gives played (each one planned on what the user sees then), then
-    // the `after` actions, then what shows recorded, and the user closes
-    // it.  What failed is added to `failure`: an action's steps (the
-    // actions after it are left out), the close; false when the program
-    // could not be made or did not close, and there is nothing to compare.
-    bool Run(AppOf<TFrame>& app, const NextAction& next, const std::vector<Action>& after, std::vector<Action>* pPlayed,
-             Record* pRecord, std::vector<PaneState>* pStates, std::string& failure, Record* pBeforeAfter = nullptr)
+    // A start in this process (with the app given) or in a process of its
+    // own; `which` names it in what went wrong.
+    StartResult Start(AppOf<TFrame>* pApp, const StartRequest& request, const char* which)
     {
-        // A start of the program is a new process: the commands' images
-        // are only those this start gives them.
-        GetCommandManager()->ResetAllImages();
-        const Program program = m_program;
-        auto* pFrame = new TFrame([program](TFrame& frame) { return RoundTripProgram(frame, program); });
-        // (the frame deletes itself with its window)
-        if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
-            failure += "\n  the program's main frame was not made";
-            return false;
-        }
-        if constexpr (std::is_same_v<TFrame, CMDIFrame>)
-            pFrame->LoadMDIState(nullptr);
-        // Each start finds the system's cursor off the program, wherever
-        // an earlier program of the process (or an earlier test) left it.
-        ParkSystemCursor(*pFrame);
-        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
-        const HWND hFrame = pFrame->GetSafeHwnd();
-        CDockingPlayer<TFrame> player(app, *pFrame, m_kind);
-        std::vector<Action> done;
-        auto play = [&](const Action& action, const std::string& which) {
-            const DWORD dwStart = ::GetTickCount();
-            const std::vector<std::string> failures = app.RunTable(pFrame, player.Steps(action));
-            if (std::getenv("TROV_ROUND_TRIP_TIMES") != nullptr)
-                std::printf("  %lu ms, marker %d%s: %s\n", ::GetTickCount() - dwStart, player.LitMarker(),
-                            player.Skipped() ? ", skipped" : "", Words(action).c_str());
-            if (!failures.empty()) {
-                std::string joined = CScriptedApp::Joined(failures);
-                while (!joined.empty() && joined.back() == '\n')
-                    joined.pop_back();
-                failure += "\n  " + which + " (" + Words(action) + "): " + joined;
-                return false;
-            }
-            return true;
-        };
-        bool bPlayed = true;
-        if (next) {
-            Action action{Act::kMoveToolbar};
-            std::vector<PaneState> states = Observe(*pFrame);
-            m_playedVariants.clear();
-            while (bPlayed && next(states, int(Splitters(*pFrame).size()), done, action)) {
-                const std::string variant = VariantOf(action, states);
-                bPlayed = play(action, "step " + std::to_string(done.size() + 1));
-                if (!player.Skipped()) {
-                    done.push_back(action);
-                    m_playedVariants.push_back(variant);
-                }
-                states = Observe(*pFrame);
-            }
-        }
-        if (pBeforeAfter != nullptr)
-            *pBeforeAfter = RecordOf(*pFrame);
-        const std::string afterWhat = next ? "after the sequence" : "after the restarts";
-        // Each of them, whatever became of the one before.
-        m_skippedAfter.clear();
-        for (const Action& action : after) {
-            play(action, afterWhat);
-            if (player.Skipped())
-                m_skippedAfter.push_back(action);
-        }
-        if (pPlayed != nullptr)
-            *pPlayed = done;
-        std::vector<CScriptedApp::NamedStep> close;
-        close.push_back({"what the user sees", [&] {
-                             if (pRecord != nullptr)
-                                 *pRecord = RecordOf(*pFrame);
-                             if (pStates != nullptr)
-                                 *pStates = Observe(*pFrame);
-                         }});
-        close.push_back({"the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_CLOSE, 0, 0); }});
-        const std::vector<std::string> failures = app.RunTable(pFrame, close);
-        if (!failures.empty())
-            failure += "\n  the close: " + CScriptedApp::Joined(failures);
-        const bool bClosed = !::IsWindow(hFrame);
-        if (!bClosed) {
-            failure += "\n  the program's frame did not close";
-            ::DestroyWindow(hFrame);
-        }
-        trovtest::PumpPending();
-        return bClosed;
+        if (pApp != nullptr)
+            return PlayStart<TFrame>(*pApp, request, false);
+        StartResult result;
+        const trovtest::ChildStart child = trovtest::RunStartInNewProcess(kStartInItsOwnProcess, RequestText(request));
+        if (!child.ended)
+            result.failure = std::string("\n  ") + which + ": " + child.finding;
+        else if (!ReadResult(child.result, result))
+            result.failure = std::string("\n  ") + which + ": the start in a new process handed back what cannot be read";
+        return result;
     }
 
     static std::vector<trovtest::RegistryValue> Saved(const CString& company)
@@ -1754,48 +2344,59 @@ private:
 
     CString m_company;
     Program m_program;
-    Kind m_kind;
-    std::vector<std::string> m_playedVariants;  // of the last run that played a sequence
-    std::vector<Action> m_skippedAfter;         // the `after` actions of the last run the user could not do
+    Way m_way;
 };
 
-// A sequence played and brought round.
-Outcome RoundTripOf(const CString& company, const Program& program,
-                    const typename CRoundTrip<CSingleFrame>::NextAction& next)
+// A sequence (a seed's, or actions) played and brought round.
+Outcome RoundTripOf(const CString& company, const Program& program, const Way& way, const StartRequest& sequence)
 {
     if (program.kind == Kind::kMDI)
-        return CRoundTrip<CMDIFrame>(company, program).Play(next);
-    return CRoundTrip<CSingleFrame>(company, program).Play(next);
+        return CRoundTrip<CMDIFrame>(company, program, way).Play(sequence);
+    return CRoundTrip<CSingleFrame>(company, program, way).Play(sequence);
 }
 
 // The actions of a list, each when the user can do it.
-Outcome RoundTripOfActions(const CString& company, const Program& program, const std::vector<Action>& actions)
+Outcome RoundTripOfActions(const CString& company, const Program& program, const Way& way,
+                           const std::vector<Action>& actions)
 {
-    size_t i = 0;
-    return RoundTripOf(company, program,
-                       [&actions, &i](const std::vector<PaneState>&, int, const std::vector<Action>&, Action& a) {
-                           if (i >= actions.size())
-                               return false;
-                           a = actions[i++];
-                           return true;
-                       });
+    StartRequest sequence;
+    sequence.actions = actions;
+    return RoundTripOf(company, program, way, sequence);
 }
+
+Program ProgramOfSeed(std::uint64_t seed) { return CDockingPlanner(seed).ProgramOf(); }
 
 // The seed's sequence, planned as it is played.
 Outcome RoundTripOfSeed(const CString& company, std::uint64_t seed)
 {
-    auto planner = std::make_shared<CDockingPlanner>(seed);
-    return RoundTripOf(company, planner->ProgramOf(),
-                       [planner](const std::vector<PaneState>& states, int nSplitters,
-                                       const std::vector<Action>& done, Action& a) {
-                           if (int(done.size()) >= planner->Length())
-                               return false;
-                           a = planner->Next(states, nSplitters, done);
-                           return true;
-                       });
+    StartRequest sequence;
+    sequence.bSeed = true;
+    sequence.seed = seed;
+    return RoundTripOf(company, ProgramOfSeed(seed), WayOfSeed(seed), sequence);
 }
 
-Program ProgramOfSeed(std::uint64_t seed) { return CDockingPlanner(seed).ProgramOf(); }
+// A seed whose user could not do more than a third of its actions tells
+// little of what comes back, and a named row that skips one is not what
+// its name says: either fails, saying which.
+std::string SkipsFinding(const Outcome& outcome, bool bNamedRow)
+{
+    const size_t nTried = outcome.played.size() + outcome.skipped.size();
+    if (outcome.skipped.empty() || (!bNamedRow && outcome.skipped.size() * 3 <= nTried))
+        return "";
+    return "\n  the user could not do " + std::to_string(outcome.skipped.size()) + " of the " +
+           std::to_string(nTried) + " actions" + (bNamedRow ? " of the row" : ", more than a third") + ": " +
+           Words(outcome.skipped);
+}
+
+// The line the failure of a sequence shows for the actions skipped.
+std::string SkipsLine(const Outcome& outcome)
+{
+    if (outcome.skipped.empty())
+        return "";
+    return "\n  skipped " + std::to_string(outcome.skipped.size()) + " of " +
+           std::to_string(outcome.played.size() + outcome.skipped.size()) +
+           " actions (the user could not do them then): " + Words(outcome.skipped);
+}
 
 std::string ProgramWords(const Program& program)
 {
@@ -1816,63 +2417,58 @@ std::string ProgramCode(const Program& program)
 
 class DockingRoundTripTest : public trovtest::RegistryTestKey {
 protected:
-    void SetUp() override
-    {
-        trovtest::RegistryTestKey::SetUp();
-        CZUDPDockManager::SetGlobalDockMode(128);
-    }
-    void TearDown() override
-    {
-        CZUDPDockManager::SetGlobalDockMode(m_dwDockMode);
-        trovtest::RegistryTestKey::TearDown();
-    }
     CString CaseKey() { return CompanyKey() + "\\" + std::to_string(++m_nCase).c_str(); }
     // Plays the named rows of one kind of program (below).
     void PlayNamedRows(docking_round_trip::Kind kind);
+    // Plays the fixed list given, or the range of seeds asked for (below).
+    void PlaySeeds(const std::vector<std::uint64_t>& fixed, bool bNewProcesses, bool bVariants);
 
     // The shortest sequence that still fails with the first finding of a
-    // failing one (TROV_ROUND_TRIP_SHRINK set), printed with its row.
+    // failing one (TROV_ROUND_TRIP_SHRINK set), played the same way,
+    // printed with its row.
     void ShrinkAndShow(const std::string& what, const docking_round_trip::Program& program,
-                       const docking_round_trip::Outcome& outcome)
+                       const docking_round_trip::Way& way, const docking_round_trip::Outcome& outcome)
     {
         using namespace docking_round_trip;
         const std::string finding = trovtest::FirstFinding(outcome.failure);
         const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
-            outcome.played, [this, &program, &finding](const std::vector<Action>& actions) {
-                return trovtest::HasFinding(RoundTripOfActions(CaseKey(), program, actions).failure, finding);
+            outcome.played, [this, &program, &way, &finding](const std::vector<Action>& actions) {
+                return trovtest::HasFinding(RoundTripOfActions(CaseKey(), program, way, actions).failure, finding);
             });
-        const Outcome shrunk = RoundTripOfActions(CaseKey(), program, shortest);
-        std::printf("round-trip shrunk %s: %s: %s\n  row: %s, %s%s\n", what.c_str(), ProgramWords(program).c_str(),
-                    Words(shortest).c_str(), ProgramCode(program).c_str(), Code(shortest).c_str(),
-                    shrunk.failure.c_str());
+        const Outcome shrunk = RoundTripOfActions(CaseKey(), program, way, shortest);
+        // (The shrunk sequence's words are those of its own play: what its
+        // drags lit there.)
+        std::printf("round-trip shrunk %s: %s, %s: %s\n  row: %s, %s%s%s%s\n", what.c_str(),
+                    ProgramWords(program).c_str(), WayWords(way).c_str(), Words(shrunk.played).c_str(),
+                    ProgramCode(program).c_str(), Code(shortest).c_str(), WayCode(way).c_str(),
+                    SkipsLine(shrunk).c_str(), shrunk.failure.c_str());
         std::fflush(stdout);
     }
 
-    const DWORD m_dwDockMode = CZUDPDockManager::GetGlobalDockMode();
     int m_nCase = 0;
-    CZUDPContextMenuManager m_menus;
-    ScopedSeam<BOOL(HWND)> m_lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
-    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> m_dragSeam{g_dockingSeams.drawDragRect,
-                                                                      [](const RECT*, SIZE, const RECT*, SIZE) {}};
+    docking_round_trip::StartSettings m_settings;
 };
 
-// The seeds .ci/run plays: as many as take two to three minutes on a busy
-// two-core machine, of those that come back since the programs have their
-// own tabbed pane (seeds 1 to 220 were played).  Between them these
-// variants are done twice in one run: 1: a group's slider, a splitter, the
-// toolbar docked; 12: a side guide, no guide, documents made; 18: no
-// guide, a caption's double click, the toolbar floated; 20: the program's
-// tabbed pane onto a side guide, the tab target, pins with Ctrl and
-// without; 43: the program's tabbed pane's caption double-clicked, a
-// group's slider, a docked tab clicked; 114: a side guide, no guide, the
-// toolbar docked, a docked tab of the program's tabbed pane clicked; 126:
-// an arrow, the tab target, a caption's double click, a close, a pane
-// shown again from the bars menu; 201: the program's tabbed pane closed;
-// 213: the program's tabbed pane onto a side guide.  The program's tabbed
-// pane is pinned (once: the pin ends it) by 1, 12 and 20.  The unpins, a
-// document docked again and the tabs clicked in a floating tabbed pane are
-// done twice by named rows (kRowsDoingTwice).
-const std::vector<std::uint64_t> kFixedSeeds = {1, 12, 18, 20, 43, 114, 126, 201, 213};
+// The seeds .ci/run plays, chosen from seeds 6000 to 6199 (each played
+// the way its number says), those that came back.  Those whose starts run
+// in one process (their number's second bit clear), by the system's input
+// (6013, 6041, 6153, 6189) and by posted input (6056, 6116, 6188), do
+// between them every variant twice in one run: 6041: a side guide, a pin,
+// a close, documents made; 6153: no guide, the program's tabbed pane's
+// caption double-clicked, a docked tab clicked; 6188: the program's tabbed
+// pane onto a side guide and closed, a splitter; 6116: the tab target, pins
+// with Ctrl, a group's slider; 6013: a caption's double click, the toolbar
+// docked; 6056: a docked tab of the program's tabbed pane clicked; 6189: an
+// arrow.  The program's tabbed pane is pinned (once: the pin ends it) by
+// 6013, 6153 and 6189.  The unpins, a pane shown again from the bars menu, a
+// document docked again, the tabs clicked in a floating tabbed pane and the
+// toolbar floated are done twice by named rows (kRowsDoingTwice).
+const std::vector<std::uint64_t> kFixedSeeds = {6041, 6153, 6188, 6116, 6013, 6056, 6189};
+// Those whose every start is a new process (their number's second bit
+// set), by the system's input (6119, 6167) and by posted input (6122,
+// 6198): the tab target, a splitter, closes, the program's tabbed pane onto
+// a side guide, unpins with Ctrl, an arrow, no guide.
+const std::vector<std::uint64_t> kFixedSeedsInNewProcesses = {6119, 6122, 6167, 6198};
 
 // The variants that a named row does twice in one run (TimesInOneRun),
 // each with its row: the fixed list need not do them too.
@@ -1893,6 +2489,7 @@ const RowDoingTwice kRowsDoingTwice[] = {
     {"the program's tabbed pane, which has an id of its own, floated by a double click on its caption, then Tab "
      "E, Tab D and Tab E clicked",
      "Act::kClickTab, floating, the program's tabbed pane"},
+    {"the View toolbar floated into the middle, docked at the left edge, then floated again", "Act::kMoveToolbar, floated"},
 };
 
 } // namespace docking_round_trip
@@ -1904,40 +2501,54 @@ using docking_round_trip::Kind;
 
 // Every seed of the list plays its sequence, closes the program, starts
 // it twice and compares; a failing seed is named with its sequence (and,
-// with TROV_ROUND_TRIP_SHRINK set, shrunk to the row to keep).  Over the
-// fixed list, every variant of every kind of action is done twice in one
-// run by some seed.
-TEST_F(DockingRoundTripTest, SeedsComeBackExactly)
+// with TROV_ROUND_TRIP_SHRINK set, shrunk to the row to keep).  A range of
+// seeds (TROV_ROUND_TRIP_SEEDS) plays in SeedsComeBackExactly.  With
+// bVariants, over the list and the named rows, every variant of every
+// kind of action is done twice in one run by some seed.
+void DockingRoundTripTest::PlaySeeds(const std::vector<std::uint64_t>& fixed, bool bNewProcesses, bool bVariants)
 {
     using namespace docking_round_trip;
-    const std::vector<std::uint64_t> seeds = trovtest::RoundTripSeeds(kFixedSeeds);
+    const std::vector<std::uint64_t> seeds = trovtest::RoundTripSeeds(fixed);
     const bool bShrink = std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr;
     std::vector<std::vector<std::string>> sequences;
     for (std::uint64_t seed : seeds) {
-        const Outcome outcome = RoundTripOfSeed(CaseKey(), seed);
+        if (seeds == fixed) {
+            EXPECT_EQ(bNewProcesses, (seed / 2) % 2 == 1)
+                << "seed " << seed << " of the fixed list is played "
+                << ((seed / 2) % 2 == 1 ? "each start a new process" : "with its starts in one process")
+                << ": it belongs to the other list";
+        }
+        const Outcome played = RoundTripOfSeed(CaseKey(), seed);
+        Outcome outcome = played;
+        outcome.failure += SkipsFinding(played, false);
         sequences.push_back(outcome.variants);
         const Program program = ProgramOfSeed(seed);
+        const Way way = WayOfSeed(seed);
         // A longer run names every seed it plays, and the variants it does
         // twice, for choosing the fixed list.
-        if (seeds != kFixedSeeds) {
+        if (seeds != fixed) {
             std::string twice;
             for (const std::string& variant : AllVariants())
                 if (std::count(outcome.variants.begin(), outcome.variants.end(), variant) >= TimesInOneRun(variant))
                     twice += (twice.empty() ? "" : "; ") + variant;
-            std::printf("round-trip seed %llu (%s): %s: %s\n  twice: %s\n", static_cast<unsigned long long>(seed),
+            std::printf("round-trip seed %llu (%s): %s, %s: %s%s\n  twice: %s\n", static_cast<unsigned long long>(seed),
                         outcome.failure.empty() ? "came back" : "failed", ProgramWords(program).c_str(),
-                        Words(outcome.played).c_str(), twice.c_str());
+                        WayWords(way).c_str(), Words(outcome.played).c_str(), SkipsLine(outcome).c_str(),
+                        twice.c_str());
             std::fflush(stdout);
         }
         if (outcome.failure.empty())
             continue;
-        trovtest::ReportFailingSeed("DockingRoundTripTest", seed, ProgramWords(program) + ": " + Words(outcome.played));
-        ADD_FAILURE() << "seed " << seed << ", " << ProgramWords(program) << ": " << Words(outcome.played)
-                      << outcome.failure;
+        const std::string skips =
+            outcome.skipped.empty() ? "" : " (" + std::to_string(outcome.skipped.size()) + " skipped)";
+        trovtest::ReportFailingSeed("DockingRoundTripTest", seed,
+                                    ProgramWords(program) + ", " + WayWords(way) + ": " + Words(outcome.played) + skips);
+        ADD_FAILURE() << "seed " << seed << ", " << ProgramWords(program) << ", " << WayWords(way) << ": "
+                      << Words(outcome.played) << SkipsLine(outcome) << outcome.failure;
         if (bShrink)
-            ShrinkAndShow("seed " + std::to_string(seed), program, outcome);
+            ShrinkAndShow("seed " + std::to_string(seed), program, way, outcome);
     }
-    if (seeds == kFixedSeeds) {
+    if (bVariants && seeds == fixed) {
         for (const RowDoingTwice& row : kRowsDoingTwice)
             sequences.push_back(std::vector<std::string>(TimesInOneRun(row.variant), row.variant));
         std::string names;
@@ -1954,6 +2565,22 @@ TEST_F(DockingRoundTripTest, SeedsComeBackExactly)
     }
 }
 
+// The fixed list whose starts run in one process, with the check of the
+// variants done twice; a range of seeds plays here.
+TEST_F(DockingRoundTripTest, SeedsComeBackExactly)
+{
+    PlaySeeds(docking_round_trip::kFixedSeeds, false, true);
+}
+
+// The fixed list whose every start is a new process: an entry of its own
+// beside the first (it starts the test program again for each start).
+TEST_F(DockingRoundTripTest, SeedsComeBackExactlyEachStartANewProcess)
+{
+    if (std::getenv("TROV_ROUND_TRIP_SEEDS") != nullptr)
+        GTEST_SKIP() << "a range of seeds plays in DockingRoundTripTest.SeedsComeBackExactly";
+    PlaySeeds(docking_round_trip::kFixedSeedsInNewProcesses, true, false);
+}
+
 namespace docking_round_trip {
 
 // A sequence a seed found failing, shrunk to the actions it cannot do
@@ -1962,6 +2589,7 @@ struct NamedSequence {
     const char* what;
     Program program;
     std::vector<Action> actions;
+    Way way = {};  // posted input, the starts in one process, unless the row says otherwise
 };
 
 // Whether a run plays the row: every row, or those whose name holds
@@ -2290,10 +2918,14 @@ const std::vector<NamedSequence>& NamedRows()
          "on its caption",
          mdi,
          {{Act::kClickTab, kTabDId, 0, 1, false}, {Act::kDoubleClickCaption, kTabDId, 0, 0, false}}},
-        {"the program's tabbed pane, which has no id, and the library's tabbed pane floated by double clicks on "
-         "their captions",
+        // (The program's tabbed pane floats over the library's caption: the
+        // user moves it away first.)
+        {"the program's tabbed pane, which has no id, floated by a double click on its caption and dragged into the "
+         "middle, then the library's tabbed pane floated by a double click on its caption",
          single,
-         {{Act::kDoubleClickCaption, kTabEId, 0, 0, false}, {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
+         {{Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kDragToNowhere, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
         {"the library's tabbed pane, then the program's, which has no id, floated by double clicks on their captions",
          single,
          {{Act::kDoubleClickCaption, kTabBId, 0, 0, false}, {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
@@ -2318,9 +2950,9 @@ const std::vector<NamedSequence>& NamedRows()
         // Seed 11: a tabbed pane pinned with a closed tab, unpinned after
         // the restarts, takes all its tabs back (it came back with its
         // first tab only, the others in a tabbed pane of their own in a new
-        // group).
-        {"Tab B closed by its caption's close button, then Tab B's pin clicked", mdi,
-         {{Act::kClose, kTabBId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
+        // group).  (The caption's close button closes the active tab.)
+        {"Tab A closed by its caption's close button, then Tab B's pin clicked", mdi,
+         {{Act::kClose, kTabAId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, false}}},
         // Seed 38: the library's tabbed pane dropped onto the tabs of the
         // program's tabbed pane (with an id of its own) at the right: at the
         // next start its tabs are still there (they came back in a tabbed
@@ -2330,11 +2962,11 @@ const std::vector<NamedSequence>& NamedRows()
         // Seed 151: the program's tabbed pane (with an id of its own) with a
         // closed tab, floated: the bars menu lists its tabs, in the run and
         // after the restarts (it listed neither).
-        {"Float dragged onto the tab target over Tab B, Tab E closed by its caption's close button, then a double "
+        {"Float dragged onto the tab target over Tab B, Tab D closed by its caption's close button, then a double "
          "click on Tab E's caption",
          Program{Kind::kSingle, false, true},
          {{Act::kDragToTabs, kFloatId, kTabBId, 0, false},
-          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kClose, kTabDId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
         // A pane hidden in its group (the program's tabbed pane, closed
         // with its last shown tab) while a strip comes at the right edge
@@ -2348,9 +2980,9 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClose, kTabDId, 0, 0, false}, {Act::kPin, kTabEId, 0, 0, false}}},
         // Seeds 2 and 199: the same with the library's tabbed pane, dropped
         // on Right, above the hidden one (it moved 20 px at each start).
-        {"Tab C dragged onto the tab target over Right, Tab E closed, then Tab E's pin clicked", mdi,
+        {"Tab C dragged onto the tab target over Right, Tab D closed, then Tab E's pin clicked", mdi,
          {{Act::kDragToTabs, kTabCId, kRightId, 2, false},
-          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kClose, kTabDId, 0, 0, false},
           {Act::kPin, kTabEId, 0, 0, false}}},
         // Seeds 177 and 178: Right pinned keeps the place it left, where the
         // group lay before Right's own strip moved it; then the group's
@@ -2486,6 +3118,26 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClose, kHideId, 0, 0, false},
           {Act::kDragToTabs, kFloatId, kTabEId, 1, false},
           {Act::kDragToArrow, kTabCId, kRightId, 2, false}}},
+        // The toolbar floated twice in one run, by the system's input.
+        {"the View toolbar floated into the middle, docked at the left edge, then floated again", single,
+         {{Act::kMoveToolbar, 0, 0, 4, false}, {Act::kMoveToolbar, 0, 0, 0, false}, {Act::kMoveToolbar, 0, 0, 4, false}},
+         Way{true, false}},
+        // Seed 6046, shrunk: Tab C slides out of its strip, and its button
+        // takes the title from Tab A's: the strips after Tab A's follow its
+        // new length at once, as at the next start (they kept its old
+        // length as a gap, and lay 59 px higher at the next start: "pane
+        // Tab B, strip: (0, 343, 20, 365) then (0, 284, 20, 306)").
+        {"Right and the left group pinned with Ctrl held, Tab A unpinned, the tabbed pane pinned again by Tab B's "
+         "pin, Tab E unpinned with Ctrl held, the program's tabbed pane floated by a double click on Tab D's caption, "
+         "then Tab C slid out of its strip, its pin under the floating frame, and back",
+         Program{Kind::kSingle, false, true},
+         {{Act::kPin, kRightId, 0, 0, true},
+          {Act::kPin, kLeftId, 0, 0, true},
+          {Act::kUnpin, kTabAId, 0, 0, false},
+          {Act::kPin, kTabBId, 0, 0, false},
+          {Act::kUnpin, kTabEId, 0, 0, true},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false},
+          {Act::kUnpin, kTabCId, 0, 0, true}}},
     };
     return rows;
 }
@@ -2506,9 +3158,11 @@ void DockingRoundTripTest::PlayNamedRows(docking_round_trip::Kind kind)
     for (const NamedSequence& row : rows) {
         if (row.program.kind != kind || !PlaysRow(row.what))
             continue;
-        const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
-        EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program)
-                                             << "): " << Words(outcome.played) << outcome.failure;
+        Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.way, row.actions);
+        outcome.failure += SkipsFinding(outcome, true);
+        EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program) << ", "
+                                             << WayWords(row.way) << "): " << Words(outcome.played)
+                                             << SkipsLine(outcome) << outcome.failure;
         for (const RowDoingTwice& twice : kRowsDoingTwice) {
             if (row.what != std::string(twice.row) ||
                 std::count(outcome.variants.begin(), outcome.variants.end(), twice.variant) >=
@@ -2521,7 +3175,7 @@ void DockingRoundTripTest::PlayNamedRows(docking_round_trip::Kind kind)
                           << " times; it does: " << done;
         }
         if (!outcome.failure.empty() && std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr)
-            ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, outcome);
+            ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, row.way, outcome);
     }
 }
 
@@ -2547,13 +3201,66 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
     using namespace docking_round_trip;
     [[maybe_unused]] const Program single{Kind::kSingle};
     [[maybe_unused]] const Program mdi{Kind::kMDI};
-    // None is open now: the test plays nothing and passes.
-    const std::vector<NamedSequence> rows = {};
+    const std::vector<NamedSequence> rows = {
+        // Seed 6062, shrunk: the right group, with the program's tabbed
+        // pane closed in it, pinned whole: shown and unpinned after the
+        // restarts, its panes share the side otherwise than in the same run
+        // ("pane Right, rectangle: (792, 98, 992, 350) then (792, 123, 992,
+        // 467)").
+        {"Tab D and Tab E closed, Bottom dragged onto the top arrow over Right, then the right group pinned whole, "
+         "Ctrl held on Bottom's pin",
+         mdi,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDragToArrow, kBottomId, kRightId, 2, false},
+          {Act::kPin, kBottomId, 0, 0, true}}},
+        // Seed 6174, shrunk: Tab D and Tab E, unpinned after the restarts,
+        // come back as two panes of their own, not as the tabbed pane they
+        // come back as in the same run.
+        {"Tab D closed, the program's tabbed pane, which has no id, floated and docked again by double clicks on Tab "
+         "E's caption, pinned by Tab E's pin, Tab D shown again from the bars menu, then Tab D's pin clicked",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
+          {Act::kPin, kTabDId, 0, 0, false}}},
+    };
     for (const NamedSequence& row : rows) {
         if (!PlaysRow(row.what))
             continue;
-        const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
+        const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.way, row.actions);
         EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program)
                                              << "): " << Words(outcome.played) << outcome.failure;
     }
+}
+
+namespace docking_round_trip {
+
+// A start of the program in a process of its own: the request given by
+// the round trip that started this run (tests/common/RoundTripStartWin.h)
+// played, what showed handed back.  Run only so.
+template <class TFrame>
+StartResult PlayStartOfItsOwn(const StartRequest& request)
+{
+    trovtest::InitFrameworkForTests();
+    AppOf<TFrame> app(request.company);
+    return PlayStart<TFrame>(app, request, true);
+}
+
+} // namespace docking_round_trip
+
+TEST(DockingRoundTripStart, DISABLED_OneStartOfTheProgram)
+{
+    using namespace docking_round_trip;
+    std::string text;
+    ASSERT_TRUE(trovtest::ReadStartRequest(text)) << "this test plays a start that a round trip asks for ("
+                                                  << trovtest::kRoundTripStartVariable << ")";
+    StartRequest request;
+    ASSERT_TRUE(ReadRequest(text, request)) << "the start's request cannot be read:\n" << text;
+    const StartSettings settings;
+    const StartResult result = request.program.kind == Kind::kMDI ? PlayStartOfItsOwn<CMDIFrame>(request)
+                                                                  : PlayStartOfItsOwn<CSingleFrame>(request);
+    ASSERT_TRUE(trovtest::WriteStartResult(ResultText(result)));
 }

@@ -711,7 +711,7 @@ private:
         if (pt.x < 0)
             return;
         m_app.Check(m_mouse.MoveTo(pt) != FALSE, "the cursor did not come to the point");
-        m_app.NextWhen("the move taken in", [] { return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0; });
+        m_app.NextWhen("the move taken in", [] { return trovtest::InputTakenIn(QS_MOUSE); });
     }
     void Press(std::function<bool()> done = nullptr, const char* what = "the press taken in")
     {
@@ -725,7 +725,7 @@ private:
     }
     void Wait(std::function<bool()> done, const char* what)
     {
-        m_app.NextWhen(what, [done] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0 && (!done || done()); });
+        m_app.NextWhen(what, [done] { return trovtest::InputTakenIn(QS_MOUSEBUTTON) && (!done || done()); });
     }
 
     CScriptedApp& m_app;

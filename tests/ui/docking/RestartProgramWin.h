@@ -173,8 +173,10 @@ inline CPoint FloatingCaptionPoint(CZUDPDockingControlBar& pane)
     return WindowRectOf(*pFrame).TopLeft() + rectCaption.CenterPoint() - CSize(20, 0);
 }
 
-// The mouse moved with the button held, in even steps from where it is.
-inline void MoveInSteps(UserInput& input, CPoint ptTo, int nSteps = 6)
+// The mouse moved with the button held, in even steps from where it is
+// (UserInput, or any hand with its Cursor and MoveTo).
+template <class TInput>
+void MoveInSteps(TInput& input, CPoint ptTo, int nSteps = 6)
 {
     const CPoint ptFrom = input.Cursor();
     for (int i = 1; i <= nSteps; ++i)

@@ -727,7 +727,7 @@ TEST_F(AppBarMouseTest, APressOnTheCaptionDragsTheBarToTheEdgeTheMouseGoesTo)
                      mouse.MoveTo(middle);
                      app.Check(mouse.MoveTo(c.to) != FALSE, "the cursor is not at the edge");
                      app.NextWhen("the moves taken from the queue",
-                                  [] { return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0; });
+                                  [] { return trovtest::InputTakenIn(QS_MOUSE); });
                  }},
                 {"the bar shows at the edge while the button is held",
                  [&] {

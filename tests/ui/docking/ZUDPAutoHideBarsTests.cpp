@@ -285,20 +285,26 @@ TEST(AutoHideBarsTest, ActivatingOneStripOfAGroupDeactivatesTheOthers)
     strips[0]->SetGroupMarks(TRUE, FALSE);
     strips[1]->SetGroupMarks(FALSE, FALSE);
     strips[2]->SetGroupMarks(FALSE, TRUE);
-    for (int active = 0; active < 3; ++active) {
-        strips[active]->SetShowActivateFlag(TRUE);
+    // Each strip's title comes and goes twice; the strips after it follow
+    // its length each time.
+    for (int active : {0, 1, 2, 0, 2, 1}) {
+        strips[size_t(active)]->SetShowActivateFlag(TRUE);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(i == active, strips[i]->GetShowActivateFlag()) << active << "/" << i;
             // Only the active strip keeps a length for its title.
             EXPECT_EQ(i == active, strips[i]->FindButton(strips[i]->GetFirstPane())->GetTextSize().cx > 0)
                 << active << "/" << i;
         }
+        // Later strips of the group overlap the one before by a pixel,
+        // however long the one before is now (a strip that lost its title
+        // left its length as a gap before the next).
+        for (int i = 1; i < 3; ++i) {
+            CRect before, after;
+            strips[size_t(i - 1)]->GetWindowRect(&before);
+            strips[size_t(i)]->GetWindowRect(&after);
+            EXPECT_EQ(before.right - 1, after.left) << "strip " << i << " with strip " << active << " active";
+        }
     }
-    // Later strips of the group overlap the one before by a pixel.
-    CRect first, second;
-    strips[0]->GetWindowRect(&first);
-    strips[1]->GetWindowRect(&second);
-    EXPECT_EQ(first.right - 1, second.left);
 }
 
 // A program's own look that notes what kind of DC (a window's or one in

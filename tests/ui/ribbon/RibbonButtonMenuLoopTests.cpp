@@ -22,6 +22,7 @@
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/ui/ribbon/RibbonShownElements.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -36,8 +37,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,122 +180,25 @@ const char* NameOf(MenuPlace place)
     return "";
 }
 
-// The ribbon popups of the thread that show ribbon content (a collapsed
-// panel's, the application menu), each found by its window.
-std::vector<CZUDPRibbonPanelMenu*> ShownRibbonPopups()
-{
-    std::vector<CZUDPRibbonPanelMenu*> popups;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) {
-            auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, CWnd::FromHandlePermanent(hWnd));
-            if (pPopup != nullptr && ::IsWindowVisible(hWnd))
-                reinterpret_cast<std::vector<CZUDPRibbonPanelMenu*>*>(lParam)->push_back(pPopup);
-            return TRUE;
-        },
-        LPARAM(&popups));
-    return popups;
-}
-
 // The element that shows pSource at the place now (pSource itself, or the
 // copy of it there); null while the place does not show it.
 CZUDPBaseRibbonElement* ShownElement(CMenuButtonFrame& frame, MenuPlace place, CZUDPBaseRibbonElement* pSource)
 {
-    auto isShownCopy = [pSource](CZUDPBaseRibbonElement* pElement) {
-        return pElement != nullptr && !pElement->GetRect().IsRectEmpty() &&
-               (pElement == pSource || pElement->GetSourceElement() == pSource);
-    };
     switch (place) {
     case MenuPlace::Panel:
-        return isShownCopy(pSource) ? pSource : nullptr;
-    case MenuPlace::QuickAccess: {
-        CZUDPRibbonQuickAccessToolBar& toolbar = frame.Ribbon().GetQuickAccessToolbar();
-        for (int i = 0; i < toolbar.GetCount(); ++i) {
-            if (isShownCopy(toolbar.GetElement(i)) && toolbar.GetElement(i) != pSource)
-                return toolbar.GetElement(i);
-        }
-        return nullptr;
-    }
+        return pSource != nullptr && !pSource->GetRect().IsRectEmpty() ? pSource : nullptr;
+    case MenuPlace::QuickAccess:
+        return trovtest::ShownOnQuickAccess(frame.Ribbon(), pSource);
     case MenuPlace::CollapsedPanel:
     case MenuPlace::ApplicationMenu:
-        for (CZUDPRibbonPanelMenu* pPopup : ShownRibbonPopups()) {
-            CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
-            CZUDPRibbonElementArray elements;
-            if (bar.m_pCategory != nullptr)
-                bar.m_pCategory->CollectAll(elements);
-            else if (bar.m_pPanel != nullptr)
-                bar.m_pPanel->CollectAll(elements);
-            for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
-                if (isShownCopy(elements[i]) && elements[i] != pSource)
-                    return elements[i];
-            }
-        }
-        return nullptr;
+        return trovtest::ShownInPopup(pSource);
     }
     return nullptr;
 }
 
-// A point of the element on the screen: its middle, or the middle of its
-// menu part when it has one and the menu part is asked for; (-1, -1)
-// without the element.
-CPoint ScreenPointOf(CZUDPBaseRibbonElement* pElement, bool bMenuPart)
-{
-    if (pElement == nullptr || !IsLiveWindow(pElement->GetParentWnd()))
-        return CPoint(-1, -1);
-    CRect rect = bMenuPart && !pElement->m_rectMenu.IsRectEmpty() ? pElement->m_rectMenu : pElement->GetRect();
-    pElement->GetParentWnd()->ClientToScreen(&rect);
-    return rect.CenterPoint();
-}
-
-// The drop-down the element shows open (a menu, or its sub-items), null
-// when none.
-CZUDPPopupMenu* OpenDropDown(CZUDPBaseRibbonElement* pElement)
-{
-    CZUDPPopupMenu* pPopup = pElement != nullptr ? pElement->GetDroppedDownMenu() : nullptr;
-    return IsLiveWindow(pPopup) && pPopup->IsWindowVisible() ? pPopup : nullptr;
-}
-
-// The items of an open drop-down: the rows of a menu, or the elements a
-// button's sub-items popup shows; each with its text and its place on the
-// screen.
-std::vector<std::pair<std::string, CRect>> Items(CZUDPPopupMenu* pPopup)
-{
-    std::vector<std::pair<std::string, CRect>> items;
-    if (pPopup == nullptr)
-        return items;
-    if (auto* pPanelMenu = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pPopup)) {
-        CZUDPRibbonPanelMenuBar& bar = pPanelMenu->GetPanelMenuBar();
-        for (int i = 0; bar.m_pPanel != nullptr && i < bar.m_pPanel->GetElementCount(); ++i) {
-            CRect rect = bar.m_pPanel->GetElement(i)->GetRect();
-            bar.ClientToScreen(&rect);
-            items.emplace_back(bar.m_pPanel->GetElement(i)->GetText().GetString(), rect);
-        }
-        return items;
-    }
-    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
-    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
-        CRect rect = pBar->GetButtonAt(i)->Rect();
-        pBar->ClientToScreen(&rect);
-        items.emplace_back(pBar->GetButtonAt(i)->text.GetString(), rect);
-    }
-    return items;
-}
-
-// The texts of the drop-down's items, "" when none is open.
-std::string ItemTexts(CZUDPPopupMenu* pPopup)
-{
-    std::string texts;
-    for (const auto& item : Items(pPopup))
-        texts += (texts.empty() ? "" : ", ") + item.first;
-    return texts;
-}
-
-// The screen middle of the open drop-down's item; (-1, -1) without it.
-CPoint ItemPoint(CZUDPPopupMenu* pPopup, int nItem)
-{
-    const std::vector<std::pair<std::string, CRect>> items = Items(pPopup);
-    return nItem < int(items.size()) ? items[nItem].second.CenterPoint() : CPoint(-1, -1);
-}
+using trovtest::OpenDropDown;
+using trovtest::ScreenPointOf;
+using trovtest::ShownRibbonPopups;
 
 } // namespace
 
@@ -344,7 +246,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     };
     auto expectOpen = [&](MenuPlace place, const Button& button) {
         script.Expect(std::string(button.name) + "'s menu shows its items", [&, place] {
-            const std::string shown = ItemTexts(dropDown(place, button));
+            const std::string shown = trovtest::DropDownItemTexts(dropDown(place, button));
             const std::string expected = std::string(button.items[0].second) + ", " + button.items[1].second;
             app.Check(shown == expected, std::string(button.name) + " " + NameOf(place) + " shows the items \"" +
                                              shown + "\", not \"" + expected + "\"");
@@ -384,7 +286,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         };
     };
     auto itemPoint = [&](MenuPlace place, const Button& button, int nItem) -> std::function<CPoint()> {
-        return [&, place, nItem] { return ItemPoint(dropDown(place, button), nItem); };
+        return [&, place, nItem] { return trovtest::DropDownItemPoint(dropDown(place, button), nItem); };
     };
     const std::function<CPoint()> elsewhere = [&frame] {
         CRect rect;
@@ -753,7 +655,7 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
         };
     };
     auto item = [&](MenuPlace place, CZUDPRibbonButton* pButton, int nItem) -> std::function<CPoint()> {
-        return [&, place, pButton, nItem] { return ItemPoint(OpenDropDown(element(place, pButton)), nItem); };
+        return [&, place, pButton, nItem] { return trovtest::DropDownItemPoint(OpenDropDown(element(place, pButton)), nItem); };
     };
     const std::function<CPoint()> applicationButton = [&frame] {
         return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
@@ -1080,28 +982,28 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
         {"the application button clicked with Alt held, then Alt let go, F, E, Enter",
          [&] {
              script.MoveOnto("the application button", applicationButton);
-             script.Hold("Alt", VK_MENU);
+             script.KeyDown("Alt", VK_MENU);
              script.Click("the application button");
              script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
-             script.Hold("Alt", VK_MENU, false);
+             script.KeyUp("Alt", VK_MENU);
              type({{"F", 'F'}, {"E", 'E'}, {"Enter", VK_RETURN}});
          },
          {ID_EXPORT_TEXT}},
         {"the application button clicked with Alt held, then Alt let go, H, L, Enter",
          [&] {
              script.MoveOnto("the application button", applicationButton);
-             script.Hold("Alt", VK_MENU);
+             script.KeyDown("Alt", VK_MENU);
              script.Click("the application button");
-             script.Hold("Alt", VK_MENU, false);
+             script.KeyUp("Alt", VK_MENU);
              type({{"H", 'H'}, {"L", 'L'}, {"Enter", VK_RETURN}});
          },
          {ID_LAYOUT_GRID}},
         {"the application button clicked with Alt held, then Alt let go, 1, Enter",
          [&] {
              script.MoveOnto("the application button", applicationButton);
-             script.Hold("Alt", VK_MENU);
+             script.KeyDown("Alt", VK_MENU);
              script.Click("the application button");
-             script.Hold("Alt", VK_MENU, false);
+             script.KeyUp("Alt", VK_MENU);
              type({{"1", '1'}, {"Enter", VK_RETURN}});
          },
          {ID_LAYOUT_GRID}},

@@ -570,8 +570,8 @@ TEST(TasksPaneCaptionMenuMouseTest, APageClickedInTheCaptionsPagesMenuBecomesAct
         trovtest::CScriptedApp app;
         CPoint ptButton(-1, -1);
         CPoint ptItem(-1, -1);
-        auto pressTaken = [] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; };
-        auto movesTaken = [] { return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0; };
+        auto pressTaken = [] { return trovtest::InputTakenIn(QS_MOUSEBUTTON); };
+        auto movesTaken = [] { return trovtest::InputTakenIn(QS_MOUSE); };
         // Moves sent together come as one: each comes alone, taken in
         // before the next.
         std::vector<trovtest::CScriptedApp::NamedStep> steps;

@@ -150,7 +150,7 @@ protected:
     std::vector<CScriptedApp::NamedStep> UserSteps(ProgramStart& program, const Row& row, UINT& uiCommand)
     {
         CScriptedApp& app = program.app;
-        auto movesTaken = [] { return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0; };
+        auto movesTaken = [] { return trovtest::InputTakenIn(QS_MOUSE); };
         // The screen centre of the menu title whose menu holds the command.
         auto titleHolding = [&program](UINT uiCommandOfItem) -> CPoint {
             CZUDPMenuBar& bar = program.frame.MenuBar();
@@ -208,7 +208,7 @@ protected:
             {"the button down on Customize...",
              [this, &app] {
                  m_mouse.Press(VK_LBUTTON);
-                 app.NextWhen("the press taken", [] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; });
+                 app.NextWhen("the press taken", [] { return trovtest::InputTakenIn(QS_MOUSEBUTTON); });
              }},
             {"the button up on Customize...",
              [this, &app, &program] {

@@ -12,6 +12,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/UserHandWin.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -31,7 +32,8 @@ using StepTable = std::vector<CScriptedApp::NamedStep>;
 // found when the step runs (the window may not exist before).
 using ClientPlace = std::function<CPoint(HWND&)>;
 
-// A click of the user's mouse: the mouse comes to the place first (a
+// A click of the user's mouse (posted, or the system's own:
+// tests/common/UserHandWin.h): the mouse comes to the place first (a
 // library button the mouse rested on holds the capture until it sees the
 // mouse leave), then presses and lets go there.  A place whose window is
 // not there (null) is not clicked; with the app given, that is a finding.
@@ -53,17 +55,17 @@ inline void AddUserClick(StepTable& table, const char* what, ClientPlace where, 
                                  pApp->Check(false, words + ": the place of the click is not there");
                              return;
                          }
-                         PostMouseMove(hWnd, point);
+                         HandMoveTo(hWnd, point);
                      }});
     table.push_back({what, [where, pHeld, bButtonShownDown] {
                          HWND hWnd = nullptr;
                          const CPoint point = where(hWnd);
                          if (hWnd == nullptr)
                              return;
-                         if (bButtonShownDown)
+                         // (The system's own press holds the button.)
+                         if (bButtonShownDown && !SystemInputOn())
                              *pHeld = std::make_unique<HeldKey>(BYTE(VK_LBUTTON));
-                         PostPress(hWnd, point);
-                         PostRelease(hWnd, point);
+                         HandClickAt(hWnd, point);
                      }});
     if (bButtonShownDown)
         table.push_back({what, [pHeld] { pHeld->reset(); }});
@@ -200,14 +202,19 @@ inline std::vector<std::string> TitlesOf(const CZUDPToolBar& bar)
 
 // A button dragged in customization mode (a bar's, or a command of the
 // Commands page's list): the user presses it, moves the mouse off it (the
-// drag begins) and the system's drag loop (the framework's seam, held for
-// the object's life) carries it along the path, the button held down at
-// each point but the last, where it is let go over whatever drop target
-// lies there.  Each point is found as the drag comes to it, after what the
-// steps before posted was handled (the system's drag loop goes on
-// dispatching the thread's messages): a menu opened by passing its title
-// lies somewhere only then.  A point that cannot be found presses Escape
-// there, and says why.
+// drag begins) and the drag loop carries it along the path, the button
+// held down at each point but the last, where it is let go over whatever
+// drop target lies there.  Each point is found as the drag comes to it,
+// after what the steps before did was handled: a menu opened by passing
+// its title lies somewhere only then.  A point that cannot be found
+// presses Escape there, and says why.
+//
+// With posted input the drag loop is the framework's seam, held for the
+// object's life, which carries the drag along the path.  With the
+// system's input (a CSystemInputScope alive as the object is made) it is
+// the system's own drag loop: the press and the move off the button are
+// the system's, and each point is a step of its own that moves the
+// system's mouse there inside the loop, the last one letting go.
 class ButtonDrag {
 public:
     // The window and the rectangle of its client area that the user
@@ -219,14 +226,15 @@ public:
     // is none.
     using Waypoint = std::function<bool(CPoint& ptScreen, std::string& whyNot)>;
 
-    // Three steps: the mouse onto the button; the press and the move off
-    // it (with Ctrl held for a copy); then the release and whether the
-    // drag began.  The mouse comes to the button in a step of its own, as
-    // a user's does before the press: a tip that showed where the mouse
-    // rested before (the drop of a drag before, whose steps since a loaded
-    // machine runs slower than the tip's delay) may lie over the button,
-    // and it goes as the mouse comes over it, so that the press reaches
-    // the button rather than the tip.
+    // The steps: the mouse onto the button; the press and the move off it
+    // (with Ctrl held for a copy); with the system's input, a step for each
+    // point of the path; then the release and whether the drag began.  The
+    // mouse comes to the button in a step of its own, as a user's does
+    // before the press: a tip that showed where the mouse rested before
+    // (the drop of a drag before, whose steps since a loaded machine runs
+    // slower than the tip's delay) may lie over the button, and it goes as
+    // the mouse comes over it, so that the press reaches the button rather
+    // than the tip.
     void Add(StepTable& table, CScriptedApp& app, std::string what, Grip grip, std::vector<Waypoint> path,
              bool bCopy = false)
     {
@@ -248,7 +256,7 @@ public:
                                  return;
                              }
                              m_bGripped = true;
-                             PostMouseMove(hWnd, rectPressed.CenterPoint());
+                             HandMoveTo(hWnd, rectPressed.CenterPoint());
                          }});
         table.push_back({"a button pressed and dragged", [this, &app, what, grip, path, bCopy] {
                              if (!m_bGripped)
@@ -262,14 +270,30 @@ public:
                              }
                              m_path = path;
                              m_bCopy = bCopy;
+                             g_toolbarDropSource.m_bDragBegan = FALSE;
+                             const CPoint ptOff = rectPressed.CenterPoint() + CPoint(0, rectPressed.Height());
+                             if (CSystemInputScope* pSystem = CSystemInputScope::Current(); pSystem != nullptr && m_bSystem) {
+                                 if (bCopy)
+                                     pSystem->Keyboard().Press(VK_CONTROL);
+                                 HandPress(hWnd, rectPressed.CenterPoint());
+                                 pSystem->Mouse().MoveTo(ScreenPointOf(hWnd, ptOff));
+                                 // The press begins the drag in the program's
+                                 // loop, after the step; the path's steps run
+                                 // inside the system's drag loop.
+                                 app.NextWhen(what + ": the drag begun", [] {
+                                     return InputTakenIn() && g_toolbarDropSource.m_bDragBegan && ::GetCapture() != nullptr;
+                                 });
+                                 return;
+                             }
                              m_pHeld = std::make_unique<HeldKey>(BYTE(VK_LBUTTON));
                              if (bCopy)
                                  m_pCtrl = std::make_unique<HeldKey>(BYTE(VK_CONTROL));
-                             g_toolbarDropSource.m_bDragBegan = FALSE;
                              PostPress(hWnd, rectPressed.CenterPoint());
-                             PostMouse(WM_MOUSEMOVE, MK_LBUTTON | (bCopy ? MK_CONTROL : 0), hWnd,
-                                       rectPressed.CenterPoint() + CPoint(0, rectPressed.Height()));
+                             PostMouse(WM_MOUSEMOVE, MK_LBUTTON | (bCopy ? MK_CONTROL : 0), hWnd, ptOff);
                          }});
+        if (m_bSystem)
+            for (size_t i = 0; i < path.size(); ++i)
+                table.push_back({"the drag carried to its next point", [this, &app, i] { SystemDragTo(app, i); }});
         table.push_back({"the button let go", [this, &app, what] {
                              m_pHeld.reset();
                              m_pCtrl.reset();
@@ -280,7 +304,16 @@ public:
                          }});
     }
 
-    ButtonDrag() { ++LiveDrags(); }
+    ButtonDrag() : m_bSystem(SystemInputOn())
+    {
+        ++LiveDrags();
+        if (!m_bSystem)
+            m_pLoop = std::make_unique<ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)>>(
+                g_frameworkSeams.dragLoop,
+                [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+                    return SeamDragLoop(pData, pSource, ok, pEffect);
+                });
+    }
     ~ButtonDrag() { --LiveDrags(); }
     ButtonDrag(const ButtonDrag&) = delete;
     ButtonDrag& operator=(const ButtonDrag&) = delete;
@@ -291,6 +324,69 @@ private:
         static int nLive = 0;
         return nLive;
     }
+
+    // The system's mouse carried to point i of the path inside the
+    // system's drag loop (the last point lets go there); a point that
+    // cannot be found presses Escape.  The next step comes once the input
+    // was taken in (the loop tells the target under the pointer as it
+    // takes a move in), or, after the last point, once the loop ended.
+    void SystemDragTo(CScriptedApp& app, size_t i)
+    {
+        CSystemInputScope* pSystem = CSystemInputScope::Current();
+        if (m_path.empty() || i >= m_path.size() || pSystem == nullptr)
+            return;
+        auto loopEnded = [] { return InputTakenIn() && ::GetCapture() == nullptr; };
+        CPoint pt;
+        std::string whyNot;
+        if (!m_path[i](pt, whyNot)) {
+            app.Check(false, m_what + ": point " + std::to_string(i + 1) + " of the drag: " + whyNot);
+            pSystem->Keyboard().Tap(VK_ESCAPE);
+            if (m_bCopy)
+                pSystem->Keyboard().Release(VK_CONTROL);
+            m_path.resize(i);
+            app.NextWhen(m_what + ": the drag loop ended by Escape", loopEnded);
+            return;
+        }
+        pSystem->Mouse().MoveTo(pt);
+        if (i + 1 < m_path.size()) {
+            app.NextWhen(m_what + ": the move to point " + std::to_string(i + 1) + " taken in",
+                         [] { return InputTakenIn(); });
+            return;
+        }
+        pSystem->Mouse().Release(VK_LBUTTON);
+        if (m_bCopy)
+            pSystem->Keyboard().Release(VK_CONTROL);
+        app.NextWhen(m_what + ": the drag loop ended by the release", loopEnded);
+    }
+
+    HRESULT SeamDragLoop(IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect)
+    {
+        const DWORD dwHeld = MK_LBUTTON | (m_bCopy ? MK_CONTROL : 0);
+        const DWORD dwLast = m_bCopy ? MK_CONTROL : 0;
+        std::vector<DragStep> steps;
+        for (size_t i = 0; i < m_path.size(); ++i) {
+            DragStep step{nullptr, POINT{0, 0}, i + 1 < m_path.size() ? dwHeld : dwLast};
+            Waypoint waypoint = m_path[i];
+            step.arrive = [this, waypoint, i](DragStep& at) {
+                PumpPending();
+                CPoint pt;
+                std::string whyNot;
+                if (!waypoint(pt, whyNot)) {
+                    if (m_app != nullptr)
+                        m_app->Check(false, m_what + ": point " + std::to_string(i + 1) + " of the drag: " + whyNot);
+                    at.escape = TRUE;
+                    at.keyState = MK_LBUTTON;
+                    return;
+                }
+                at.screenPoint = pt;
+                ::SetCursorPos(pt.x, pt.y);
+            };
+            steps.push_back(std::move(step));
+        }
+        return RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &DropTargetUnder);
+    }
+
+    const bool m_bSystem;  // the system's input and drag loop
     CScriptedApp* m_app = nullptr;
     std::string m_what;
     std::vector<Waypoint> m_path;
@@ -298,32 +394,7 @@ private:
     bool m_bCopy = false;
     std::unique_ptr<HeldKey> m_pHeld;
     std::unique_ptr<HeldKey> m_pCtrl;
-    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> m_loop{
-        g_frameworkSeams.dragLoop, [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
-            const DWORD dwHeld = MK_LBUTTON | (m_bCopy ? MK_CONTROL : 0);
-            const DWORD dwLast = m_bCopy ? MK_CONTROL : 0;
-            std::vector<DragStep> steps;
-            for (size_t i = 0; i < m_path.size(); ++i) {
-                DragStep step{nullptr, POINT{0, 0}, i + 1 < m_path.size() ? dwHeld : dwLast};
-                Waypoint waypoint = m_path[i];
-                step.arrive = [this, waypoint, i](DragStep& at) {
-                    PumpPending();
-                    CPoint pt;
-                    std::string whyNot;
-                    if (!waypoint(pt, whyNot)) {
-                        if (m_app != nullptr)
-                            m_app->Check(false, m_what + ": point " + std::to_string(i + 1) + " of the drag: " + whyNot);
-                        at.escape = TRUE;
-                        at.keyState = MK_LBUTTON;
-                        return;
-                    }
-                    at.screenPoint = pt;
-                    ::SetCursorPos(pt.x, pt.y);
-                };
-                steps.push_back(std::move(step));
-            }
-            return RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &DropTargetUnder);
-        }};
+    std::unique_ptr<ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)>> m_pLoop;
 };
 
 // The grip on the button of a bar: the bar and the button's index, found

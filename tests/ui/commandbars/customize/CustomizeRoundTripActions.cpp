@@ -137,6 +137,27 @@ bool NeedsTheSheet(Act act)
 // A toolbar button runs its command only outside customization.
 bool NeedsTheSheetClosed(Act act) { return act == Act::UseCommand; }
 
+// How many toolbars must show for the user to do the action (a context
+// menu's preview may take a toolbar's button, or not: one).
+int ToolbarsShownFor(Act act)
+{
+    switch (act) {
+    case Act::DragBetweenToolbars:
+        return 2;
+    case Act::DragOntoMenuBar:
+    case Act::DragIntoMenu:
+    case Act::DragOffToolbar:
+    case Act::DragFromCommands:
+    case Act::ButtonLook:
+    case Act::ButtonAppearance:
+    case Act::DrawUserImage:
+    case Act::UseCommand:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 
 } // namespace
 
@@ -182,6 +203,12 @@ std::vector<Action> PlanActions(std::uint64_t seed)
     bool bMenuChosen = false;  // on the Menu page since the sheet opened
     int nDocuments = 0;
     int nUserToolbars = 0;
+    // Which toolbars show, Standard and Edit first, the user's in the order
+    // they were made: an action on a shown toolbar is planned only when one
+    // shows (two for a drag between them), so that the sequence does what
+    // it plans rather than skip it.
+    std::vector<bool> shown = {true, true};
+    auto nShown = [&shown] { return int(std::count(shown.begin(), shown.end(), true)); };
     std::vector<Action> plan;
     std::vector<Act> repeatable;  // kinds done so far that open, drag or edit
     int nWeights = 0;
@@ -208,9 +235,14 @@ std::vector<Action> PlanActions(std::uint64_t seed)
             break;
         case Act::NewToolbar:
             ++nUserToolbars;
+            shown.push_back(true);
             break;
         case Act::DeleteToolbar:
             --nUserToolbars;
+            shown.erase(shown.begin() + 2 + action.a % int(shown.size() - 2));
+            break;
+        case Act::ShowHideToolbar:
+            shown[size_t(action.a) % shown.size()] = !shown[size_t(action.a) % shown.size()];
             break;
         case Act::ChooseMenu:
             bMenuChosen = true;
@@ -248,6 +280,8 @@ std::vector<Action> PlanActions(std::uint64_t seed)
             act = Act::NewToolbar;
         if (act == Act::NewToolbar && nUserToolbars >= 3)
             act = Act::RenameToolbar;
+        if (nShown() < ToolbarsShownFor(act))
+            continue;
         if (NeedsTheSheetClosed(act) && bSheetOpen) {
             if (int(plan.size()) + 2 > nActions)
                 continue;
@@ -432,7 +466,7 @@ struct ProgramUser::Seams {
                    ++menusTracked;
                    const UINT uiState = ::GetMenuState(hMenu, uiChoice, MF_BYCOMMAND);
                    if (uiChoice == 0 || uiState == UINT(-1) || (uiState & (MF_GRAYED | MF_DISABLED)) != 0) {
-                       user.Note("the item was greyed: nothing chosen");
+                       user.Skip("the item was greyed: nothing chosen");
                        return 0;
                    }
                    return BOOL(uiChoice);
@@ -639,6 +673,23 @@ bool DropPointAfterButtons(CZUDPToolBar& bar, CPoint& ptScreen)
 
 CZUDPToolBar* LiveBar(HWND hWnd) { return dynamic_cast<CZUDPToolBar*>(CWnd::FromHandlePermanent(hWnd)); }
 
+// The buttons of a bar, or the items of a menu title, that are no
+// separators.
+int CommandsOn(const CZUDPToolBar& bar)
+{
+    int n = 0;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        n += bar.GetButtonAt(i)->IsSeparator() ? 0 : 1;
+    return n;
+}
+int CommandsIn(const CZUDPToolbarMenuButton& title)
+{
+    int n = 0;
+    for (POSITION pos = title.subItems.GetHeadPosition(); pos != nullptr;)
+        n += static_cast<const CZUDPToolbarButton*>(title.subItems.GetNext(pos))->IsSeparator() ? 0 : 1;
+    return n;
+}
+
 // The drop point on the screen for a place among a menu's items: at the top
 // of the item at the place, or at the bottom of the last item.
 CPoint DropPointAmongItems(CZUDPToolBar& items, int nPlace)
@@ -760,6 +811,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
         UINT uiCommand = 0;      // a drag from the Commands page: the command
         int nFromBefore = 0;
         int nToBefore = 0;
+        int nToCommandsBefore = 0;  // its buttons or items that are no separators
         std::string words;
     };
     auto pRoute = std::make_shared<Route>();
@@ -791,14 +843,14 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          case Act::DragBetweenToolbars: {
                              const std::vector<CZUDPToolBar*> bars = ShownToolBars();
                              if (bars.size() < 2) {
-                                 Note("fewer than two toolbars shown to drag between");
+                                 Skip("fewer than two toolbars shown to drag between");
                                  return;
                              }
                              const size_t iFrom = size_t(action.a) % bars.size();
                              pFrom = bars[iFrom];
                              pTo = InSightFrom(bars, (iFrom + 1 + size_t(action.c) % (bars.size() - 1)) % bars.size(), pFrom);
                              if (pTo == nullptr) {
-                                 Note("no other toolbar shows a place to drop on");
+                                 Skip("no other toolbar shows a place to drop on");
                                  return;
                              }
                              break;
@@ -815,7 +867,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                              pTo = &menuBar;
                              const std::vector<int> titles = MenuTitles(menuBar);
                              if (titles.empty()) {
-                                 Note("no menu on the menu bar to drag into");
+                                 Skip("no menu on the menu bar to drag into");
                                  return;
                              }
                              pRoute->iTitle = titles[size_t(action.c) % titles.size()];
@@ -828,7 +880,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                              const std::vector<CZUDPToolBar*> bars = ShownToolBars();
                              pTo = bars.empty() ? nullptr : InSightFrom(bars, size_t(action.c % 2) % bars.size(), nullptr);
                              if (pTo == nullptr) {
-                                 Note("no toolbar shows a place to drop on");
+                                 Skip("no toolbar shows a place to drop on");
                                  return;
                              }
                              pRoute->uiCommand = kImageCommands[action.b % CountOf(kImageCommands)];
@@ -839,7 +891,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          }
                          if (pFrom == nullptr && action.act != Act::DragFromCommands) {
                              // (Every toolbar hidden.)
-                             Note("no toolbar shown to drag from");
+                             Skip("no toolbar shown to drag from");
                              return;
                          }
                          std::string from;
@@ -849,7 +901,7 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                                                                  : ButtonOf(*pFrom, action.b);
                              pRoute->nFromBefore = pFrom->GetCount();
                              if (pRoute->iButton < 0) {
-                                 Note(NameOf(pFrom) + " has no button to drag");
+                                 Skip(NameOf(pFrom) + " has no button to drag");
                                  pRoute->hFrom = nullptr;
                                  return;
                              }
@@ -862,9 +914,11 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                          if (pTo != nullptr) {
                              pRoute->hTo = pTo->GetSafeHwnd();
                              pRoute->nToBefore = pTo->GetCount();
+                             pRoute->nToCommandsBefore = CommandsOn(*pTo);
                              if (pRoute->iTitle >= 0) {
                                  auto* pTitle = static_cast<CZUDPToolbarMenuButton*>(pTo->GetButtonAt(pRoute->iTitle));
                                  pRoute->nToBefore = int(pTitle->subItems.GetCount());
+                                 pRoute->nToCommandsBefore = CommandsIn(*pTitle);
                                  pRoute->nPlace = action.d % (pRoute->nToBefore + 1);
                                  to = "into the menu " + ButtonName(pTo, pRoute->iTitle) + " at its " +
                                       Ordinal(pRoute->nPlace) + " place";
@@ -960,18 +1014,22 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                              m_app.Check(pFrom->GetCount() < pRoute->nFromBefore,
                                          pRoute->words + ": " + NameOf(pFrom) + " still has its " +
                                              std::to_string(pRoute->nFromBefore) + " buttons");
-                         int nToNow = pTo != nullptr ? pTo->GetCount() : 0;
+                         // (A menu drops a separator that the drop leaves
+                         // at its end or beside another: the items that
+                         // are no separators count.)
+                         int nToNow = pTo != nullptr ? CommandsOn(*pTo) : 0;
                          if (pTo != nullptr && pRoute->iTitle >= 0) {
                              auto* pTitle = dynamic_cast<CZUDPToolbarMenuButton*>(pTo->GetButtonAt(pRoute->iTitle));
                              CZUDPPopupMenu* pPopup = pTitle != nullptr ? pTitle->openPopup : nullptr;
                              nToNow = pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd())
-                                          ? pPopup->GetMenuBar()->GetCount()
-                                          : pTitle != nullptr ? int(pTitle->subItems.GetCount()) : 0;
+                                          ? CommandsOn(*pPopup->GetMenuBar())
+                                          : pTitle != nullptr ? CommandsIn(*pTitle) : 0;
                          }
                          if (pTo != nullptr)
-                             m_app.Check(nToNow == pRoute->nToBefore + 1,
-                                         pRoute->words + ": it has " + std::to_string(nToNow) + " buttons, not " +
-                                             std::to_string(pRoute->nToBefore + 1));
+                             m_app.Check(nToNow == pRoute->nToCommandsBefore + 1,
+                                         pRoute->words + ": it has " + std::to_string(nToNow) +
+                                             " buttons that are no separators, not " +
+                                             std::to_string(pRoute->nToCommandsBefore + 1));
                      }});
 }
 
@@ -995,7 +1053,7 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
                          *pRoute = Route();
                          const std::vector<int> titles = MenuTitles(menuBar);
                          if (titles.empty()) {
-                             Note("no menu on the menu bar to open");
+                             Skip("no menu on the menu bar to open");
                              return;
                          }
                          pRoute->hBar = menuBar.GetSafeHwnd();
@@ -1029,7 +1087,7 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
                          }
                          pRoute->iItem = pItems->GetCount() > 0 ? ButtonOf(*pItems, action.b) : -1;
                          if (pRoute->iItem < 0) {
-                             Note("the menu has no item to drag");
+                             Skip("the menu has no item to drag");
                              pRoute->iTitle = -1;
                              return;
                          }
@@ -1090,7 +1148,7 @@ void ProgramUser::AddButtonMenuChoice(StepTable& table, const Action& action)
                          CZUDPToolBar* pBar = ShownToolBar(action.a);
                          const int iButton = pBar != nullptr ? ButtonOf(*pBar, action.b) : -1;
                          if (iButton < 0) {
-                             Note(NameOf(pBar) + " has no button for its menu");
+                             Skip(NameOf(pBar) + " has no button for its menu");
                              *pTracked = -1;
                              return;
                          }
@@ -1112,7 +1170,7 @@ void ProgramUser::AddButtonMenuChoice(StepTable& table, const Action& action)
                          // tip shown where it rested before goes as it
                          // comes, and the click reaches the button.
                          *pPlace = {pBar->GetSafeHwnd(), iButton};
-                         trovtest::PostMouseMove(pBar->GetSafeHwnd(), pButton->rect.CenterPoint());
+                         trovtest::HandMoveTo(pBar->GetSafeHwnd(), pButton->rect.CenterPoint());
                      }});
     table.push_back({"a right click on the button", [this, pPlace] {
                          if (pPlace->first == nullptr)
@@ -1123,8 +1181,7 @@ void ProgramUser::AddButtonMenuChoice(StepTable& table, const Action& action)
                          if (pButton == nullptr)
                              return;
                          const CPoint pt = pButton->rect.CenterPoint();
-                         trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pBar->GetSafeHwnd(), pt);
-                         trovtest::PostMouse(WM_RBUTTONUP, 0, pBar->GetSafeHwnd(), pt);
+                         trovtest::HandRightClick(pBar->GetSafeHwnd(), pt);
                      }});
     table.push_back({"the button's menu", [this, pTracked] {
                          if (*pTracked < 0)
@@ -1148,7 +1205,7 @@ void ProgramUser::AddAppearance(StepTable& table, const Action& action)
                          CZUDPToolBar* pBar = ShownToolBar(action.a);
                          const int iButton = pBar != nullptr ? ButtonOf(*pBar, action.b) : -1;
                          if (iButton < 0) {
-                             Note(NameOf(pBar) + " has no button for its appearance");
+                             Skip(NameOf(pBar) + " has no button for its appearance");
                              return;
                          }
                          const CZUDPToolbarButton* pButton = pBar->GetButtonAt(iButton);
@@ -1167,7 +1224,7 @@ void ProgramUser::AddAppearance(StepTable& table, const Action& action)
                          // tip shown where it rested before goes as it
                          // comes, and the click reaches the button.
                          *pPlace = {pBar->GetSafeHwnd(), iButton};
-                         trovtest::PostMouseMove(pBar->GetSafeHwnd(), pButton->rect.CenterPoint());
+                         trovtest::HandMoveTo(pBar->GetSafeHwnd(), pButton->rect.CenterPoint());
                      }});
     table.push_back({"a right click on the button, Button Appearance...", [this, pLook, pPlace] {
                          if (*pLook < 0)
@@ -1190,7 +1247,7 @@ void ProgramUser::AddAppearance(StepTable& table, const Action& action)
                                              IDC_ZUDP_APPEARANCE_IMAGE_TEXT};
                          const HWND hRadio = trovtest::DialogControl(hDialog, nIDs[*pLook]);
                          if (hRadio == nullptr || !::IsWindowEnabled(hRadio)) {
-                             Note(std::string(kAppearanceNames[*pLook]) + " is greyed");
+                             Skip(std::string(kAppearanceNames[*pLook]) + " is greyed");
                              return;
                          }
                          if (*pLook == 0)
@@ -1274,10 +1331,10 @@ void ProgramUser::AddToolbarNamed(StepTable& table, int nButton, std::string nam
                          if (hEdit == nullptr)
                              return;
                          const int nOld = ::GetWindowTextLengthA(hEdit);
-                         trovtest::PostKeyPress(hEdit, VK_END);
+                         trovtest::HandKeyPress(hEdit, VK_END);
                          for (int i = 0; i < nOld; ++i) {
-                             trovtest::PostKeyDown(hEdit, VK_BACK);
-                             trovtest::PostKeyUp(hEdit, VK_BACK);
+                             trovtest::HandKeyDown(hEdit, VK_BACK);
+                             trovtest::HandKeyUp(hEdit, VK_BACK);
                          }
                          m_app.NextWhen("the name field emptied", [hEdit] { return ::GetWindowTextLengthA(hEdit) == 0; });
                      }});
@@ -1285,7 +1342,7 @@ void ProgramUser::AddToolbarNamed(StepTable& table, int nButton, std::string nam
                          const HWND hEdit = trovtest::DialogControl(m_hNameDialog, 16516);
                          if (hEdit == nullptr)
                              return;
-                         trovtest::PostTyping(hEdit, name.c_str());
+                         trovtest::HandTyping(hEdit, name.c_str());
                          m_app.NextWhen("the name in the field", [hEdit, name] {
                              char text[64] = "";
                              ::GetWindowTextA(hEdit, text, sizeof text);
@@ -1297,7 +1354,7 @@ void ProgramUser::AddToolbarNamed(StepTable& table, int nButton, std::string nam
                          m_app.Check(hOk != nullptr && ::IsWindowEnabled(hOk), "the name dialog's OK is enabled");
                          if (hOk == nullptr)
                              return;
-                         trovtest::PostClick(hOk);
+                         trovtest::HandClick(hOk);
                          const HWND hDialog = m_hNameDialog;
                          m_app.NextWhen("the name dialog closed", [hDialog] { return !::IsWindow(hDialog); });
                      }});
@@ -1338,7 +1395,7 @@ void ProgramUser::AddToolbarsPageAction(StepTable& table, const Action& action)
                              *pWhich = pBar != nullptr ? pBar->GetSafeHwnd() : nullptr;
                              *pBarCount = int(m_program.frame.ToolBars().size());
                              if (pBar == nullptr)
-                                 Note("no user toolbar to " + std::string(bRename ? "rename" : "delete"));
+                                 Skip("no user toolbar to " + std::string(bRename ? "rename" : "delete"));
                              else
                                  Note(NameOf(pBar) + (bRename ? " renamed \"" + name + "\"" : " deleted"));
                          }});
@@ -1436,7 +1493,7 @@ void ProgramUser::AddKeyboardAction(StepTable& table, const Action& action)
                                      commands.push_back(pButton->commandId);
                              }
                              if (commands.empty()) {
-                                 Note("the Keyboard page lists no command");
+                                 Skip("the Keyboard page lists no command");
                                  return;
                              }
                              *pCommand = commands[size_t(action.b) % commands.size()];
@@ -1446,7 +1503,7 @@ void ProgramUser::AddKeyboardAction(StepTable& table, const Action& action)
                          }
                          const std::vector<ACCEL>& entries = pPage->GetWorkingTable();
                          if (entries.empty()) {
-                             Note("\"" + table_name + "\" has no key to remove");
+                             Skip("\"" + table_name + "\" has no key to remove");
                              return;
                          }
                          *pCommand = entries[size_t(action.b) % entries.size()].cmd;
@@ -1479,15 +1536,15 @@ void ProgramUser::AddKeyboardAction(StepTable& table, const Action& action)
                                  return;
                              const HWND hField = ::GetFocus();
                              if (key.ctrl)
-                                 trovtest::PostKeyDown(hField, VK_CONTROL);
+                                 trovtest::HandKeyDown(hField, VK_CONTROL);
                              if (key.shift)
-                                 trovtest::PostKeyDown(hField, VK_SHIFT);
-                             trovtest::PostKeyDown(hField, key.key);
-                             trovtest::PostKeyUp(hField, key.key);
+                                 trovtest::HandKeyDown(hField, VK_SHIFT);
+                             trovtest::HandKeyDown(hField, key.key);
+                             trovtest::HandKeyUp(hField, key.key);
                              if (key.shift)
-                                 trovtest::PostKeyUp(hField, VK_SHIFT);
+                                 trovtest::HandKeyUp(hField, VK_SHIFT);
                              if (key.ctrl)
-                                 trovtest::PostKeyUp(hField, VK_CONTROL);
+                                 trovtest::HandKeyUp(hField, VK_CONTROL);
                          }});
         table.push_back({"Assign, when the key is free", [this, pCommand, key] {
                              CZUDPKeyboardPage* pPage = KeyboardPage();
@@ -1497,7 +1554,7 @@ void ProgramUser::AddKeyboardAction(StepTable& table, const Action& action)
                              pPage->m_wndNewKey.GetWindowText(text);
                              m_app.Check(!text.IsEmpty(), std::string("the key field shows nothing for ") + key.name);
                              if (!pPage->m_wndAssignButton.IsWindowEnabled()) {
-                                 Note(std::string(key.name) + " is taken: not given");
+                                 Skip(std::string(key.name) + " is taken: not given");
                                  *pCommand = 0;
                              }
                          }});
@@ -1617,7 +1674,7 @@ void ProgramUser::AddCommandUsed(StepTable& table, const Action& action)
     table.push_back({"the button", [this, action, pUse] {
                          *pUse = Use();
                          if (Sheet() != nullptr) {
-                             Note("the sheet is open: a click runs no command");
+                             Skip("the sheet is open: a click runs no command");
                              return;
                          }
                          CZUDPToolBar* pBar = ShownToolBar(action.a);
@@ -1631,7 +1688,7 @@ void ProgramUser::AddCommandUsed(StepTable& table, const Action& action)
                                  commands.push_back(i);
                          }
                          if (commands.empty()) {
-                             Note(NameOf(pBar) + " has no button that runs a command");
+                             Skip(NameOf(pBar) + " has no button that runs a command");
                              return;
                          }
                          pUse->hBar = pBar->GetSafeHwnd();
@@ -1723,7 +1780,7 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
                              CZUDPToolBar* pFrom = ShownToolBar(action.d);
                              pRoute->iButton = pFrom != nullptr ? ButtonOf(*pFrom, action.b) : -1;
                              if (pRoute->iButton < 0) {
-                                 Note(NameOf(pFrom) + " has no button to drag");
+                                 Skip(NameOf(pFrom) + " has no button to drag");
                                  return;
                              }
                              pRoute->hFrom = pFrom->GetSafeHwnd();
@@ -1735,7 +1792,7 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
                          }
                          pRoute->iButton = ButtonOf(*pItems, action.b);
                          if (pRoute->iButton < 0) {
-                             Note("the preview has no item");
+                             Skip("the preview has no item");
                              return;
                          }
                          if (edit == ContextEdit::ItemDraggedOff) {
@@ -1753,7 +1810,7 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
                          pRoute->nTracked = Seams::menusTracked;
                          // The mouse comes first, in a step of its own (a
                          // tip shown where it rested goes as it comes).
-                         trovtest::PostMouseMove(pItems->GetSafeHwnd(), pItems->GetButtonAt(pRoute->iButton)->rect.CenterPoint());
+                         trovtest::HandMoveTo(pItems->GetSafeHwnd(), pItems->GetButtonAt(pRoute->iButton)->rect.CenterPoint());
                      }});
     if (edit == ContextEdit::ItemRestyled) {
         table.push_back({"a right click on the item", [this, pRoute] {
@@ -1765,8 +1822,7 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
                              if (pItem == nullptr)
                                  return;
                              const CPoint pt = pItem->rect.CenterPoint();
-                             trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pItems->GetSafeHwnd(), pt);
-                             trovtest::PostMouse(WM_RBUTTONUP, 0, pItems->GetSafeHwnd(), pt);
+                             trovtest::HandRightClick(pItems->GetSafeHwnd(), pt);
                          }});
         table.push_back({"the item's menu", [this, pRoute] {
                              if (pRoute->words.empty())
@@ -1819,6 +1875,8 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
 
 void ProgramUser::AddSteps(StepTable& table, const Action& action)
 {
+    const int iAction = m_nActions++;
+    table.push_back({"the next action", [this, iAction] { m_iAction = iAction; }});
     switch (action.act) {
     case Act::OpenDocument:
         table.push_back({"File > New", [this] {
@@ -1830,7 +1888,7 @@ void ProgramUser::AddSteps(StepTable& table, const Action& action)
         table.push_back({"the active document's window closed", [this] {
                              const std::vector<CEventLogChild*> documents = m_program.frame.Documents();
                              if (documents.empty()) {
-                                 Note("no document to close");
+                                 Skip("no document to close");
                                  return;
                              }
                              Note("the active document's window closed");
@@ -1841,7 +1899,12 @@ void ProgramUser::AddSteps(StepTable& table, const Action& action)
         AddSheetOpened(table);
         break;
     case Act::CloseSheet:
-        table.push_back({"the sheet's Close", [this] { Note(Sheet() != nullptr ? "the sheet's Close" : "no sheet to close"); }});
+        table.push_back({"the sheet's Close", [this] {
+                             if (Sheet() != nullptr)
+                                 Note("the sheet's Close");
+                             else
+                                 Skip("no sheet to close");
+                         }});
         AddUserClick(table, "Close clicked", [this](HWND& hWnd) {
             hWnd = Sheet() != nullptr ? ::GetDlgItem(Sheet()->GetSafeHwnd(), IDCANCEL) : nullptr;
             CRect rect;

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ public:
     void AddSteps(trovtest::StepTable& table, const Action& action);
     // What the actions did, in the program's words.
     const std::vector<std::string>& Done() const { return m_done; }
+    // How many of the actions the user could not do when they came (what
+    // they work on was not there: no toolbar shown, an item greyed).
+    int Skipped() const { return int(m_skippedActions.size()); }
 
 private:
     struct Seams;
@@ -138,6 +142,12 @@ private:
     std::string NameOf(CZUDPToolBar* pBar);
     std::string ButtonName(CZUDPToolBar* pBar, int iButton);
     void Note(const std::string& what) { m_done.push_back(what); }
+    // The action that runs now could not be done: what it found instead.
+    void Skip(const std::string& why)
+    {
+        Note(why + " (skipped)");
+        m_skippedActions.insert(m_iAction);
+    }
 
     void AddSheetOpened(trovtest::StepTable& table);
     void AddTabClicked(trovtest::StepTable& table, const char* what, std::function<CPropertyPage*()> page);
@@ -172,6 +182,9 @@ private:
     std::unique_ptr<Seams> m_pSeams;
     UINT m_uiMenuChoice = 0;    // what the user takes from the next menu
     std::vector<std::string> m_done;
+    int m_nActions = 0;                // the actions whose steps were added
+    int m_iAction = -1;                // the action whose steps run now
+    std::set<int> m_skippedActions;
     HWND m_hNameDialog = nullptr;
 };
 

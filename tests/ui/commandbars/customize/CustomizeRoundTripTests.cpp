@@ -11,8 +11,10 @@
 // (TROV_ROUND_TRIP_SEEDS).  A failing seed is printed with its sequence;
 // with TROV_ROUND_TRIP_SHRINK set it is also shrunk to the shortest
 // sequence that still fails, which becomes a named row of the table below.
+#include "tests/common/RoundTripStartWin.h"
 #include "tests/common/SeededSequence.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/UserHandWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/customize/CustomizeRoundTripActions.h"
@@ -49,6 +51,197 @@ const std::vector<std::uint64_t>& FixedSeeds()
 
 const char* const kRunNames[] = {"as the first run left it", "at the second start", "at the third start"};
 
+// How a sequence is played (tests/common/SeededSequence.h).
+using Way = trovtest::RoundTripWay;
+using trovtest::WayCode;
+using trovtest::WayOfSeed;
+using trovtest::WayWords;
+
+// What one start of the program is asked to do, and what it did: the
+// registry key and the user-image file it starts with, its number (the
+// first plays the actions), the hand; what showed as it closed, what the
+// actions did in the program's words, how many the user could not do, and
+// what went wrong.
+struct StartRequest {
+    CString company;
+    std::string imagesPath;
+    int run = 0;
+    bool bSystemInput = false;
+    std::vector<customize_round_trip::Action> actions;
+};
+struct StartResult {
+    customize_round_trip::Record record;
+    std::vector<std::string> done;
+    int nSkipped = 0;
+    std::vector<std::string> findings;
+};
+
+// A start's request and result as lines of a file, for a start in a new
+// process.
+std::string RequestText(const StartRequest& r)
+{
+    std::string text = "company " + trovtest::EscapedField((LPCTSTR)r.company) + "\n";
+    text += "images " + trovtest::EscapedField(r.imagesPath) + "\n";
+    text += "run " + std::to_string(r.run) + "\n";
+    text += std::string("input ") + (r.bSystemInput ? "system" : "posted") + "\n";
+    for (const customize_round_trip::Action& a : r.actions)
+        text += "action " + std::to_string(int(a.act)) + " " + std::to_string(a.a) + " " + std::to_string(a.b) + " " +
+                std::to_string(a.c) + " " + std::to_string(a.d) + "\n";
+    return text;
+}
+std::string ResultText(const StartResult& r)
+{
+    std::string text = "skipped " + std::to_string(r.nSkipped) + "\n";
+    for (const std::string& line : r.record)
+        text += "record " + trovtest::EscapedField(line) + "\n";
+    for (const std::string& line : r.done)
+        text += "done " + trovtest::EscapedField(line) + "\n";
+    for (const std::string& line : r.findings)
+        text += "finding " + trovtest::EscapedField(line) + "\n";
+    return text + "end\n";
+}
+// The lines "<tag> <value>" of a request or a result, each taken in turn;
+// false when one is not understood.
+template <class TTake>
+bool ReadLines(const std::string& text, TTake take)
+{
+    for (const auto& [tag, value] : trovtest::TaggedLines(text))
+        if (!take(tag, value))
+            return false;
+    return true;
+}
+bool ReadRequest(const std::string& text, StartRequest& r)
+{
+    return ReadLines(text, [&r](const std::string& tag, const std::string& value) {
+        if (tag == "company")
+            r.company = trovtest::UnescapedField(value).c_str();
+        else if (tag == "images")
+            r.imagesPath = trovtest::UnescapedField(value);
+        else if (tag == "run")
+            r.run = std::atoi(value.c_str());
+        else if (tag == "input")
+            r.bSystemInput = value == "system";
+        else if (tag == "action") {
+            int act = 0;
+            customize_round_trip::Action a{customize_round_trip::Act::OpenDocument};
+            if (std::sscanf(value.c_str(), "%d %d %d %d %d", &act, &a.a, &a.b, &a.c, &a.d) != 5 || act < 0 ||
+                act > int(customize_round_trip::Act::ResetContextMenu))
+                return false;
+            a.act = customize_round_trip::Act(act);
+            r.actions.push_back(a);
+        } else
+            return false;
+        return true;
+    });
+}
+bool ReadResult(const std::string& text, StartResult& r)
+{
+    bool bEnd = false;
+    return ReadLines(text,
+                     [&r, &bEnd](const std::string& tag, const std::string& value) {
+                         if (tag == "skipped")
+                             r.nSkipped = std::atoi(value.c_str());
+                         else if (tag == "record")
+                             r.record.push_back(trovtest::UnescapedField(value));
+                         else if (tag == "done")
+                             r.done.push_back(trovtest::UnescapedField(value));
+                         else if (tag == "finding")
+                             r.findings.push_back(trovtest::UnescapedField(value));
+                         else if (tag == "end")
+                             bEnd = true;
+                         else
+                             return false;
+                         return true;
+                     }) &&
+           bEnd;
+}
+
+// The one test a start in a process of its own runs (the test program
+// started again, tests/common/RoundTripStartWin.h).
+const char kStartInItsOwnProcess[] = "CustomizeRoundTripStart.DISABLED_OneStartOfTheProgram";
+
+// What shows is recorded (with the customization sheet open as the user
+// sees it; else with no document open, then the document type's menu with
+// one open), then the program is closed as a user closes it.
+void AddRecordAndClose(trovtest::StepTable& table, customize_round_trip::ProgramStart& program,
+                       customize_round_trip::Record& record)
+{
+    auto pWithSheet = std::make_shared<bool>(false);
+    table.push_back({"what shows with the sheet open, or the documents closed", [&program, &record, pWithSheet] {
+                         if (program.frame.Sheet() != nullptr) {
+                             customize_round_trip::RecordWithTheSheetOpen(program, record);
+                             *pWithSheet = true;
+                             return;
+                         }
+                         for (customize_round_trip::CEventLogChild* pDocument : program.frame.Documents())
+                             ::PostMessageA(pDocument->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                     }});
+    table.push_back({"what shows with no document open", [&program, &record, pWithSheet] {
+                         if (*pWithSheet)
+                             return;
+                         program.app.Check(program.frame.Documents().empty(), "the documents closed");
+                         customize_round_trip::RecordWithoutDocuments(program, record);
+                     }});
+    table.push_back({"File > New", [&program, pWithSheet] {
+                         if (!*pWithSheet)
+                             ::PostMessageA(program.frame.GetSafeHwnd(), WM_COMMAND, ID_TEST_MENU_NEW, 0);
+                     }});
+    table.push_back({"the document type's menu", [&program, &record, pWithSheet] {
+                         if (*pWithSheet)
+                             return;
+                         program.app.Check(program.frame.Documents().size() == 1, "a document opened");
+                         customize_round_trip::RecordDocumentMenu(program, record);
+                     }});
+    table.push_back({"the program closed", [&program] {
+                         program.NoteMenusHeld();
+                         ::PostMessageA(program.frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
+                     }});
+}
+
+
+// One start of the program in this process: made, the actions played
+// (the first start), what shows recorded, closed.  The library's options
+// are those a process starts with (`library`).  With the system's input
+// the program's frame is the foreground window, as a program's is as it
+// starts.  With bNoteProgress every step says that the start goes on (a
+// start in a process of its own).
+StartResult PlayStart(const StartRequest& request, customize_round_trip::LibraryAtProcessStart& library,
+                      bool bNoteProgress)
+{
+    StartResult result;
+    library.Apply();
+    std::unique_ptr<trovtest::CSystemInputScope> pSystem;
+    if (request.bSystemInput)
+        pSystem = std::make_unique<trovtest::CSystemInputScope>();
+    customize_round_trip::ProgramStart program(request.company, request.imagesPath);
+    std::string whyNot;
+    if (!program.Start(whyNot)) {
+        result.findings.push_back(std::string("the start ") + kRunNames[request.run] + " failed: " + whyNot);
+        return result;
+    }
+    if (request.bSystemInput)
+        ::SetForegroundWindow(program.frame.GetSafeHwnd());
+    customize_round_trip::ProgramUser user(program);
+    trovtest::StepTable table;
+    if (request.run == 0)
+        for (const customize_round_trip::Action& action : request.actions)
+            user.AddSteps(table, action);
+    AddRecordAndClose(table, program, result.record);
+    if (bNoteProgress)
+        for (trovtest::CScriptedApp::NamedStep& step : table)
+            step.run = [run = step.run, what = std::string(step.what)] {
+                trovtest::NoteStartProgress(what);
+                run();
+            };
+    for (const std::string& failure : program.app.RunTable(&program.frame, table))
+        result.findings.push_back(std::string("run ") + std::to_string(request.run + 1) + ": " + failure);
+    if (request.run == 0) {
+        result.done = user.Done();
+        result.nSkipped = user.Skipped();
+    }
+    return result;
+}
+
 class CustomizeRoundTripTest : public trovtest::RegistryTestKey {
 protected:
     using Action = customize_round_trip::Action;
@@ -66,10 +259,14 @@ protected:
     }
 
     // Plays the actions in a first run of the program, then records,
-    // closes and starts it twice more; what differs, or what went wrong on
-    // the way (empty: everything came back exactly).  What the actions
-    // did, in the program's words, goes to pDone.
-    std::vector<std::string> PlayRoundTrip(const std::vector<Action>& actions, std::vector<std::string>* pDone = nullptr)
+    // closes and starts it twice more, each start played the way given;
+    // what differs, or what went wrong on the way (empty: everything came
+    // back exactly).  What the actions did, in the program's words, goes
+    // to pDone, and how many the user could not do to pnSkipped; a
+    // sequence whose user could not do more than a third of its actions
+    // fails, saying so.
+    std::vector<std::string> PlayRoundTrip(const std::vector<Action>& actions, const Way& way,
+                                           std::vector<std::string>* pDone = nullptr, int* pnSkipped = nullptr)
     {
         std::vector<std::string> findings;
         ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
@@ -79,24 +276,35 @@ protected:
         Record records[3];
         customize_round_trip::SavedBytes saved[3];
         for (int run = 0; run < 3 && findings.empty(); ++run) {
-            library.Apply();
-            {
-                ProgramStart program(CompanyKey(), imagesPath);
-                std::string whyNot;
-                if (!program.Start(whyNot)) {
-                    findings.push_back(std::string("the start ") + kRunNames[run] + " failed: " + whyNot);
-                    break;
-                }
-                ProgramUser user(program);
-                trovtest::StepTable table;
-                if (run == 0)
-                    for (const Action& action : actions)
-                        user.AddSteps(table, action);
-                AddRecordAndClose(table, program, records[run]);
-                for (const std::string& failure : program.app.RunTable(&program.frame, table))
-                    findings.push_back(std::string("run ") + std::to_string(run + 1) + ": " + failure);
-                if (run == 0 && pDone != nullptr)
-                    *pDone = user.Done();
+            StartRequest request;
+            request.company = CompanyKey();
+            request.imagesPath = imagesPath;
+            request.run = run;
+            request.bSystemInput = way.bSystemInput;
+            request.actions = actions;
+            StartResult result;
+            if (!way.bNewProcesses) {
+                result = PlayStart(request, library, false);
+            } else {
+                const trovtest::ChildStart child = trovtest::RunStartInNewProcess(kStartInItsOwnProcess, RequestText(request));
+                if (!child.ended)
+                    result.findings.push_back(std::string("the start ") + kRunNames[run] + ": " + child.finding);
+                else if (!ReadResult(child.result, result))
+                    result.findings.push_back(std::string("the start ") + kRunNames[run] +
+                                              " in a new process handed back what cannot be read");
+            }
+            records[run] = result.record;
+
+            findings.insert(findings.end(), result.findings.begin(), result.findings.end());
+            if (run == 0) {
+                if (pDone != nullptr)
+                    *pDone = result.done;
+                if (pnSkipped != nullptr)
+                    *pnSkipped = result.nSkipped;
+                if (result.nSkipped * 3 > int(actions.size()))
+                    findings.push_back("the user could not do " + std::to_string(result.nSkipped) + " of the " +
+                                       std::to_string(actions.size()) +
+                                       " actions, more than a third (what it did says which: \"(skipped)\")");
             }
             saved[run] = customize_round_trip::SavedState(Path(), imagesPath);
         }
@@ -114,43 +322,6 @@ protected:
         }
         ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
         return findings;
-    }
-
-    // What shows is recorded (with the customization sheet open as the
-    // user sees it; else with no document open, then the document type's
-    // menu with one open), then the program is closed as a user closes it.
-    static void AddRecordAndClose(trovtest::StepTable& table, ProgramStart& program, Record& record)
-    {
-        auto pWithSheet = std::make_shared<bool>(false);
-        table.push_back({"what shows with the sheet open, or the documents closed", [&program, &record, pWithSheet] {
-                             if (program.frame.Sheet() != nullptr) {
-                                 customize_round_trip::RecordWithTheSheetOpen(program, record);
-                                 *pWithSheet = true;
-                                 return;
-                             }
-                             for (CEventLogChild* pDocument : program.frame.Documents())
-                                 ::PostMessageA(pDocument->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
-                         }});
-        table.push_back({"what shows with no document open", [&program, &record, pWithSheet] {
-                             if (*pWithSheet)
-                                 return;
-                             program.app.Check(program.frame.Documents().empty(), "the documents closed");
-                             customize_round_trip::RecordWithoutDocuments(program, record);
-                         }});
-        table.push_back({"File > New", [&program, pWithSheet] {
-                             if (!*pWithSheet)
-                                 ::PostMessageA(program.frame.GetSafeHwnd(), WM_COMMAND, ID_TEST_MENU_NEW, 0);
-                         }});
-        table.push_back({"the document type's menu", [&program, &record, pWithSheet] {
-                             if (*pWithSheet)
-                                 return;
-                             program.app.Check(program.frame.Documents().size() == 1, "a document opened");
-                             customize_round_trip::RecordDocumentMenu(program, record);
-                         }});
-        table.push_back({"the program closed", [&program] {
-                             program.NoteMenusHeld();
-                             ::PostMessageA(program.frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
-                         }});
     }
 
     // What the first finding is about, without the numbers that change
@@ -221,31 +392,45 @@ TEST_F(CustomizeRoundTripTest, SeedsOfTheUsersActionsComeBackExactlyOverTwoResta
     const bool bShrink = std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr;
     for (std::uint64_t seed : trovtest::RoundTripSeeds(FixedSeeds())) {
         const std::vector<Action> actions = customize_round_trip::PlanActions(seed);
+        const Way way = WayOfSeed(seed);
         // Named before it plays: a crash ends the program with the test's
         // name alone.
-        std::printf("round-trip seed: CustomizeRoundTripTest %llu\n", static_cast<unsigned long long>(seed));
+        std::printf("round-trip seed: CustomizeRoundTripTest %llu (%s)\n", static_cast<unsigned long long>(seed),
+                    WayWords(way).c_str());
         std::fflush(stdout);
         std::vector<std::string> done;
-        const std::vector<std::string> findings = PlayRoundTrip(actions, &done);
+        int nSkipped = 0;
+        const std::vector<std::string> findings = PlayRoundTrip(actions, way, &done, &nSkipped);
+        const std::string skips = nSkipped == 0 ? "" : " (" + std::to_string(nSkipped) + " of " +
+                                                           std::to_string(actions.size()) + " skipped)";
+        if (nSkipped > 0) {
+            std::printf("round-trip seed %llu skipped %d of %zu actions\n", static_cast<unsigned long long>(seed),
+                        nSkipped, actions.size());
+            std::fflush(stdout);
+        }
         if (findings.empty())
             continue;
-        trovtest::ReportFailingSeed("CustomizeRoundTripTest", seed, customize_round_trip::Describe(actions));
-        ADD_FAILURE() << "seed " << seed << ": " << customize_round_trip::Describe(actions) << "\n  what it did:" << JoinedDone(done) << "\n"
+        trovtest::ReportFailingSeed("CustomizeRoundTripTest", seed,
+                                    WayWords(way) + ": " + customize_round_trip::Describe(actions) + skips);
+        ADD_FAILURE() << "seed " << seed << ", " << WayWords(way) << ": " << customize_round_trip::Describe(actions)
+                      << "\n  what it did" << skips << ":" << JoinedDone(done) << "\n"
                       << CScriptedApp::Joined(findings);
         if (!bShrink)
             continue;
-        // Shorter sequences count while they fail the same way.
+        // Shorter sequences count while they fail the same way, played
+        // the same way.
         const std::string kind = FailureKind(findings);
         const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
-            actions, [this, &kind](const std::vector<Action>& tried) {
-                const std::vector<std::string> triedFindings = PlayRoundTrip(tried);
+            actions, [this, &kind, &way](const std::vector<Action>& tried) {
+                const std::vector<std::string> triedFindings = PlayRoundTrip(tried, way);
                 return !triedFindings.empty() && FailureKind(triedFindings) == kind;
             });
         std::vector<std::string> shortestDone;
-        const std::vector<std::string> shortestFindings = PlayRoundTrip(shortest, &shortestDone);
-        std::printf("round-trip shrunk seed: CustomizeRoundTripTest %llu: %s\n  row: %s\n  what it did:%s\n%s",
-                    static_cast<unsigned long long>(seed), customize_round_trip::Describe(shortest).c_str(),
-                    RowOf(shortest).c_str(), JoinedDone(shortestDone).c_str(), CScriptedApp::Joined(shortestFindings).c_str());
+        const std::vector<std::string> shortestFindings = PlayRoundTrip(shortest, way, &shortestDone);
+        std::printf("round-trip shrunk seed: CustomizeRoundTripTest %llu: %s: %s\n  row: %s%s\n  what it did:%s\n%s",
+                    static_cast<unsigned long long>(seed), WayWords(way).c_str(),
+                    customize_round_trip::Describe(shortest).c_str(), RowOf(shortest).c_str(), WayCode(way).c_str(),
+                    JoinedDone(shortestDone).c_str(), CScriptedApp::Joined(shortestFindings).c_str());
         std::fflush(stdout);
     }
 }
@@ -258,6 +443,7 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
     const struct Row {
         const char* name;
         std::vector<Action> actions;
+        Way way = {};  // posted input, the starts in one process, unless the row says otherwise
     } rows[] = {
         {"any sequence: a button of a command without an image is saved with the same bytes at every close",
          {{A::OpenDocument}}},
@@ -311,9 +497,9 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<std::string> done;
-        const std::vector<std::string> findings = PlayRoundTrip(row.actions, &done);
-        EXPECT_TRUE(findings.empty()) << row.name << "\n  what it did:" << JoinedDone(done) << "\n"
-                                      << CScriptedApp::Joined(findings);
+        const std::vector<std::string> findings = PlayRoundTrip(row.actions, row.way, &done);
+        EXPECT_TRUE(findings.empty()) << row.name << " (" << WayWords(row.way) << ")\n  what it did:"
+                                      << JoinedDone(done) << "\n" << CScriptedApp::Joined(findings);
     }
 }
 
@@ -375,4 +561,22 @@ TEST(CustomizeRoundTripPlanTest, TheFixedListDoesEveryActionThatOpensDragsOrEdit
         ADD_FAILURE() << "no seed of the fixed list does \"" << use << "\" twice in one run; seed " << suggested
                       << " does";
     }
+}
+
+// A start of the program in a process of its own: the request given by
+// the round trip that started this run (tests/common/RoundTripStartWin.h)
+// played, what showed handed back.  Run only so.
+TEST(CustomizeRoundTripStart, DISABLED_OneStartOfTheProgram)
+{
+    std::string text;
+    ASSERT_TRUE(trovtest::ReadStartRequest(text)) << "this test plays a start that a round trip asks for ("
+                                                  << trovtest::kRoundTripStartVariable << ")";
+    StartRequest request;
+    ASSERT_TRUE(ReadRequest(text, request)) << "the start's request cannot be read:\n" << text;
+    trovtest::InitFrameworkForTests();
+    ASSERT_TRUE(AfxOleInit());
+    trovtest::MenuGlobalsScope menus;
+    customize_round_trip::LibraryAtProcessStart library;
+    const StartResult result = PlayStart(request, library, true);
+    ASSERT_TRUE(trovtest::WriteStartResult(ResultText(result)));
 }
