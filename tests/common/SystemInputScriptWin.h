@@ -110,6 +110,36 @@ public:
                            [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
         });
     }
+    // Keys typed one after the other faster than the program takes them
+    // in: the whole sequence is queued at once, so no idle pass comes
+    // between them.  The next row comes once all were taken in and the
+    // loop went idle after them.
+    void TypeAtOnce(const std::string& what, std::vector<UINT> keys)
+    {
+        Row(what + " typed at once", [this, keys] {
+            m_app.Check(m_keyboard.TapAll(keys) != FALSE, "the keys were not sent");
+            m_dwLastKey = ::GetTickCount();
+            m_app.NextWhen("the keys taken in", TakenThenIdle(KeysTaken));
+        });
+    }
+    // A key goes down and stays down (Alt held as the mouse clicks).
+    void KeyDown(const std::string& what, UINT nVirtualKey)
+    {
+        Row(what + " pressed", [this, nVirtualKey] {
+            m_dwLastKey = ::GetTickCount();
+            m_app.Check(m_keyboard.Press(nVirtualKey) != FALSE, "the key was not sent");
+            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
+        });
+    }
+    // A key held down comes up.
+    void KeyUp(const std::string& what, UINT nVirtualKey)
+    {
+        Row(what + " let go", [this, nVirtualKey] {
+            m_dwLastKey = ::GetTickCount();
+            m_app.Check(m_keyboard.Release(nVirtualKey) != FALSE, "the key was not sent");
+            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
+        });
+    }
     // A key typed, with Ctrl held when asked.
     void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
     {
@@ -136,21 +166,13 @@ public:
     // program shows what a held Alt shows).
     void Hold(const std::string& what, UINT nVirtualKey, DWORD dwHeldMs)
     {
-        Row(what + " pressed", [this, nVirtualKey] {
-            m_dwLastKey = ::GetTickCount();
-            m_app.Check(m_keyboard.Press(nVirtualKey) != FALSE, "the key was not sent");
-            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
-        });
+        KeyDown(what, nVirtualKey);
         Row(what + " held", [this, dwHeldMs] {
             const DWORD dwSince = m_dwLastKey;
             m_app.NextWhen(std::to_string(dwHeldMs) + " ms held",
                            [dwSince, dwHeldMs] { return ::GetTickCount() - dwSince >= dwHeldMs; });
         });
-        Row(what + " let go", [this, nVirtualKey] {
-            m_dwLastKey = ::GetTickCount();
-            m_app.Check(m_keyboard.Release(nVirtualKey) != FALSE, "the key was not sent");
-            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
-        });
+        KeyUp(what, nVirtualKey);
     }
     // Checks after an idle pass.
     void Expect(const std::string& what, std::function<void()> check) { Row(what, std::move(check)); }

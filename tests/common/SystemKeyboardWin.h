@@ -45,6 +45,18 @@ public:
     }
     // Down and up again, as a key typed.
     BOOL Tap(UINT nVirtualKey) { return Press(nVirtualKey) && Release(nVirtualKey); }
+    // Each key down and up again, all in one input: the system queues the
+    // whole sequence before the program takes in its first key, as when a
+    // person types faster than the program goes idle between keys.
+    BOOL TapAll(const std::vector<UINT>& keys)
+    {
+        std::vector<INPUT> inputs;
+        for (UINT nVirtualKey : keys) {
+            inputs.push_back(KeyInput(nVirtualKey, TRUE));
+            inputs.push_back(KeyInput(nVirtualKey, FALSE));
+        }
+        return inputs.empty() || ::SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+    }
     // Lets go of every key pressed through the object and not let go, the
     // last pressed first.
     void ReleaseHeld()
@@ -65,13 +77,18 @@ private:
             return FALSE;
         }
     }
-    static BOOL Key(UINT nVirtualKey, BOOL bDown)
+    static INPUT KeyInput(UINT nVirtualKey, BOOL bDown)
     {
         INPUT input = {};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = WORD(nVirtualKey);
         input.ki.wScan = WORD(::MapVirtualKeyA(nVirtualKey, 0 /* MAPVK_VK_TO_VSC */));
         input.ki.dwFlags = (bDown ? 0 : KEYEVENTF_KEYUP) | (IsExtendedKey(nVirtualKey) ? KEYEVENTF_EXTENDEDKEY : 0);
+        return input;
+    }
+    static BOOL Key(UINT nVirtualKey, BOOL bDown)
+    {
+        INPUT input = KeyInput(nVirtualKey, bDown);
         return ::SendInput(1, &input, sizeof input) == 1;
     }
 

@@ -119,6 +119,18 @@ private:
     // The target is still a category of the bar or the panel of an open
     // popup.
     BOOL IsLiveKeyTipTarget(CObject* pTarget) const;
+    // Key-tip navigation reaches into the panel or category: its level is
+    // theirs, Escape goes back to them, or a box labels an element of
+    // theirs.
+    BOOL KeyTipsReach(CZUDPRibbonPanel* pPanel) const;
+    BOOL KeyTipsReach(CZUDPRibbonCategory* pCategory) const;
+    // A panel or category going ends the key-tip navigation: always for the
+    // bar's own; for a copy a popup showed (the application menu's, a
+    // minimized ribbon's dropped-down category), only when the navigation
+    // reaches into it.  The copy goes with its popup, which may close while
+    // the navigation is on the bar the copy came from.
+    BOOL EndsKeyTips(CZUDPRibbonPanel* pPanel) const;
+    BOOL EndsKeyTips(CZUDPRibbonCategory* pCategory) const;
     void OnBarMouseMove(CPoint point);
     void RehighlightAfterLayout();
     void OnBarLButtonDown(CPoint point);
@@ -220,6 +232,18 @@ public:
     // Key-down while the bar has the focus: TRUE when key-tip navigation
     // took the key.
     BOOL HandleKeyTipKeyDown(UINT nKey);
+    // The keys were in a popup's content that went (a command ran from it,
+    // Escape or a click closed it): the bar took the keyboard focus for
+    // them and shows nothing more they could act on, so the frame takes it
+    // back, as after a key tip that ran its element.  Nothing while another
+    // popup stays open (it takes the keys), while key tips or an element
+    // the arrows moved to show on the bar, or while Escape takes the keys
+    // back to the level the popup was opened from.
+    void ReturnKeysAfterPopup();
+    // The open popup that a key tip opened and that has not yet taken its
+    // own key tips (they come at its first idle update) takes them now:
+    // a key typed before that update is meant for them.
+    void EnterPendingPopupKeyTips();
     // Key-down while the bar has the focus and no popup is open: Tab, the
     // arrows, Enter and Space for the active category's elements.
     BOOL HandleCategoryKey(UINT nKey);
@@ -257,6 +281,7 @@ public:
     CObject* m_pKeyTipSource = nullptr;               // category or panel; cleared when it goes
     CObject* m_pKeyTipReturnTarget = nullptr;         // category or panel Escape goes back to
     TCHAR m_chKeyTipFirstKey = 0;                     // first letter of a two-letter key typed
+    BOOL m_bEscapingKeyTipPopup = FALSE;              // Escape closes a popup to go back a level
     CZUDPRibbonKeyTipArray m_arKeyTips;               // owned; destroyed before any element goes
     BOOL m_bKeyTipsHidden = FALSE;                    // HideKeyTips: kept, but off the screen
     HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window

@@ -76,7 +76,7 @@ void CZUDPRibbonBar::OnPanelRemoved(CZUDPRibbonPanel* pPanel)
     if (pPanel == nullptr)
         return;
     // The key-tip boxes point at elements: they go before any element does.
-    if (m_nKeyTipLevel >= 0 || m_arKeyTips.GetSize() > 0)
+    if (EndsKeyTips(pPanel))
         LeaveKeyTipMode(FALSE);
     // The pressed or highlighted element may sit in the panel (its default
     // button is the panel's own too); a held one stops its repeat first.

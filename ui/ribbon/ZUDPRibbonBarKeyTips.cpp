@@ -5,6 +5,7 @@
 // leaves key-tip mode (destroying the boxes) before it deletes or
 // re-creates an element it shows, and an element that goes by another way
 // empties the boxes that still label it (CZUDPRibbonKeyTip::ForgetElement).
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -153,6 +154,23 @@ CObject* CZUDPRibbonBar::FindKeyTipReturnTarget(CZUDPRibbonPanel* pPanel) const
     return pTarget;
 }
 
+void CZUDPRibbonBar::ReturnKeysAfterPopup()
+{
+    if (m_bEscapingKeyTipPopup || !IsLiveWindow(this) || ::GetFocus() != m_hWnd || m_nKeyTipLevel >= 0 ||
+        FindKeyTipFocusedElement() != nullptr || IsLiveWindow(g_activePopupMenu))
+        return;
+    if (CWnd* pFrame = GetTopLevelParent())
+        pFrame->SetFocus();
+}
+
+void CZUDPRibbonBar::EnterPendingPopupKeyTips()
+{
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    auto* pBar = IsLiveWindow(pPopup) ? DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar()) : nullptr;
+    if (pBar != nullptr && pBar->GetRibbonBar() == this)
+        pBar->RunPendingFirstUpdate();
+}
+
 BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
 {
     // Only a letter or digit key matches a tip (the tips' letters are
@@ -160,6 +178,7 @@ BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
     const TCHAR chKey = LetterOrDigitOfKey(AdjustKeyTipKey(nKey));
     if (m_nKeyTipLevel < 0 || chKey == 0)
         return FALSE;
+    EnterPendingPopupKeyTips();
     // Boxes hidden behind a popup answer no key (nor start a two-letter
     // one): the popup's own level takes the keys.
     if (m_bKeyTipsHidden)
@@ -354,6 +373,57 @@ BOOL CZUDPRibbonBar::IsLiveKeyTipTarget(CObject* pTarget) const
     return FALSE;
 }
 
+BOOL CZUDPRibbonBar::KeyTipsReach(CZUDPRibbonPanel* pPanel) const
+{
+    if (pPanel == nullptr)
+        return FALSE;
+    if (m_pKeyTipSource == pPanel || m_pKeyTipReturnTarget == pPanel)
+        return TRUE;
+    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arKeyTips[i]->GetElement();
+        if (pElement != nullptr && (pPanel->Contains(pElement) || pElement == &pPanel->GetDefaultButton() ||
+                                    pElement == &pPanel->GetLaunchButton()))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CZUDPRibbonBar::KeyTipsReach(CZUDPRibbonCategory* pCategory) const
+{
+    if (pCategory == nullptr)
+        return FALSE;
+    if (m_pKeyTipSource == pCategory || m_pKeyTipReturnTarget == pCategory)
+        return TRUE;
+    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
+        const CZUDPBaseRibbonElement* pElement = m_arKeyTips[i]->GetElement();
+        if (pElement != nullptr && (pElement == &pCategory->GetTab() || pElement == &pCategory->m_ScrollLeft ||
+                                    pElement == &pCategory->m_ScrollRight))
+            return TRUE;
+    }
+    for (int i = 0; i < pCategory->GetPanelCount(); ++i) {
+        if (KeyTipsReach(pCategory->GetPanel(i)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CZUDPRibbonBar::EndsKeyTips(CZUDPRibbonPanel* pPanel) const
+{
+    if (m_nKeyTipLevel < 0 && m_arKeyTips.GetSize() == 0)
+        return FALSE;
+    CZUDPRibbonCategory* pCategory = pPanel != nullptr ? pPanel->GetParentCategory() : nullptr;
+    const BOOL bCopy = pCategory != nullptr && pCategory->GetParentMenuBar() != nullptr;
+    return !bCopy || KeyTipsReach(pPanel);
+}
+
+BOOL CZUDPRibbonBar::EndsKeyTips(CZUDPRibbonCategory* pCategory) const
+{
+    if (m_nKeyTipLevel < 0 && m_arKeyTips.GetSize() == 0)
+        return FALSE;
+    const BOOL bCopy = pCategory != nullptr && pCategory->GetParentMenuBar() != nullptr;
+    return !bCopy || KeyTipsReach(pCategory);
+}
+
 BOOL CZUDPRibbonBar::EscapeKeyTipPopup(CZUDPPopupMenu* pPopup)
 {
     if (m_nKeyTipLevel != 1)
@@ -362,8 +432,10 @@ BOOL CZUDPRibbonBar::EscapeKeyTipPopup(CZUDPPopupMenu* pPopup)
     const HWND hBar = GetSafeHwnd();
     // Dismissed alone: a popup it was opened from stays open, whatever
     // the mouse is over, and becomes the active popup again.
-    if (IsLiveWindow(pPopup))
+    if (IsLiveWindow(pPopup)) {
+        ScopedValue<BOOL> escaping(m_bEscapingKeyTipPopup, TRUE);
         pPopup->DismissMenu(FALSE);
+    }
     if (!IsLiveWindowOf(hBar, this))
         return TRUE;
     EnterKeyTipMode(IsLiveKeyTipTarget(pTarget) ? pTarget : nullptr, TRUE);
@@ -374,6 +446,9 @@ BOOL CZUDPRibbonBar::HandleKeyTipKeyDown(UINT nKey)
 {
     if (m_nKeyTipLevel < 0)
         return FALSE;
+    // Escape as well as a letter: it leaves the popup's level, not the
+    // level the popup was opened from.
+    EnterPendingPopupKeyTips();
     if (nKey == VK_ESCAPE) {
         // The bar keeps the focus while a popup's elements have the boxes:
         // Escape closes that popup and goes back to where it was opened.

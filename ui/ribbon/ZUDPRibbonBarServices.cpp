@@ -132,7 +132,7 @@ void CZUDPRibbonBar::ForgetCategory(CZUDPRibbonCategory* pCategory)
     if (pCategory == nullptr)
         return;
     // The key-tip boxes point at its tab and elements: they go first.
-    if (m_nKeyTipLevel >= 0 || m_arKeyTips.GetSize() > 0)
+    if (EndsKeyTips(pCategory))
         LeaveKeyTipMode(FALSE);
     for (INT_PTR nIndex = m_arCategories.GetSize() - 1; nIndex >= 0; --nIndex) {
         if (m_arCategories[nIndex] != pCategory)

@@ -1083,9 +1083,13 @@ BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)
     CZUDPRibbonBar* pBar = GetOwningRibbonBar();
     if (IsLiveWindow(pBar) && pBar->GetMainButton() == this && pBar->GetMainCategory() != nullptr) {
         // The application button opens what a click opens; the menu's
-        // items get their boxes as the menu enters its own level.
+        // items get their boxes as the menu enters its own level.  A menu
+        // the mouse opened already (Alt held as it clicked) takes the key
+        // as if the key had opened it.
         pBar->HideKeyTips();
-        if (GetDroppedDownMenu() == nullptr && ShowRibbonMainMenu(pBar) != nullptr)
+        CZUDPPopupMenu* pOpen = GetDroppedDownMenu();
+        auto* pOpenBar = IsLiveWindow(pOpen) ? DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pOpen->GetMenuBar()) : nullptr;
+        if (pOpen == nullptr ? ShowRibbonMainMenu(pBar) != nullptr : pOpenBar != nullptr && pOpenBar->EnterKeyTips())
             return FALSE;
         return TRUE;
     }

@@ -128,8 +128,14 @@ CZUDPRibbonPanelMenuBar::~CZUDPRibbonPanelMenuBar()
 {
     // Key-tip navigation inside the content ends before the content goes.
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    if (!IsLiveWindow(pRibbon))
+        pRibbon = nullptr;
     CObject* pContent = m_pCategory != nullptr ? static_cast<CObject*>(m_pCategory) : m_pPanel;
-    if (IsLiveWindow(pRibbon) && pContent != nullptr && pRibbon->GetKeyTipSource() == pContent)
+    // The keys were in the content: its key tips, or an element the arrows
+    // moved to.
+    const BOOL bKeysInContent =
+        pRibbon != nullptr && pContent != nullptr && (pRibbon->GetKeyTipSource() == pContent || GetFocused() != nullptr);
+    if (pRibbon != nullptr && pContent != nullptr && pRibbon->GetKeyTipSource() == pContent)
         pRibbon->LeaveKeyTipMode(FALSE);
     m_pPendingClose = nullptr;
     m_pPendingOpen = nullptr;
@@ -159,6 +165,8 @@ CZUDPRibbonPanelMenuBar::~CZUDPRibbonPanelMenuBar()
     if (m_bKeyboardOpened && g_activePopupMenu != nullptr && IsLiveWindow(g_activePopupMenu) &&
         g_activePopupMenu->IsWindowVisible())
         CZUDPPopupMenu::RefreshAllShadows();
+    if (bKeysInContent && IsLiveWindow(pRibbon))
+        pRibbon->ReturnKeysAfterPopup();
 }
 
 // ---------------------------------------------------------------------------
@@ -923,8 +931,34 @@ void CZUDPRibbonPanelMenuBar::ShowElementContextMenu(CZUDPBaseRibbonElement* pEl
         pRibbon->ShowElementContextMenu(this, ptScreen, pElement);
 }
 
+BOOL CZUDPRibbonPanelMenuBar::RunPendingFirstUpdate()
+{
+    // A person types on at their own pace: whether the program went idle
+    // between two keys must not decide what the second one does.
+    if (!m_bSelectFirstOnUpdate || !IsWindowVisible())
+        return TRUE;
+    const HWND hWnd = m_hWnd;
+    UpdateItemsFromTarget(TRUE);
+    return ::IsWindow(hWnd);
+}
+
+BOOL CZUDPRibbonPanelMenuBar::EnterKeyTips()
+{
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    CObject* pContent = m_pCategory != nullptr ? static_cast<CObject*>(m_pCategory) : m_pPanel;
+    if (!IsLiveWindow(pRibbon) || pContent == nullptr || !IsWindowVisible())
+        return FALSE;
+    m_bKeyboardOpened = TRUE;
+    m_bSelectFirstOnUpdate = FALSE;
+    return pRibbon->EnterKeyTipMode(pContent);
+}
+
 BOOL CZUDPRibbonPanelMenuBar::HandleKey(UINT nChar)
 {
+    // Home is also what the element that opened the popup sends it at once
+    // to select its first element: that one is not a key typed ahead.
+    if (nChar != VK_HOME && !RunPendingFirstUpdate())
+        return TRUE;
     const BOOL bShift = IsKeyDown(VK_SHIFT);
     if ((nChar == VK_F10 && bShift) || nChar == VK_APPS) {
         OnContextMenu(this, CPoint(-1, -1));

@@ -95,6 +95,15 @@ public:
     CZUDPBaseRibbonElement* GetFocused() const;
     // Takes the bar's tooltip off the screen.
     void PopToolTip();
+    // A popup opened during key-tip navigation takes the key tips at its
+    // first idle update; a key that comes before it runs that update now
+    // (the key is meant for the popup's own key tips).  FALSE when the
+    // popup went meanwhile.
+    BOOL RunPendingFirstUpdate();
+    // The content's key tips come up now, as in a popup the keys opened: a
+    // key tip that opens the popup finds it opened already (by the mouse).
+    // FALSE when they did not come up.
+    BOOL EnterKeyTips();
     // The first element of the content that is, or holds, a copy of the
     // source; null when none.
     CZUDPBaseRibbonElement* FindCopyOf(CZUDPBaseRibbonElement* pSource) const;

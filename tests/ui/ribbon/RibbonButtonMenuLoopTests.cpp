@@ -587,6 +587,35 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     trovtest::PumpPending();
 }
 
+namespace {
+
+// The frame shown and in the foreground, as a person finds it.
+bool ShowMenuButtonFrame(CMenuButtonFrame& frame, const char* pszTitle)
+{
+    if (!frame.Create(nullptr, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)))
+        return false;
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+    return true;
+}
+
+// The script's rows run through the loop; what they left held is let go
+// and the frame goes.
+void RunScriptThenCloseFrame(trovtest::CScriptedApp& app, trovtest::CSystemInputScript& script,
+                             CMenuButtonFrame& frame)
+{
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+}  // namespace
 
 // A key-tip sequence does what its keys say whatever the mouse did before,
 // each round at a person's pace of 250 ms and of 700 ms between keys: the
@@ -603,12 +632,7 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Ribbon key tips after the mouse");
     CMenuButtonFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ribbon key tips after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(40, 40, 840, 520)));
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon key tips after the mouse"));
 
     trovtest::CSystemInputScript script(app);
     auto element = [&frame](MenuPlace place, CZUDPRibbonButton* pButton) {
@@ -784,12 +808,238 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
         resize("the frame widened", 800, false);
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    RunScriptThenCloseFrame(app, script, frame);
 }
 
+// A key-tip sequence typed faster than the program goes idle between its
+// keys does what its keys say: the whole sequence reaches the system at
+// once (Alt, F, E, Enter; a collapsed panel's Alt, H, Z, M, L, Enter), so
+// each popup a key opens gets the keys after it before the loop has gone
+// idle even once: they are meant for the popup's own key tips.  Each
+// sequence is typed with the mouse unused before it and after the mouse
+// left a popup it opened, several times in one run.
+TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon keys typed ahead");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon keys typed ahead"));
+
+    trovtest::CSystemInputScript script(app);
+    const std::function<CPoint()> applicationButton = [&frame] {
+        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
+    };
+    const std::function<CPoint()> collapsedPanel = [&frame] {
+        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
+    };
+    const std::function<CPoint()> layoutOnTheQuickAccessToolbar = [&frame] {
+        return ScreenPointOf(ShownElement(frame, MenuPlace::QuickAccess, frame.m_pLayout), true);
+    };
+    const std::function<CPoint()> elsewhere = [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
+    };
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto expectAPopupOpen = [&] {
+        script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
+    };
+
+    // What the mouse did before the keys: nothing, or a popup opened with
+    // it and closed, the cursor left where it was.
+    struct MouseUse {
+        const char* what;
+        std::function<void()> rows;
+    };
+    const std::vector<MouseUse> wideUses = {
+        {"the mouse unused", [] {}},
+        {"the application menu opened with the mouse and closed by Escape",
+         [&] {
+             click("the application button", applicationButton);
+             expectAPopupOpen();
+             script.Type("Escape", VK_ESCAPE);
+         }},
+        {"Layout's menu on the quick-access toolbar opened with the mouse and closed by a click elsewhere",
+         [&] {
+             click("Layout on the quick-access toolbar", layoutOnTheQuickAccessToolbar);
+             expectAPopupOpen();
+             click("a point elsewhere in the frame", elsewhere);
+         }},
+    };
+    const std::vector<MouseUse> narrowUses = {
+        wideUses[0],
+        {"the collapsed panel's popup opened with the mouse and closed by Escape",
+         [&] {
+             click("the collapsed panel", collapsedPanel);
+             expectAPopupOpen();
+             script.Type("Escape", VK_ESCAPE);
+         }},
+        wideUses[1],
+    };
+    struct Sequence {
+        const char* keys;
+        std::vector<UINT> typed;
+        UINT nCommand;  // what the keys run
+    };
+    const std::vector<Sequence> wide = {
+        {"Alt, F, E, Enter", {VK_MENU, 'F', 'E', VK_RETURN}, ID_EXPORT_TEXT},
+        {"Alt, F, P, Enter", {VK_MENU, 'F', 'P', VK_RETURN}, ID_PRINT_PREVIEW},
+        {"Alt, 1, Enter", {VK_MENU, '1', VK_RETURN}, ID_LAYOUT_GRID},
+        {"Alt, 3, B", {VK_MENU, '3', 'B'}, ID_ARRANGE_BACKWARD},
+        {"Alt, H, A, F", {VK_MENU, 'H', 'A', 'F'}, ID_ARRANGE_FORWARD},
+        {"Alt, H, V, Enter", {VK_MENU, 'H', 'V', VK_RETURN}, ID_PASTE_TEXT},
+    };
+    const std::vector<Sequence> narrow = {
+        {"Alt, H, Z, M, L, Enter", {VK_MENU, 'H', 'Z', 'M', 'L', VK_RETURN}, ID_LAYOUT_GRID},
+        {"Alt, H, Z, M, A, B", {VK_MENU, 'H', 'Z', 'M', 'A', 'B'}, ID_ARRANGE_BACKWARD},
+        {"Alt, H, Z, M, V, Enter", {VK_MENU, 'H', 'Z', 'M', 'V', VK_RETURN}, ID_PASTE_TEXT},
+    };
+
+    auto play = [&](const MouseUse& use, const Sequence& sequence, int nRound) {
+        script.Prefix("round " + std::to_string(nRound) + ", " + use.what + ", then " + sequence.keys + ": ");
+        use.rows();
+        script.Expect("nothing open, no key tips", [&] {
+            frame.m_commands.clear();
+            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are up");
+        });
+        script.TypeAtOnce(sequence.keys, sequence.typed);
+        script.Expect("what the keys ran", [&, nCommand = sequence.nCommand] {
+            std::vector<UINT> ran;
+            ran.swap(frame.m_commands);
+            app.Check(ran == std::vector<UINT>{nCommand},
+                      "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands({nCommand}));
+        });
+        script.Expect("nothing open, no key tips, the keys back with the frame", [&] {
+            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+            app.Check(::GetFocus() == frame.m_hWnd, "the frame has not the keyboard focus");
+            // A round that failed leaves the next one as it found it.
+            for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
+                g_activePopupMenu->SendMessage(WM_CLOSE);
+            frame.Ribbon().LeaveKeyTipMode(FALSE);
+            frame.SetFocus();
+        });
+    };
+    auto resize = [&](const char* what, int cx, bool bCollapsed) {
+        script.Prefix("");
+        script.Row(what, [&, cx] {
+            frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole", [&, bCollapsed] {
+            app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
+        });
+    };
+    int nRound = 0;
+    for (int nTime = 0; nTime < 2; ++nTime) {
+        for (const MouseUse& use : wideUses) {
+            for (const Sequence& sequence : wide)
+                play(use, sequence, ++nRound);
+        }
+        resize("the frame narrowed", 350, true);
+        for (const MouseUse& use : narrowUses) {
+            for (const Sequence& sequence : narrow)
+                play(use, sequence, ++nRound);
+        }
+        resize("the frame widened", 800, false);
+    }
+
+    RunScriptThenCloseFrame(app, script, frame);
+}
+
+// What the keys meet after a popup the mouse opened or the arrows moved
+// in: the keys do what they say, and once nothing is open they are the
+// frame's again, so a letter typed next reaches it.  Each round twice in
+// one run.
+TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseOrTheArrowsUsed)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon keys after a popup");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon keys after a popup"));
+
+    trovtest::CSystemInputScript script(app);
+    const std::function<CPoint()> applicationButton = [&frame] {
+        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
+    };
+    using Keys = std::vector<std::pair<const char*, UINT>>;
+    auto type = [&](const Keys& keys) {
+        for (const auto& key : keys)
+            script.TypePaced(key.first, key.second, 250);
+    };
+    struct Round {
+        const char* what;
+        std::function<void()> rows;
+        std::vector<UINT> commands;  // what the keys run
+    };
+    const std::vector<Round> rounds = {
+        {"the application button clicked with Alt held, then Alt let go, F, E, Enter",
+         [&] {
+             script.MoveOnto("the application button", applicationButton);
+             script.KeyDown("Alt", VK_MENU);
+             script.Click("the application button");
+             script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
+             script.KeyUp("Alt", VK_MENU);
+             type({{"F", 'F'}, {"E", 'E'}, {"Enter", VK_RETURN}});
+         },
+         {ID_EXPORT_TEXT}},
+        {"the application button clicked with Alt held, then Alt let go, H, L, Enter",
+         [&] {
+             script.MoveOnto("the application button", applicationButton);
+             script.KeyDown("Alt", VK_MENU);
+             script.Click("the application button");
+             script.KeyUp("Alt", VK_MENU);
+             type({{"H", 'H'}, {"L", 'L'}, {"Enter", VK_RETURN}});
+         },
+         {ID_LAYOUT_GRID}},
+        {"the application button clicked with Alt held, then Alt let go, 1, Enter",
+         [&] {
+             script.MoveOnto("the application button", applicationButton);
+             script.KeyDown("Alt", VK_MENU);
+             script.Click("the application button");
+             script.KeyUp("Alt", VK_MENU);
+             type({{"1", '1'}, {"Enter", VK_RETURN}});
+         },
+         {ID_LAYOUT_GRID}},
+        {"Alt, F, Down, Enter, Enter",
+         [&] { type({{"Alt", VK_MENU}, {"F", 'F'}, {"Down", VK_DOWN}, {"Enter", VK_RETURN}, {"Enter", VK_RETURN}}); },
+         {ID_EXPORT_TEXT}},
+        {"Alt, F, Down, Escape, Escape",
+         [&] { type({{"Alt", VK_MENU}, {"F", 'F'}, {"Down", VK_DOWN}, {"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}}); },
+         {}},
+    };
+    for (int nTime = 0; nTime < 2; ++nTime) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(nTime == 0 ? "first, " : "again, ") + round.what + ": ");
+            script.Expect("nothing ran yet", [&] { frame.m_commands.clear(); });
+            round.rows();
+            script.Expect("what the keys ran", [&, expected = round.commands] {
+                std::vector<UINT> ran;
+                ran.swap(frame.m_commands);
+                app.Check(ran == expected,
+                          "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands(expected));
+                app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+                app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+                // An Escape left over, with nothing open, is the frame's.
+                frame.m_typed.clear();
+            });
+            script.Type("a letter", 'X');
+            script.Expect("the letter reached the frame", [&] {
+                app.Check(frame.m_typed == "x", "the frame was typed \"" + frame.m_typed + "\", not \"x\"");
+                // A round that failed leaves the next one as it found it.
+                for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
+                    g_activePopupMenu->SendMessage(WM_CLOSE);
+                frame.Ribbon().LeaveKeyTipMode(FALSE);
+                frame.SetFocus();
+            });
+        }
+    }
+
+    RunScriptThenCloseFrame(app, script, frame);
+}
