@@ -18,8 +18,7 @@
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
-#include "tests/common/SystemKeyboardWin.h"
-#include "tests/common/SystemMouseWin.h"
+#include "tests/common/SystemInputStepsWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -35,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -293,118 +291,6 @@ CPoint ItemPoint(CZUDPPopupMenu* pPopup, int nItem)
     return nItem < int(items.size()) ? items[nItem].second.CenterPoint() : CPoint(-1, -1);
 }
 
-// The rows of the script and what they use: the steps a person takes with
-// the system's mouse and keys, each row one step, and the checks between.
-class InputScript {
-public:
-    InputScript(trovtest::CScriptedApp& app, CMenuButtonFrame& frame) : m_app(app), m_frame(frame) {}
-
-    const std::vector<trovtest::CScriptedApp::NamedStep>& Table() const { return m_table; }
-    trovtest::CSystemMouse& Mouse() { return m_mouse; }
-    trovtest::CSystemKeyboard& Keyboard() { return m_keyboard; }
-
-    void Row(const std::string& what, trovtest::CScriptedApp::Step run)
-    {
-        m_names.push_back(m_prefix + what);
-        m_table.push_back({m_names.back().c_str(), std::move(run)});
-    }
-    // The words each following row begins with.
-    void Prefix(const std::string& prefix) { m_prefix = prefix; }
-
-    // The cursor comes onto the point, from one pixel to its left: the
-    // moves come one by one, each taken in before the next.
-    void MoveOnto(const std::string& what, std::function<CPoint()> where)
-    {
-        auto pt = std::make_shared<CPoint>(-1, -1);
-        Row("the cursor near " + what, [this, what, where, pt] {
-            *pt = where();
-            m_app.Check(pt->x >= 0, "there is no " + what + " to point at");
-            if (pt->x >= 0)
-                m_mouse.MoveTo(CPoint(pt->x - 1, pt->y));
-            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
-        });
-        Row("the cursor onto " + what, [this, what, pt] {
-            if (pt->x >= 0)
-                m_app.Check(m_mouse.MoveTo(*pt) != FALSE, "the cursor did not come onto " + what);
-            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
-        });
-    }
-    // The primary button goes down and comes up where the cursor is.
-    void Click(const std::string& what)
-    {
-        Row("the button goes down on " + what, [this] {
-            m_app.Check(m_mouse.Press(PrimaryMouseButton()) != FALSE, "the press was not sent");
-            m_app.NextWhen("the press taken in", TakenThenIdle(ButtonsTaken, &m_dwLastPress));
-        });
-        Row("the button comes up on " + what, [this] {
-            m_app.Check(m_mouse.Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
-            m_app.NextWhen("the release taken in", TakenThenIdle(ButtonsTaken));
-        });
-    }
-    // The person takes longer than the system's double-click time before
-    // the next press on the same place: the press is a press of its own.
-    // The system times a double click from the moment it stamped the press
-    // before, which may come well after a clock read before that press was
-    // sent (a loaded machine holds the thread between the two): the pause
-    // counts from when the press was seen taken in, which the stamp cannot
-    // follow.
-    void Pause()
-    {
-        Row("a pause", [this] {
-            const DWORD dwSince = m_dwLastPress;
-            m_app.NextWhen("the double-click time over",
-                           [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
-        });
-    }
-    // A key typed, with Ctrl held when asked.
-    void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
-    {
-        Row(what + " typed", [this, nVirtualKey, bCtrl] {
-            const BOOL bSent = (!bCtrl || m_keyboard.Press(VK_CONTROL)) && m_keyboard.Tap(nVirtualKey) &&
-                               (!bCtrl || m_keyboard.Release(VK_CONTROL));
-            m_app.Check(bSent != FALSE, "the key was not sent");
-            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
-        });
-    }
-    // Checks after an idle pass.
-    void Expect(const std::string& what, std::function<void()> check) { Row(what, std::move(check)); }
-
-    trovtest::CScriptedApp& App() { return m_app; }
-
-private:
-    // The next row comes once the input was taken in and the loop went
-    // idle after it (the idle pass does what the program does between a
-    // person's inputs: command states, a popup entering its key tips).
-    // With pdwTakenAt, the clock as the input is first seen taken in.
-    std::function<bool()> TakenThenIdle(bool (*pfnTaken)(), DWORD* pdwTakenAt = nullptr)
-    {
-        auto nPasses = std::make_shared<int>(-1);
-        return [this, pfnTaken, nPasses, pdwTakenAt] {
-            if (*nPasses < 0) {
-                if (pfnTaken()) {
-                    *nPasses = m_app.IdlePasses();
-                    if (pdwTakenAt != nullptr)
-                        *pdwTakenAt = ::GetTickCount();
-                }
-                return false;
-            }
-            return m_app.IdlePasses() > *nPasses;
-        };
-    }
-    static bool MovesTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEMOVE)) == 0; }
-    static bool ButtonsTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; }
-    static bool KeysTaken() { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }
-
-    trovtest::CScriptedApp& m_app;
-    CMenuButtonFrame& m_frame;
-    trovtest::CSystemMouse m_mouse;
-    trovtest::CSystemKeyboard m_keyboard;
-    std::string m_prefix;
-    DWORD m_dwLastPress = 0;  // the last press was taken in by then
-    std::deque<std::string> m_names;
-    std::vector<trovtest::CScriptedApp::NamedStep> m_table;
-};
-
 } // namespace
 
 TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommandsFromEveryPlace)
@@ -440,7 +326,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
                                                     {&exportAs, exportAs.pButton->GetMenu()},
                                                     {&print, print.pButton->GetMenu()}};
 
-    InputScript script(app, frame);
+    trovtest::CSystemInputSteps script(app);
     auto ran = [&frame] {
         std::vector<UINT> taken;
         taken.swap(frame.m_commands);
@@ -736,7 +622,7 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     CZUDPRibbonBar& ribbon = frame.Ribbon();
     CZUDPRibbonCategory* pHome = ribbon.GetCategory(0);
     CZUDPRibbonTab& tab = pHome->GetTab();
-    InputScript script(app, frame);
+    trovtest::CSystemInputSteps script(app);
     const std::function<CPoint()> tabPoint = [&tab] { return ScreenPointOf(&tab, false); };
     auto expectDroppedDown = [&](bool bOpen) {
         script.Expect(bOpen ? "the category shown in a popup" : "no popup open", [&, bOpen] {

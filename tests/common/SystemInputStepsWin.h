@@ -1,0 +1,195 @@
+#pragma once
+// The rows of a scripted loop's table (ScriptedLoopWin.h) that a person
+// plays with the system's own mouse and keys (SystemMouseWin.h,
+// SystemKeyboardWin.h): each row sends one input, and the next row comes
+// once the system has handed it to the thread and the loop went idle after
+// it (its idle pass does what the program does between a person's inputs:
+// command states, a popup entering its key tips); a row inside a modal
+// loop of the program's own that has no idle pass (a drag loop) waits for
+// the input taken in alone.  Checks between the inputs are rows too.  A
+// test that uses it runs on a desktop of its own (the system's input goes
+// to the desktop of the thread that sends it).
+#include "framework/win/WindowHelpers.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemKeyboardWin.h"
+#include "tests/common/SystemMouseWin.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trovtest {
+
+class CSystemInputSteps {
+public:
+    // What the row after an input waits for.
+    enum class Wait {
+        kTakenThenIdle,  // the input taken in, then an idle pass
+        kTaken,          // the input taken in (inside a loop without idle passes)
+    };
+
+    explicit CSystemInputSteps(CScriptedApp& app) : m_app(app) {}
+
+    const std::vector<CScriptedApp::NamedStep>& Table() const { return m_table; }
+    // Empties the table for the next script (the rows' words stay while
+    // the object lives).
+    void Clear() { m_table.clear(); }
+    CSystemMouse& Mouse() { return m_mouse; }
+    CSystemKeyboard& Keyboard() { return m_keyboard; }
+    CScriptedApp& App() { return m_app; }
+
+    void Row(const std::string& what, CScriptedApp::Step run)
+    {
+        m_names.push_back(m_prefix + what);
+        m_table.push_back({m_names.back().c_str(), std::move(run)});
+    }
+    // The words each following row begins with.
+    void Prefix(const std::string& prefix) { m_prefix = prefix; }
+    // Checks after an idle pass.
+    void Expect(const std::string& what, CScriptedApp::Step check) { Row(what, std::move(check)); }
+
+    // The cursor comes onto the point, from one pixel to its left: the
+    // moves come one by one, each taken in before the next.  A point with
+    // a negative x is not there: a finding.
+    void MoveOnto(const std::string& what, std::function<CPoint()> where)
+    {
+        auto pt = std::make_shared<CPoint>(-1, -1);
+        Row("the cursor near " + what, [this, what, where, pt] {
+            *pt = where();
+            m_app.Check(pt->x >= 0, "there is no " + what + " to point at");
+            if (pt->x >= 0)
+                m_mouse.MoveTo(CPoint(pt->x - 1, pt->y));
+            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
+        });
+        Row("the cursor onto " + what, [this, what, pt] {
+            if (pt->x >= 0)
+                m_app.Check(m_mouse.MoveTo(*pt) != FALSE, "the cursor did not come onto " + what);
+            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
+        });
+    }
+    // One move of the cursor to the point (with a button held, a step of
+    // a drag).
+    void MoveTo(const std::string& what, std::function<CPoint()> where, Wait wait = Wait::kTakenThenIdle)
+    {
+        Row("the cursor to " + what, [this, what, where, wait] {
+            const CPoint pt = where();
+            m_app.Check(pt.x >= 0, "there is no " + what + " to move to");
+            if (pt.x >= 0)
+                m_app.Check(m_mouse.MoveTo(pt) != FALSE, "the cursor did not come to " + what);
+            m_app.NextWhen("the move taken in", Then(wait, MovesTaken));
+        });
+    }
+    // A physical button (VK_LBUTTON, VK_RBUTTON) goes down, or comes up,
+    // where the cursor is.
+    void Press(const std::string& what, int nButton = PrimaryMouseButton(), Wait wait = Wait::kTakenThenIdle)
+    {
+        Row("the button goes down on " + what, [this, nButton, wait] {
+            m_app.Check(m_mouse.Press(nButton) != FALSE, "the press was not sent");
+            m_app.NextWhen("the press taken in", Then(wait, ButtonsTaken, &m_dwLastPress));
+        });
+    }
+    void Release(const std::string& what, int nButton = PrimaryMouseButton(), Wait wait = Wait::kTakenThenIdle)
+    {
+        Row("the button comes up on " + what, [this, nButton, wait] {
+            m_app.Check(m_mouse.Release(nButton) != FALSE, "the release was not sent");
+            m_app.NextWhen("the release taken in", Then(wait, ButtonsTaken));
+        });
+    }
+    // The button goes down and comes up where the cursor is.
+    void Click(const std::string& what, int nButton = PrimaryMouseButton())
+    {
+        Press(what, nButton);
+        Release(what, nButton);
+    }
+    // The person takes longer than the system's double-click time before
+    // the next press on the same place: the press is a press of its own.
+    // The system times a double click from the moment it stamped the press
+    // before, which may come well after a clock read before that press was
+    // sent (a loaded machine holds the thread between the two): the pause
+    // counts from when the press was seen taken in, which the stamp cannot
+    // follow.
+    void Pause()
+    {
+        Row("a pause", [this] {
+            const DWORD dwSince = m_dwLastPress;
+            m_app.NextWhen("the double-click time over",
+                           [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
+        });
+    }
+    // A key typed, with Ctrl held when asked.
+    void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
+    {
+        if (bCtrl)
+            Chord(what, VK_CONTROL, nVirtualKey);
+        else
+            Chord(what, 0, nVirtualKey);
+    }
+    // A key typed with a modifier (VK_CONTROL, VK_SHIFT, VK_MENU) held, or
+    // none (0).
+    void Chord(const std::string& what, UINT nModifier, UINT nVirtualKey, Wait wait = Wait::kTakenThenIdle)
+    {
+        Row(what + " typed", [this, nModifier, nVirtualKey, wait] {
+            const BOOL bSent = (nModifier == 0 || m_keyboard.Press(nModifier)) && m_keyboard.Tap(nVirtualKey) &&
+                               (nModifier == 0 || m_keyboard.Release(nModifier));
+            m_app.Check(bSent != FALSE, "the key was not sent");
+            m_app.NextWhen("the key taken in", Then(wait, KeysTaken));
+        });
+    }
+    // Lets go of every button and key held, as a person's hands leave the
+    // mouse and keys at the end.
+    void ReleaseHeld()
+    {
+        m_mouse.ReleaseHeld();
+        m_keyboard.ReleaseHeld();
+    }
+
+    static bool MovesTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEMOVE)) == 0; }
+    static bool ButtonsTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; }
+    static bool KeysTaken() { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }
+
+    // The next row comes once the input was taken in and the loop went
+    // idle after it.  With pdwTakenAt, the clock as the input is first
+    // seen taken in.
+    std::function<bool()> TakenThenIdle(bool (*pfnTaken)(), DWORD* pdwTakenAt = nullptr)
+    {
+        auto nPasses = std::make_shared<int>(-1);
+        return [this, pfnTaken, nPasses, pdwTakenAt] {
+            if (*nPasses < 0) {
+                if (pfnTaken()) {
+                    *nPasses = m_app.IdlePasses();
+                    if (pdwTakenAt != nullptr)
+                        *pdwTakenAt = ::GetTickCount();
+                }
+                return false;
+            }
+            return m_app.IdlePasses() > *nPasses;
+        };
+    }
+
+private:
+    std::function<bool()> Then(Wait wait, bool (*pfnTaken)(), DWORD* pdwTakenAt = nullptr)
+    {
+        if (wait == Wait::kTakenThenIdle)
+            return TakenThenIdle(pfnTaken, pdwTakenAt);
+        return [pfnTaken, pdwTakenAt] {
+            if (!pfnTaken())
+                return false;
+            if (pdwTakenAt != nullptr)
+                *pdwTakenAt = ::GetTickCount();
+            return true;
+        };
+    }
+
+    CScriptedApp& m_app;
+    CSystemMouse m_mouse;
+    CSystemKeyboard m_keyboard;
+    std::string m_prefix;
+    DWORD m_dwLastPress = 0;  // the last press was taken in by then
+    std::deque<std::string> m_names;
+    std::vector<CScriptedApp::NamedStep> m_table;
+};
+
+} // namespace trovtest
