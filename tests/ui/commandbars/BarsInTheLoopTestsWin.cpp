@@ -814,6 +814,79 @@ TEST_F(BarsInTheLoopTest, ARowOfTheOverflowMenuRunsTheHiddenButtonsCommand)
     });
 }
 
+// ---- the focus a bar took for its menu ------------------------------------------------------------
+
+// A toolbar whose menu the user opened took the keys for the menu (and
+// keeps them after Escape, in its keyboard mode); a window the user then
+// clicks keeps the focus the click gave it: the bar leaves its keyboard
+// mode without handing the focus to the window that had it before the
+// menu.  With the menu closed by Escape, and by a choice; twice each.
+TEST_F(BarsInTheLoopTest, AWindowClickedAfterAToolbarsMenuClosedKeepsTheFocus)
+{
+    CZUDPToolBar& bar = NewToolbar({}, "Menus");
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, kFirstCommand, "&One");
+    ::AppendMenuA(hMenu, MF_STRING, kSecondCommand, "&Two");
+    auto* pButton = new CZUDPToolbarMenuButton(0, hMenu, -1, "Menu");
+    ::DestroyMenu(hMenu);
+    pButton->showText = TRUE;
+    pButton->menuOnly = TRUE;
+    bar.InsertButton(pButton);
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    // The window the keys were in before the menu, and the one the user
+    // clicks after it.
+    CWnd notes, search;
+    ASSERT_TRUE(notes.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(20, 200, 220, 224), &m_frame, 0x7701));
+    ASSERT_TRUE(search.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(20, 240, 220, 264), &m_frame, 0x7702));
+    auto openMenu = [&] {
+        CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton();
+        return pOpen != nullptr ? pOpen->openPopup : nullptr;
+    };
+    auto focusName = [&] {
+        const HWND hFocus = ::GetFocus();
+        return hFocus == notes.GetSafeHwnd()    ? std::string("the edit that had the keys before the menu")
+               : hFocus == search.GetSafeHwnd() ? std::string("the edit clicked")
+               : hFocus == bar.GetSafeHwnd()    ? std::string("the toolbar")
+                                                : std::string("another window");
+    };
+    trovtest::CStepTable table;
+    for (int nRound = 1; nRound <= 2; ++nRound)
+        for (const bool bChoice : {false, true}) {
+            const std::string how = std::string(bChoice ? "the menu closed by a choice" : "the menu closed by Escape") +
+                                    ", round " + std::to_string(nRound) + ": ";
+            table(how + "the first edit clicked", [&] {
+                ::SetForegroundWindow(m_frame.GetSafeHwnd());
+                trovtest::PostClick(notes.GetSafeHwnd());
+            });
+            table(how + "the menu button clicked", [&] {
+                m_app.Check(::GetFocus() == notes.GetSafeHwnd(), "the click put the keys into the first edit");
+                trovtest::PostClickAt(bar.GetSafeHwnd(), bar.GetButtonAt(0)->rect.CenterPoint());
+            });
+            table(how + "the menu closed", [&, bChoice] {
+                CZUDPPopupMenu* pMenu = openMenu();
+                m_app.Check(pMenu != nullptr, "the click opened the menu");
+                if (pMenu == nullptr)
+                    return;
+                if (bChoice)
+                    trovtest::PostClickComingFromTheLeft(pMenu->GetMenuBar()->GetSafeHwnd(), pMenu->ItemAt(0)->rect.CenterPoint());
+                else
+                    trovtest::PostKeyToFocus(VK_ESCAPE);
+            });
+            table(how + "the second edit clicked", [&] {
+                m_app.Check(openMenu() == nullptr, "the menu is still open");
+                trovtest::PostClick(search.GetSafeHwnd());
+            });
+            table(how + "the keys are in the window clicked", [&] {
+                m_app.Check(::GetFocus() == search.GetSafeHwnd(),
+                            "the keys went to " + focusName() + ", not to the edit clicked");
+            });
+        }
+    const std::vector<std::string> failures = m_app.RunTable(&m_frame, table.Rows());
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    EXPECT_EQ((std::vector<UINT>{kFirstCommand, kFirstCommand}), m_frame.commands);
+}
+
 // ---- a colour cell's tooltip -----------------------------------------------------------------------
 
 // The mouse resting on a cell of the palette a toolbar's colour button
