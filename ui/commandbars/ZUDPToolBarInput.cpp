@@ -851,8 +851,9 @@ BOOL CZUDPToolBar::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
         // Escape typed while a window (this bar too) drags with the mouse
-        // is that drag's: it goes on to the frame.
-        if (FindOpenMenuButton() == nullptr && !IsEscapeForTheMouseHoldersDrag()) {
+        // is that drag's, and while a menu is open (another bar's, a context
+        // menu) it is the menu's: it goes on to the frame.
+        if (FindOpenMenuButton() == nullptr && !IsEscapeForTheMouseHoldersDrag() && !IsKeyForAnOpenMenu(this)) {
             Deactivate();
             RestoreFocus();
             return TRUE;
