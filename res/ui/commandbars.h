@@ -61,6 +61,7 @@
 #define IDS_ZUDP_SELECT_IMAGE 16001
 #define IDS_ZUDP_ENTER_TEXT 16002
 #define IDS_ZUDP_CANNOT_CREATE_IMAGE 16003
+#define IDS_ZUDP_USER_IMAGES_FULL 16005
 
 // The button image editor: its template, controls, tools bar (toolbar
 // resource and 16- and 24-bit image strips), tool commands and cursors.

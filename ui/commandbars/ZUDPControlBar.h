@@ -266,8 +266,12 @@ protected:
     BOOL PutBackDragStartRow();
     // The dock bar (not an auto-hide strip) of the frame side.
     CZUDPDockBar* DockBarBesideAutoHide(DWORD dwSide) const;
-    // The frame for the bars menu of a right click.
+public:
+    // The frame for the bars menu of a right click: the frame the bar is
+    // docked in, or floats for, wherever the click lies (on the bar, or on
+    // the caption of its floating frame).
     CWnd* FindContextMenuFrame() const;
+protected:
 
     int m_cxLeftBorder = 6;
     int m_cxRightBorder = 6;

@@ -243,10 +243,15 @@ void CCustomizeButton::OnPopupCreated()
 {
     if (openPopup == nullptr || !IsMappedWindow(ownerToolbar))
         return;
+    openPopup->SetMessageTarget(GetMenuCommandTarget());
+}
+
+CWnd* CCustomizeButton::GetMenuCommandTarget() const
+{
+    if (!IsMappedWindow(ownerToolbar))
+        return nullptr;
     CWnd* pTarget = ownerToolbar->GetOwner();
-    if (pTarget == nullptr)
-        pTarget = ownerToolbar->GetParent();
-    openPopup->SetMessageTarget(pTarget);
+    return pTarget != nullptr ? pTarget : ownerToolbar->GetParent();
 }
 
 BOOL CCustomizeButton::InvokeHiddenButton(CZUDPPopupMenuBar* pMenuBar, CZUDPToolbarButton* pItem)

@@ -39,6 +39,11 @@ public:
     // and the customize items.
     CZUDPPopupMenu* CreatePopupMenuObject() override;
     void OnPopupCreated() override;
+    // Where the toolbar's options menu sends its commands, whoever shows
+    // it (this button, or the caption of the frame the toolbar floats
+    // in): where the toolbar's own go, its owner (else its parent).  Null
+    // without a toolbar.
+    CWnd* GetMenuCommandTarget() const;
     BOOL IsEmptyMenuAllowed() const override { return TRUE; }
 
     // The popup's row was chosen: runs the hidden button it stands for.

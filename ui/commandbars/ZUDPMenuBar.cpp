@@ -719,6 +719,22 @@ void CZUDPMenuBar::OnSetFocus(CWnd* pOldWnd)
         NotifyChildFocus(long(m_iHot));
 }
 
+void CZUDPMenuBar::KeepTitleSelected(const CZUDPToolbarButton* pTitle)
+{
+    // The mouse that opened the menu took the hot title with it: a bar that
+    // keeps the focus with no title selected shows nothing, and its keys
+    // (the arrows, a title's letter, Down) find no title to act on.
+    if (m_hWnd == nullptr || ::GetFocus() != m_hWnd || m_iHot >= 0)
+        return;
+    const int iTitle = IndexOfButton(pTitle);
+    if (iTitle < 0)
+        return;
+    m_iHot = iTitle;
+    InvalidateButton(iTitle);
+    if (g_uiEnvironment.m_accessibility)
+        NotifyChildFocus(long(iTitle));
+}
+
 void CZUDPMenuBar::OnKillFocus(CWnd* pNewWnd)
 {
     if (g_uiEnvironment.m_accessibility)

@@ -145,6 +145,11 @@ public:
     static void SetShowAllCommands(BOOL bOn);
     static BOOL IsRecentlyUsedMenus();
     static BOOL IsShowAllCommands();
+    // Escape closed the title's menu and gave the bar the keyboard focus:
+    // the title stays selected for the keys, as after the keys' own
+    // opening.  Nothing when the bar lacks the focus or has a title
+    // selected already.
+    void KeepTitleSelected(const CZUDPToolbarButton* pTitle);
 
     // The expansion timer: a personalized menu left open with the cursor
     // on its title shows every command after this long.

@@ -685,8 +685,11 @@ void CZUDPPopupMenu::DismissMenu(BOOL bSetFocus)
         NotifyDialogHost(FALSE);
         if (bSetFocus) {
             CZUDPToolBar* pOwner = FindOwnerToolBar();
-            if (IsLiveWindow(pOwner))
+            if (IsLiveWindow(pOwner)) {
                 pOwner->SetFocus();
+                if (auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPMenuBar, pOwner))
+                    pMenuBar->KeepTitleSelected(m_pParentBtn);
+            }
         }
     }
     SendMessage(WM_CLOSE);

@@ -236,11 +236,11 @@ protected:
     // Shows the new popup topmost, without activation, at the place the
     // creation computed.
     void ShowPlaced();
+public:
     // The window the popup was opened from, while it still lives: the popup
     // belongs to the creator's owner and can outlive the creator (a
     // floating frame destroyed while its options menu is open).
     CWnd* LiveCreator() const;
-public:
     // The window that receives the chosen command and the command routing.
     // Kept by its handle as well: the target (a dialog, a floating frame,
     // an MDI child) can go while the popup is open, and is found again

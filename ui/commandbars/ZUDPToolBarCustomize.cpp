@@ -368,11 +368,17 @@ void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point, BOOL bM
             MakeClickedButtonHot(iDragged, bMenuWasOpen);
         return;
     }
+    // Another bar took the drop: it answered an effect, and this bar still
+    // holds the button (a drop on this bar takes it from the field).  Where
+    // the mouse was let go says nothing then: a menu opened on the way may
+    // hang over the button's own place, and the button went into it.
+    const BOOL bTakenElsewhere = iDragged >= 0 && dropEffect != DROPEFFECT_NONE;
     CPoint ptNow;
     g_frameworkSeams.cursorPos(&ptNow);
     ScreenToClient(&ptNow);
-    if (iDragged >= 0 && pDragged->rect.PtInRect(ptNow)) {
-        // Let go where it was pressed (the drag never left the button).
+    if (iDragged >= 0 && !bTakenElsewhere && pDragged->rect.PtInRect(ptNow)) {
+        // Let go where it was pressed, and no bar took it (the drag never
+        // left the button).
         MakeClickedButtonHot(iDragged, bMenuWasOpen);
         return;
     }

@@ -5,6 +5,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
@@ -15,12 +16,15 @@ IMPLEMENT_DYNCREATE(CZUDPToolbarMenuButtonsButton, CZUDPToolbarButton)
 
 namespace {
 
-// The MDI frame a bar answers to (a bar floating in a mini dock frame
-// answers to that frame's parent), or null.
+// The MDI frame a bar answers to, or null.  A floating bar's enclosing
+// frame is the frame it floats in (a mini dock frame, or the library's
+// floating frame), which has no children: the bar answers to the frame that
+// frame floats for.
 CMDIFrameWnd* MDIFrameOfBar(CWnd* pWndBar)
 {
     CFrameWnd* pFrame = GetEnclosingFrame(pWndBar);
-    if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+    if (pFrame != nullptr &&
+        (pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)) || pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd))))
         pFrame = GetEnclosingFrame(pFrame);
     return DYNAMIC_DOWNCAST(CMDIFrameWnd, pFrame);
 }

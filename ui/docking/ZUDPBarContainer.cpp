@@ -1205,13 +1205,6 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
         pRoomFrom = nullptr;
     }
     (bFirstPart ? m_pFirst : m_pSecond) = pPane;
-    // Its share here is the one it left with: what it held meanwhile (a
-    // tab's whole tabbed pane, the whole of its auto-hide slider's tree)
-    // says nothing of this node, and a part shown again beside it splits
-    // the node by its share.
-    const int nRecorded = info.GetRecentPercent(bDocked);
-    if (nRecorded > 0 && nRecorded < 100)
-        pPane->SetLastPercent(nRecorded);
     HDWP hdwp = ::BeginDeferWindowPos(10);
     hdwp = pPane->MoveBar(rectPane, FALSE, hdwp);
 

@@ -952,6 +952,12 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
     // along, which does not show what they are at the new place (a strip
     // freed by auto-hide, a dock bar grown back), so they repaint whole.
     std::vector<HWND> movedBars;
+    // Where this pass puts the auto-hide dock bars: their windows move
+    // only as the pass ends, and the corners they share are worked out
+    // before that (a dock bar that took its new length at once, beside
+    // one still at its old place, met no corner, and the strips of the
+    // other lay at the top of their side until another pass came).
+    std::vector<std::pair<HWND, CRect>> autoHidePlaces;
 
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
@@ -1017,6 +1023,8 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
         }
         if (rectBar != rectBeforeLayout)
             movedBars.push_back(pBar->GetSafeHwnd());
+        if (pBar->IsKindOf(RUNTIME_CLASS(CZUDPAutoHideDockBar)))
+            autoHidePlaces.emplace_back(pBar->GetSafeHwnd(), rectBar);
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pBar)) {
             pSlider->NoteLaidOutThickness(bHorz ? size.cy : size.cx, bHorz ? rectBar.Height() : rectBar.Width());
             if (rectBar != rectBeforeLayout && pSlider->GetManager() != nullptr) {
@@ -1077,7 +1085,7 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
         if (pAutoHide == nullptr)
             continue;
         pAutoHide->SetOffsets(0, 0);
-        ArrangeAutoHideNeighbours(pAutoHide);
+        ArrangeAutoHideNeighbours(pAutoHide, &autoHidePlaces);
     }
     if (bOwnBatch && hdwp != nullptr) {
         ::EndDeferWindowPos(hdwp);
@@ -1120,19 +1128,28 @@ void CZUDPDockManager::RecalcAllBarLayouts(HDWP hdwp)
     m_bInRecalc = FALSE;
 }
 
-void CZUDPDockManager::ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pA)
+void CZUDPDockManager::ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pA,
+                                                 const std::vector<std::pair<HWND, CRect>>* pPlaced)
 {
     if (!HasHandle(pA))
         return;
-    CRect a;
-    pA->GetWindowRect(&a);
+    // A dock bar's place: where the layout pass put it, else its window.
+    auto placeOf = [pPlaced](CZUDPAutoHideDockBar* pBar) {
+        if (pPlaced != nullptr)
+            for (const auto& [hWnd, rect] : *pPlaced)
+                if (hWnd == pBar->GetSafeHwnd())
+                    return rect;
+        CRect rect;
+        pBar->GetWindowRect(&rect);
+        return rect;
+    };
+    const CRect a = placeOf(pA);
     const DWORD sideA = pA->GetDockedSide();
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPAutoHideDockBar* pB = DYNAMIC_DOWNCAST(CZUDPAutoHideDockBar, m_lstBars.GetNext(pos));
         if (pB == pA || !HasHandle(pB) || pB->IsHorizontal() == pA->IsHorizontal())
             continue;
-        CRect b;
-        pB->GetWindowRect(&b);
+        const CRect b = placeOf(pB);
         if (b.IsRectEmpty())
             continue;
         const DWORD sideB = pB->GetDockedSide();

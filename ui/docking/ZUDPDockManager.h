@@ -21,6 +21,7 @@
 #include "framework/Map.h"
 #include "framework/String.h"
 
+#include <utility>
 #include <vector>
 
 class CFrameWnd;
@@ -314,7 +315,12 @@ public:
     // with bSizeFromBar at its own size on the outer edge, fully shown;
     // without, keeping its size, just behind the outer edge, hidden.
     void AlignAutoHideBar(CZUDPSlider* pSlider, BOOL bSizeFromBar);
-    void ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pDockBar);
+    // Sets the corner offsets the auto-hide dock bars meeting this one at
+    // a corner give (each neighbour's thickness).  The places a layout
+    // pass gave the dock bars (on the screen), when given, stand for their
+    // window rectangles: the pass moves the windows only as it ends.
+    void ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pDockBar,
+                                   const std::vector<std::pair<HWND, CRect>>* pPlaced = nullptr);
     const CRect& GetClientAreaRect() const { return m_rectClient; }
     const CRect& GetOuterEdgeRect() const { return m_rectOuterEdge; }
     void EnableLayout(BOOL bEnable) { m_bLayoutEnabled = bEnable; }

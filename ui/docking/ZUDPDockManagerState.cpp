@@ -501,28 +501,19 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
         int nTabID;
     };
     std::vector<BarEntry> entries;
-    // A group whose every pane is shown as a tabbed document is kept for
-    // them at its place among the others: the next start puts the panes
-    // back there before it makes them documents again, and a pane docked
-    // again goes back there, beside the same neighbours.
-    const std::vector<CZUDPDockingControlBar*> documents = GetTabbedDocumentPanes();
-    auto keptForDocument = [&documents](const CZUDPSlider* pSlider) {
-        if (pSlider->GetManager() == nullptr || !pSlider->GetManager()->IsEmpty())
-            return false;
-        return std::any_of(documents.begin(), documents.end(), [pSlider](const CZUDPDockingControlBar* pPane) {
-            return pPane->GetRecentDockInfo().m_hRecentDefaultSlider == pSlider->GetSafeHwnd();
-        });
-    };
     for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;) {
         CObject* pObject = m_lstBars.GetPrev(pos);
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {
             // A group whose only panes are away (pinned to a strip, or
             // shown as tabbed documents) keeps its place among the groups:
-            // they come back to it.
+            // they come back to it (the next start puts a document's pane
+            // back there before it makes it a document again, and a pane
+            // docked again goes back there, beside the same neighbours).
+            // A group that holds a pane of its own that cannot float stays
+            // out of the layout, whatever its away panes recorded.
             if (pSlider->AnyPaneCanFloat() ||
                 (pSlider->IsDefault() && !pSlider->IsAutoHideMode() && pSlider->GetManager() != nullptr &&
-                 pSlider->GetManager()->IsEmpty() && pSlider->GetManager()->KeepsPartForAwayPane()) ||
-                keptForDocument(pSlider))
+                 pSlider->GetManager()->IsEmpty() && pSlider->GetManager()->KeepsPartForAwayPane()))
                 entries.push_back({pSlider, 0, 0});
             continue;
         }

@@ -165,6 +165,13 @@ void CZUDPFrameImpl::RestoreWindowPlacement(CREATESTRUCT& cs)
         cs.y = rectWork.top;
         cs.cx = rectWork.Width();
         cs.cy = rectWork.Height();
+        // A frame the program will show maximized is made maximized: its
+        // layout loads as it is made, and a layout laid out for the
+        // client area of a window at the work area (its borders on the
+        // screen) came back moved by them, and its shares rounded anew,
+        // at every start.
+        if (AfxGetApp() != nullptr && AfxGetApp()->m_nCmdShow == SW_SHOWMAXIMIZED)
+            cs.style |= WS_MAXIMIZE;
         return;
     }
     CRect rectMeet;

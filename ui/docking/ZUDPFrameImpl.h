@@ -223,6 +223,9 @@ public:
     // button's resize) ends that drag; TRUE when the key is taken (it
     // ended a drag, or a slider's tracking).
     BOOL CarryEscapeToMouseHolder(LPARAM lParam);
+    // Alt pressed while popup menus are open: all of them close, the
+    // innermost first.
+    void CloseOpenPopupMenus();
     // A command before the frame's base OnCommand: one from an accelerator
     // counts as a use, closes an open popup (the key was meant for it) or
     // runs a user tool; during toolbar customization no command runs.

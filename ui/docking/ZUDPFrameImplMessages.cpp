@@ -41,7 +41,7 @@ BOOL CZUDPFrameImpl::PreTranslateSysKey(MSG* pMsg)
     if (pMsg->message == WM_CONTEXTMENU)
         return FALSE;
     if (IsLiveWindow(g_activePopupMenu) && pMsg->wParam == VK_MENU) {
-        g_activePopupMenu->SendMessage(WM_CLOSE);
+        CloseOpenPopupMenus();
         return TRUE;
     }
     return ProcessKeyboard(int(pMsg->wParam));
@@ -141,6 +141,22 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
         return !bInPlaceFrame && ProcessMouseWheel(pMsg->wParam, pMsg->lParam);
     default:
         return FALSE;
+    }
+}
+
+// Alt leaves the menus: every popup of the open chain closes, the innermost
+// first, as a press outside them closes them.  Closed alone, a popup keeps
+// the one it was opened from open while the cursor rests on that one (the
+// mouse opened it there): the release of Alt would then show the ribbon's
+// key tips over an open application menu, whose letters the keys typed
+// next could not reach.  Bounded: a popup that stays open ends the walk.
+void CZUDPFrameImpl::CloseOpenPopupMenus()
+{
+    for (int i = 0; i < 64 && IsLiveWindow(g_activePopupMenu); ++i) {
+        const HWND hPopup = g_activePopupMenu->GetSafeHwnd();
+        g_activePopupMenu->SendMessage(WM_CLOSE);
+        if (::IsWindow(hPopup))
+            break;
     }
 }
 

@@ -536,10 +536,13 @@ void CZUDPFrameImpl::BuildCustomizeMenu(CZUDPPopupMenu* pMenu)
         if (pToolBar == nullptr)
             pToolBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pOptions->m_pParentBtn->parentWnd);
     } else {
-        CWnd* pOwner = pOptions->GetOwner();
-        CZUDPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pOwner);
-        if (pMiniFrame == nullptr && pOwner != nullptr)
-            pMiniFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pOwner->GetParent());
+        // The caption of a floating frame opened it: the window that owns
+        // the popup is the frame's owner (the program's frame), the window
+        // it was opened from is the floating frame.
+        CWnd* pOpener = pOptions->LiveCreator();
+        CZUDPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pOpener);
+        if (pMiniFrame == nullptr && pOpener != nullptr)
+            pMiniFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pOpener->GetParent());
         if (pMiniFrame == nullptr)
             return;
         pToolBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pMiniFrame->GetHostedBar());

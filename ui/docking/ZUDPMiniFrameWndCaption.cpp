@@ -605,11 +605,15 @@ int CZUDPMiniFrameWnd::ShowCustomizeMenu(int nHit)
     GetWindowRect(&rectWindow);
     const CPoint pt(rectWindow.left + pButton->m_ptOrigin.x - 2, rectWindow.top + pButton->m_ptOrigin.y - 9);
     // The popup owns the menu: it destroys it when it goes, also when it
-    // could not be made.
+    // could not be made.  The menu is the toolbar's, as its options
+    // button's is while it is docked: its commands go where the toolbar's
+    // own go (the program's frame), not to this frame, which handles none
+    // and routes none.
     auto* pPopup = new CZUDPPopupMenu;
     pPopup->m_iCustomizeMenuKind = 1;
     pPopup->SuspendPersonalization();
-    if (!pPopup->CreatePopup(this, pt.x, pt.y, hMenu, FALSE, TRUE)) {
+    pPopup->SetMessageTarget(pOverflow->GetMenuCommandTarget());
+    if (!pPopup->CreatePopup(this, pt.x, pt.y, hMenu, FALSE, FALSE)) {
         // The popup deleted itself.
         pButton->m_bPushed = FALSE;
     }
@@ -946,6 +950,9 @@ void CZUDPMiniFrameWnd::OnContextMenu(CWnd* pWnd, CPoint point)
     CRect rectWindow;
     GetWindowRect(&rectWindow);
     rectCaption.OffsetRect(rectWindow.TopLeft());
-    if (rectCaption.PtInRect(point) && m_recordedOwner != nullptr)
-        pBar->ShowContextMenu(this, point.x, point.y);
+    // The bar's frame decides whether its bars menu shows, as for a right
+    // click on the bar itself: this frame answers no such question.
+    CWnd* pFrame = m_recordedOwner != nullptr ? pBar->FindContextMenuFrame() : nullptr;
+    if (rectCaption.PtInRect(point) && pFrame != nullptr)
+        pBar->ShowContextMenu(pFrame, point.x, point.y);
 }

@@ -1,5 +1,7 @@
 #include "ui/foundation/ImageFileLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 const uint32_t kBitmapPlain = 0;
@@ -224,4 +226,16 @@ const char* CheckPngFile(const uint8_t* bytes, size_t count, ImageFileLayout* la
         layout->height = int32_t(height);
     }
     return nullptr;
+}
+
+int32_t MaxImageFileWidth(int32_t height)
+{
+    if (height <= 0 || height > kMaxImageFileSide)
+        return 0;
+    const uint64_t kRoomForHeaders = 64 * 1024;
+    uint64_t width = uint64_t(kMaxImageFileSide);
+    width = std::min<uint64_t>(width, kMaxImageFilePixels / uint64_t(height));
+    // A row of 32-bit pixels, and a byte more (a PNG row's filter byte).
+    width = std::min<uint64_t>(width, ((kMaxImageFileBytes - kRoomForHeaders) / uint64_t(height) - 1) / 4);
+    return int32_t(width);
 }

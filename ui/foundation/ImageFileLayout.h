@@ -18,6 +18,13 @@ const int32_t kMaxImageFileSide = 0x7FFF;
 const uint64_t kMaxImageFilePixels = 1ull << 26;
 const uint64_t kMaxImageFileBytes = 64ull << 20;
 
+// The widest image of the given height that the library takes from a file
+// (0 for a height it takes none of): a strip written to a file is never
+// wider, or the next load refuses the file.  The file's length is counted
+// as the largest file the library writes holds such an image: 32 bits a
+// pixel, a byte more a row and room for the headers and chunks.
+int32_t MaxImageFileWidth(int32_t height);
+
 // What a file's headers describe, once they are found to fit the file.
 struct ImageFileLayout {
     int32_t width = 0;

@@ -1112,7 +1112,46 @@ BOOL CZUDPToolBarImages::ReloadForColorChange()
 
 int CZUDPToolBarImages::AppendBitmap(HBITMAP hBitmap, BOOL bTakeBitDepth)
 {
+    // A user strip never grows past what its file may hold: a strip saved
+    // wider would be refused at the next start, the user's earlier images
+    // with it.  The bitmap takes as many cells as it is wide.
+    if (m_userImages) {
+        BITMAP added;
+        if (!ReadBitmap(hBitmap, added))
+            return -1;
+        const int cx = IsScaled() && added.bmHeight != m_imageSize.cy && m_unscaledImageSize.cx > 0
+                           ? m_unscaledImageSize.cx
+                           : m_imageSize.cx;
+        if (cx <= 0 || !CanAddUserImages(std::max(1, int((added.bmWidth + cx - 1) / cx))))
+            return -1;
+    }
     return AppendBitmapInternal(hBitmap, bTakeBitDepth, TRUE);
+}
+
+CSize CZUDPToolBarImages::GetUserFileImageSize() const
+{
+    return m_hUnscaledUserBitmap != nullptr && m_unscaledImageSize.cx > 0 ? m_unscaledImageSize : m_imageSize;
+}
+
+int CZUDPToolBarImages::GetMaxUserImages() const
+{
+    if (!m_userImages)
+        return -1;
+    const CSize cell = GetUserFileImageSize();
+    // The file is as high as the strip it writes.
+    int nHeight = cell.cy;
+    BITMAP bm;
+    if (ReadBitmap(m_hUnscaledUserBitmap != nullptr ? m_hUnscaledUserBitmap : m_hImageBitmap, bm))
+        nHeight = std::max(nHeight, int(std::abs(bm.bmHeight)));
+    if (cell.cx <= 0)
+        return 0;
+    return MaxImageFileWidth(nHeight) / cell.cx;
+}
+
+BOOL CZUDPToolBarImages::CanAddUserImages(int nCount) const
+{
+    const int nMax = GetMaxUserImages();
+    return nMax < 0 || (nCount >= 0 && m_count <= nMax - nCount);
 }
 
 int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth, BOOL bMirror)
@@ -1234,7 +1273,7 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
 
 int CZUDPToolBarImages::AppendIcon(HICON hIcon, BOOL bAlpha)
 {
-    if (m_alias || hIcon == nullptr)
+    if (m_alias || hIcon == nullptr || !CanAddUserImages())
         return -1;
     CSize size = IsScaled() && m_unscaledImageSize.cx > 0 ? m_unscaledImageSize : m_imageSize;
     HBITMAP hCell = nullptr;

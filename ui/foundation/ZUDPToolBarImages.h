@@ -73,9 +73,20 @@ public:
 
     // --- Building and editing --------------------------------------------
     // Appends a copy of the bitmap's images (the caller keeps the bitmap).
-    // The index of the last image, or -1.
+    // The index of the last image, or -1: also when a user strip would
+    // grow wider than its file may be (CanAddUserImages).
     int AppendBitmap(HBITMAP hBitmap, BOOL bTakeBitDepth = FALSE);
     int AppendIcon(HICON hIcon, BOOL bAlpha = FALSE);
+    // How many images a user strip may hold so that the file it saves is
+    // one a load takes (the file's images side by side are no wider than
+    // MaxImageFileWidth); -1 for a strip that is no user strip.
+    int GetMaxUserImages() const;
+    // Whether a user strip takes nCount more images and its file still
+    // loads; always for other strips.
+    BOOL CanAddUserImages(int nCount = 1) const;
+    // The size of one image as the user strip's file holds it (the size
+    // before rescaling for the screen).
+    CSize GetUserFileImageSize() const;
     // Only for a user strip and an index of an image it holds.
     BOOL ReplaceImage(int nIndex, HBITMAP hBitmap);
     void UseWholeBitmapAsImage();

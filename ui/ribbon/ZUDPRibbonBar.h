@@ -280,7 +280,8 @@ public:
         return nIndex >= 0 && nIndex < m_arCategoryVisible.GetSize() && m_arCategoryVisible[nIndex];
     }
     // Deletes the category at the index with everything the bar keeps of
-    // it; FALSE outside the list.
+    // it (the active one hands its place on, as when hidden); FALSE outside
+    // the list.
     BOOL RemoveCategory(int nIndex);
     // The category shown while print preview is on: joins the categories
     // hidden, and print preview becomes available.
@@ -350,7 +351,9 @@ public:
     CZUDPBaseRibbonElement* FindByID(UINT nID, BOOL bVisibleOnly = TRUE, BOOL bSkipQuickAccess = FALSE);
     // Every element with the command, the open floaty's with bIncludeFloaty.
     void CollectByID(UINT nID, CZUDPRibbonElementArray& elements, BOOL bIncludeFloaty = FALSE);
-    // Out-of-range indexes are ignored.
+    // Out-of-range indexes are ignored.  The active category hidden hands
+    // its place to the category active before it, or to the nearest one
+    // shown (ActivateInPlaceOf).
     void SetCategoryVisible(int nIndex, BOOL bVisible);
     BOOL IsQuickAccessInCaption() const { return m_bReplaceFrameCaption && m_bQuickAccessInCaption; }
     // Alt+character in the frame: TRUE when the bar took it.  Without key
@@ -416,6 +419,18 @@ public:
 private:
     void RemoveCaptionButtons();
     void RedrawBar();
+    // The visible flag of the category at the index, and nothing else (print
+    // preview hides and shows categories in its own order); FALSE when it
+    // did not change.
+    BOOL SetCategoryShown(int nIndex, BOOL bVisible);
+    // The active category at the index is hidden or goes: the one active
+    // before it comes back when it shows still, else the nearest visible
+    // one (the one before it first); none left, no category is active.
+    void ActivateInPlaceOf(int nIndex);
+
+    // The category that was active before the active one (not owned; the
+    // category that goes is forgotten).
+    CZUDPRibbonCategory* m_pCategoryActiveBefore = nullptr;
 
     // Categories that point at the bar (owned or not): told when it goes.
     CArray<CZUDPRibbonCategory*, CZUDPRibbonCategory*> m_arAttachedCategories;  // not owned

@@ -25,6 +25,8 @@ void CZUDPRibbonBar::DetachCategory(CZUDPRibbonCategory* pCategory)
     }
     if (m_pActiveCategory == pCategory)
         m_pActiveCategory = nullptr;
+    if (m_pCategoryActiveBefore == pCategory)
+        m_pCategoryActiveBefore = nullptr;
 }
 
 BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
@@ -34,6 +36,7 @@ BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
     PopToolTip();
     if (m_pActiveCategory != nullptr)
         m_pActiveCategory->SetActive(FALSE);
+    m_pCategoryActiveBefore = m_pActiveCategory;
     m_pActiveCategory = pCategory;
     pCategory->SetActive(TRUE);
     // Its elements show, and answer a click or a key tip typed ahead, with

@@ -72,6 +72,7 @@ CZUDPRibbonBar::~CZUDPRibbonBar()
     RemoveCaptionButtons();
     m_arPrintPreviewPanels.RemoveAll();
     m_pSavedActiveCategory = nullptr;
+    m_pCategoryActiveBefore = nullptr;
     m_pPrintPreviewCategory = nullptr;
     m_pPressed = nullptr;
     m_pHighlighted = nullptr;
@@ -118,6 +119,9 @@ BOOL CZUDPRibbonBar::RemoveCategory(int nIndex)
     CZUDPRibbonCategory* pCategory = GetCategory(nIndex);
     if (pCategory == nullptr)
         return FALSE;
+    // Another category shows in its place, as when it is hidden.
+    if (pCategory == m_pActiveCategory)
+        ActivateInPlaceOf(nIndex);
     ForgetCategory(pCategory);
     delete pCategory;  // its panels go first, each forgotten on its way
     return TRUE;
@@ -145,6 +149,8 @@ void CZUDPRibbonBar::ForgetCategory(CZUDPRibbonCategory* pCategory)
     }
     if (m_pSavedActiveCategory == pCategory)
         m_pSavedActiveCategory = nullptr;
+    if (m_pCategoryActiveBefore == pCategory)
+        m_pCategoryActiveBefore = nullptr;
     if (m_pPrintPreviewCategory == pCategory) {
         m_pPrintPreviewCategory = nullptr;
         m_arPrintPreviewPanels.RemoveAll();
@@ -219,15 +225,50 @@ void CZUDPRibbonBar::SetMainButton(CZUDPBaseRibbonElement* pButton)
     }
 }
 
-void CZUDPRibbonBar::SetCategoryVisible(int nIndex, BOOL bVisible)
+BOOL CZUDPRibbonBar::SetCategoryShown(int nIndex, BOOL bVisible)
 {
     if (nIndex < 0 || nIndex >= m_arCategoryVisible.GetSize())
-        return;
+        return FALSE;
     const BOOL bNew = bVisible ? TRUE : FALSE;
     if (m_arCategoryVisible[nIndex] == bNew)
-        return;
+        return FALSE;
     m_arCategoryVisible[nIndex] = bNew;
     RequestLayout();
+    return TRUE;
+}
+
+void CZUDPRibbonBar::SetCategoryVisible(int nIndex, BOOL bVisible)
+{
+    if (!SetCategoryShown(nIndex, bVisible) || bVisible)
+        return;
+    // Hidden while active, it would leave its panels on the bar under no
+    // active tab.
+    if (m_arCategories[nIndex] == m_pActiveCategory)
+        ActivateInPlaceOf(nIndex);
+}
+
+void CZUDPRibbonBar::ActivateInPlaceOf(int nIndex)
+{
+    CZUDPRibbonCategory* pNext = nullptr;
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        if (m_arCategories[i] == m_pCategoryActiveBefore && IsCategoryVisible(i))
+            pNext = m_arCategories[i];
+    }
+    for (int nStep = 1; pNext == nullptr && nStep < GetCategoryCount(); ++nStep) {
+        if (IsCategoryVisible(nIndex - nStep))
+            pNext = m_arCategories[nIndex - nStep];
+        else if (IsCategoryVisible(nIndex + nStep))
+            pNext = m_arCategories[nIndex + nStep];
+    }
+    if (pNext != nullptr) {
+        SetActiveCategory(pNext);
+        return;
+    }
+    // Nothing shows any more: no panels of the hidden one stay on the bar.
+    m_pActiveCategory->SetActive(FALSE);
+    m_pActiveCategory = nullptr;
+    RequestLayout();
+    RedrawBar();
 }
 
 void CZUDPRibbonBar::ForgetElement(const CZUDPBaseRibbonElement* pElement)
@@ -455,7 +496,7 @@ void CZUDPRibbonBar::SetPrintPreviewMode(BOOL bSet)
         m_arHiddenCategories.RemoveAll();
         for (int i = 0; i < GetCategoryCount(); ++i) {
             if (m_arCategoryVisible[i] && m_arCategories[i] != m_pPrintPreviewCategory) {
-                SetCategoryVisible(i, FALSE);
+                SetCategoryShown(i, FALSE);
                 m_arHiddenCategories.Add(i);
             }
         }
@@ -467,18 +508,18 @@ void CZUDPRibbonBar::SetPrintPreviewMode(BOOL bSet)
         if (m_pPrintPreviewCategory != nullptr) {
             for (int i = 0; i < GetCategoryCount(); ++i) {
                 if (m_arCategories[i] == m_pPrintPreviewCategory)
-                    SetCategoryVisible(i, TRUE);
+                    SetCategoryShown(i, TRUE);
             }
             SetActiveCategory(m_pPrintPreviewCategory);
         }
     } else {
         for (INT_PTR i = 0; i < m_arHiddenCategories.GetSize(); ++i)
-            SetCategoryVisible(m_arHiddenCategories[i], TRUE);
+            SetCategoryShown(m_arHiddenCategories[i], TRUE);
         m_arHiddenCategories.RemoveAll();
         m_arPrintPreviewPanels.RemoveAll();
         for (int i = 0; i < GetCategoryCount(); ++i) {
             if (m_arCategories[i] == m_pPrintPreviewCategory)
-                SetCategoryVisible(i, FALSE);
+                SetCategoryShown(i, FALSE);
         }
         CZUDPRibbonCategory* pSaved = m_pSavedActiveCategory;
         m_pSavedActiveCategory = nullptr;

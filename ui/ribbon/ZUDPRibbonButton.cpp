@@ -711,12 +711,7 @@ LRESULT CZUDPRibbonButton::OpenMenu()
 
     CRect rectScreen = m_rect;
     pWnd->ClientToScreen(&rectScreen);
-    HWND hWndTop = nullptr;
-    CWnd* pOwner = CWnd::GetSafeOwner(pWnd, &hWndTop);
-    if (hWndTop != nullptr)
-        ::EnableWindow(hWndTop, TRUE);
-    if (pOwner == nullptr)
-        pOwner = pWnd;
+    CWnd* pOwner = RibbonPopupOwnerOf(pWnd);
     if (bSubItems) {
         OpenRibbonSubItemPopup(this, pOwner, rectScreen, bRightToLeft);
         return lResult;

@@ -13,17 +13,17 @@
 
 #include <algorithm>
 
-namespace {
-
-// The window that owns a popup opened from pWnd.
-CWnd* PopupOwnerOf(CWnd* pWnd)
+CWnd* RibbonPopupOwnerOf(CWnd* pWnd)
 {
-    HWND hWndTop = nullptr;
-    CWnd* pOwner = CWnd::GetSafeOwner(pWnd, &hWndTop);
-    if (hWndTop != nullptr)
-        ::EnableWindow(hWndTop, TRUE);
+    // Not the modal dialogs' form of the question, which disables the
+    // window at the root of the owners while the dialog runs: disabled,
+    // even for a moment, the frame loses the keyboard focus for good, and
+    // the keys the user types next reach no window of the program.
+    CWnd* pOwner = CWnd::GetSafeOwner(pWnd);
     return pOwner != nullptr ? pOwner : pWnd;
 }
+
+namespace {
 
 // A popup opened from a right-to-left window grows leftwards from x: the
 // popup does so by itself when its owner lays out right to left too,
@@ -47,7 +47,7 @@ CZUDPRibbonPanelMenu* ShowBelow(CZUDPRibbonPanelMenu* pPopup, CZUDPBaseRibbonEle
     const BOOL bRightToLeft = (pParentWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     pPopup->AttachRibbonElement(pOpener);
     const HWND hWndParent = pParentWnd->GetSafeHwnd();
-    CWnd* pOwner = PopupOwnerOf(pParentWnd);
+    CWnd* pOwner = RibbonPopupOwnerOf(pParentWnd);
     const int x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft,
                                                bRightToLeft ? rectScreen.right : rectScreen.left);
     if (!pPopup->CreatePopup(pOwner, x, rectScreen.bottom, nullptr, FALSE, TRUE))

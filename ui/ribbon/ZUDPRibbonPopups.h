@@ -11,6 +11,10 @@ class CZUDPRibbonBar;
 class CZUDPRibbonButton;
 class CZUDPRibbonCategory;
 
+// The window that owns a popup opened from pWnd: the top-level window that
+// holds it (a popup of its own when pWnd shows in one), or pWnd.  Asking
+// touches nothing: the window the keyboard focus is in keeps it.
+CWnd* RibbonPopupOwnerOf(CWnd* pWnd);
 // Opens the button's sub-items in a panel popup under (or, for a button in
 // a menu, beside) its screen rectangle and records it as the button's
 // dropped-down menu; null when it could not be made.

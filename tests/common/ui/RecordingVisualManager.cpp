@@ -7,6 +7,7 @@
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonTab.h"
 
 namespace uitest {
 
@@ -583,6 +584,16 @@ COLORREF CRecordingVisualManager::FillRibbonPanel(CDC* pDC, CZUDPRibbonPanel* pP
     if (Record("FillRibbonPanel", pDC, rectPanel, {nHot, nCollapsed}, pPanel))
         clrText = CZUDPVisualManager::FillRibbonPanel(pDC, pPanel, rectPanel);
     return Answer<COLORREF>("FillRibbonPanel", clrText);
+}
+
+COLORREF CRecordingVisualManager::DrawRibbonCategoryTab(CDC* pDC, CZUDPRibbonTab* pTab, BOOL bIsActive)
+{
+    const CZUDPBaseRibbonElement* pElement = pTab;
+    COLORREF clrText = g_uiEnvironment.m_colorBarText;
+    if (Record("DrawRibbonCategoryTab", pDC, pElement != nullptr ? pElement->m_rect : CRect(), {bIsActive ? 1 : 0},
+               pTab))
+        clrText = CZUDPVisualManager::DrawRibbonCategoryTab(pDC, pTab, bIsActive);
+    return Answer<COLORREF>("DrawRibbonCategoryTab", clrText);
 }
 
 void CRecordingVisualManager::DrawRibbonPanelCaption(CDC* pDC, CZUDPRibbonPanel* pPanel, CRect rectCaption)

@@ -211,6 +211,8 @@ public:
     // hold hot and collapsed, and its answer (the text colour) can be the
     // test's.
     COLORREF FillRibbonPanel(CDC* pDC, CZUDPRibbonPanel* pPanel, CRect rectPanel) override;
+    // A category's tab: the element is the tab; flags hold active.
+    COLORREF DrawRibbonCategoryTab(CDC* pDC, CZUDPRibbonTab* pTab, BOOL bIsActive) override;
     void DrawRibbonPanelCaption(CDC* pDC, CZUDPRibbonPanel* pPanel, CRect rectCaption) override;
     COLORREF FillRibbonButton(CDC* pDC, CZUDPRibbonButton* pButton) override;
     void DrawRibbonButtonBorder(CDC* pDC, CZUDPRibbonButton* pButton) override;

@@ -104,12 +104,22 @@ BOOL CRibbonApplicationFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, voi
             return TRUE;
         }
         if (nCode == CN_COMMAND) {
-            if (pHandlerInfo == nullptr)
+            if (pHandlerInfo == nullptr) {
                 commands.push_back(nID);
+                if (onCommand)
+                    onCommand(nID);
+            }
             return TRUE;
         }
     }
     return CZUDPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+LRESULT CRibbonApplicationFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN && onDocumentPress)
+        onDocumentPress();
+    return CZUDPFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 BOOL CRibbonApplicationBar::ShowElementContextMenu(CWnd* pWnd, CPoint ptScreen, CZUDPBaseRibbonElement* pHit)

@@ -74,8 +74,16 @@ class CRibbonApplicationFrameWnd : public CZUDPFrameWnd {
 public:
     std::vector<UINT> commands;
     std::function<void(UINT nID, CCmdUI* pCmdUI)> updateCommand;
+    // What the application does once a command ran (after it is recorded),
+    // and when the user presses the mouse in its document (the frame's
+    // empty area).
+    std::function<void(UINT nID)> onCommand;
+    std::function<void()> onDocumentPress;
     int CountOf(UINT nID) const;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // The ribbon: records the element context menus it is asked for.

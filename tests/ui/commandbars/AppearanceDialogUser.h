@@ -114,6 +114,9 @@ public:
                    ::IsWindowEnabled(DialogControl(m_hDialog, IDC_ZUDP_APPEARANCE_EDIT));
         });
     }
+    // Whether the editor shows now (a click of the dialog's may open it or
+    // not); the user's next clicks in it go there.
+    bool EditorShown() { return (m_hEditor = ActiveWindowCalled("Edit Button Image")) != nullptr; }
     void OpenEditor(int nID, const char* what)
     {
         Click(m_hDialog, nID, what, [this] { return (m_hEditor = ActiveWindowCalled("Edit Button Image")) != nullptr; });

@@ -61,7 +61,9 @@
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
 #include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPUserTool.h"
@@ -328,6 +330,97 @@ TEST_F(BarsInTheLoopTest, ADoubleClickOnAMaximizedChildsIconClosesTheChild)
     if (::IsWindow(hChild))
         ::DestroyWindow(hChild);
     bar.DestroyWindow();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// The same icon on a menu bar floating in a frame of its own: Restore and
+// Close chosen from its menu restore and close the child (not the program's
+// frame, nor the bar), and a double click on it closes the child.  Each
+// twice.
+TEST_F(BarsInTheLoopTest, TheIconOfAMaximizedChildOnAFloatingMenuBarActsOnTheChild)
+{
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 460), nullptr,
+                             MAKEINTRESOURCEA(IDR_TEST_MAIN_MENU)));
+    frame.m_nIDResource = IDR_TEST_MAIN_MENU;
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    CZUDPMenuBar bar;
+    ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    frame.RegisterBar(&bar);
+    frame.RecalcLayout();
+    ASSERT_TRUE(bar.FloatBar(CRect(200, 300, 560, 330), ZUDP_DM_MENU, TRUE));
+    ASSERT_NE(nullptr, bar.GetParentMiniFrame(TRUE)) << "the menu bar floats";
+    const HWND hBar = bar.GetSafeHwnd();
+
+    HWND hChild = nullptr;
+    auto icon = [&]() -> CZUDPToolbarSystemMenuButton* {
+        return ::IsWindow(hBar) && bar.GetCount() > 0
+                   ? DYNAMIC_DOWNCAST(CZUDPToolbarSystemMenuButton, bar.GetButtonAt(0))
+                   : nullptr;
+    };
+    auto menu = [&]() -> CZUDPPopupMenuBar* {
+        CZUDPToolbarSystemMenuButton* pIcon = icon();
+        return pIcon != nullptr && IsLiveWindow(pIcon->openPopup) ? pIcon->openPopup->GetMenuBar() : nullptr;
+    };
+    auto newMaximizedChild = [&] {
+        auto* pChild = new CMDIChildWnd;   // deletes itself with its window
+        if (pChild->Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                           &frame))
+            frame.MDIMaximize(pChild);
+        hChild = pChild->m_hWnd;
+    };
+    auto iconPoint = [&] { return icon() != nullptr ? icon()->rect.CenterPoint() : CPoint(-1, -1); };
+    auto frameUntouched = [&] { return ::IsWindow(frame.m_hWnd) && !frame.IsIconic() && !frame.IsZoomed(); };
+    Steps steps;
+    for (const UINT nChoice : {UINT(SC_RESTORE), UINT(SC_CLOSE), UINT(SC_RESTORE), UINT(SC_CLOSE)}) {
+        const std::string what = nChoice == SC_RESTORE ? "Restore" : "Close";
+        steps.push_back([&, what] {
+            newMaximizedChild();
+            m_app.Check(::IsZoomed(hChild) && icon() != nullptr, "the floating bar shows no child's icon for " + what);
+            trovtest::PostClickAt(hBar, iconPoint());
+        });
+        steps.push_back([&, nChoice, what] {
+            CZUDPPopupMenuBar* pItems = menu();
+            CZUDPToolbarButton* pItem = pItems != nullptr ? pItems->GetButtonAt(pItems->FindCommandIndex(nChoice))
+                                                          : nullptr;
+            m_app.Check(pItem != nullptr, "the click opened no menu offering " + what);
+            if (pItem != nullptr)
+                trovtest::PostClickComingFromTheLeft(pItems->GetSafeHwnd(), pItem->Rect().CenterPoint());
+        });
+        steps.push_back([&, nChoice, what] {
+            const bool bDone = nChoice == SC_RESTORE ? ::IsWindow(hChild) && !::IsZoomed(hChild) : !::IsWindow(hChild);
+            m_app.Check(bDone, what + " did not act on the child");
+            m_app.Check(::IsWindow(hBar) && bar.GetParentMiniFrame(TRUE) != nullptr, what + " took the floating bar");
+            m_app.Check(frameUntouched(), what + " acted on the program's frame");
+            m_app.Check(menu() == nullptr, "the menu stayed open after " + what);
+            if (::IsWindow(hChild))
+                ::SendMessageA(frame.m_hWndMDIClient, WM_MDIDESTROY, (WPARAM)hChild, 0);
+        });
+    }
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        const std::string round = " (double click " + std::to_string(nRound) + ")";
+        steps.push_back([&] {
+            newMaximizedChild();
+            trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hBar, iconPoint());
+        });
+        steps.push_back([&] { PostRelease(hBar, iconPoint()); });
+        steps.push_back([&] { trovtest::PostMouse(WM_LBUTTONDBLCLK, MK_LBUTTON, hBar, iconPoint()); });
+        steps.push_back([&] { PostRelease(hBar, iconPoint()); });
+        steps.push_back([&, round] {
+            m_app.Check(!::IsWindow(hChild), "the double click left the child" + round);
+            m_app.Check(frameUntouched(), "the double click acted on the program's frame" + round);
+            m_app.Check(::IsWindow(hBar) && bar.FindOpenMenuButton() == nullptr, "a menu of the bar is open" + round);
+        });
+    }
+    const std::vector<std::string> failures = m_app.RunScript(&frame, steps);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    if (CZUDPToolbarMenuButton* pOpen = ::IsWindow(hBar) ? bar.FindOpenMenuButton() : nullptr)
+        pOpen->CancelMode();
+    if (::IsWindow(hChild))
+        ::DestroyWindow(hChild);
+    if (::IsWindow(hBar))
+        bar.DestroyWindow();
     frame.DestroyWindow();
     trovtest::PumpPending();
 }
@@ -2464,6 +2557,114 @@ TEST_F(UserImagesAcrossARestartTest, ADamagedUserImageFileIsRefusedOrKeepsItsWho
                     ASSERT_EQ(before.Pixel(x, y), written.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's";
         }
     }
+}
+
+// The user's images at the most their file may hold.  The program starts
+// with a file of 2,046 images of 16 x 15 pixels (32,736 pixels wide); the
+// user draws a new image with New... in the button's appearance dialog,
+// the 2,047th (32,752 pixels), and presses New... once more: one more
+// image would make the file 32,768 pixels wide, which no start reads, so
+// the program says so and opens no editor.  The user closes the program,
+// which saves the 2,047 images; at the next start they are all there, the
+// last as drawn, New... is refused again, and the file the second close
+// leaves still loads with them.
+TEST_F(UserImagesAcrossARestartTest, AUserImagePastTheWidthTheFileMayHoldIsRefusedAndTheImagesKeptLoad)
+{
+    const int kInTheFile = 2046;
+    const int kMost = 2047;
+    const CPoint pixel(3, 4);
+    trovtest::TempDir folder;
+    const std::string path = trovtest::Backslashed(
+        folder.Write("user.bmp", striptest::BmpFile(kInTheFile * 16, 15, 24, UserFilePixel)));
+    const std::string told = "No more images can be added: the file that keeps your images holds at most " +
+                             std::to_string(kMost) + " images of 16 x 15 pixels. Edit one of your images instead.";
+    auto toldLines = [this] {
+        std::string lines;
+        for (const std::string& line : m_told)
+            lines += "\n  " + line;
+        return lines;
+    };
+    COLORREF drawn = CLR_INVALID;
+    std::string savedByTheFirstClose;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first start" : "the next start");
+        m_told.clear();
+        CUserImagesProgramStart start(CompanyKey(), path);
+        ASSERT_TRUE(start.Start());
+        ASSERT_EQ(&start.m_userImages, g_sharedUserImages) << "the file did not load:" << toldLines();
+        CZUDPToolBarImages& images = start.m_userImages;
+        ASSERT_EQ(run == 0 ? kInTheFile : kMost, images.GetCount());
+        EXPECT_EQ(kMost, images.GetMaxUserImages());
+        std::vector<CScriptedApp::NamedStep> table;
+        if (run == 0) {
+            table = DrawANewImage(start, pixel, drawn);
+            table.push_back({"the last image that fits, kept", [&] {
+                                 start.m_app.Check(images.GetCount() == kMost,
+                                                   "the user images hold " + std::to_string(images.GetCount()));
+                                 start.m_app.Check(start.m_bar.GetButtonAt(0)->userImageIndex == kMost - 1,
+                                                   "the button does not use the new image");
+                             }});
+        } else {
+            EXPECT_EQ(drawn, striptest::PixelOf(images.GetImageBitmap(), (kMost - 1) * 16 + pixel.x, pixel.y))
+                << "the image drawn at the first start";
+        }
+        // New... once more: refused with the reason, no editor.  Should the
+        // editor open, the user draws the image and takes it.
+        CAppearanceDialogUser& user = start.m_user;
+        auto editorOpen = [&user] { return user.EditorShown(); };
+        table.insert(table.end(), {
+            {"a right click on the button, Button Appearance...", [&user] { user.RightClickButton(0); }},
+            {"User-defined Image", [&user] { user.UserDefinedImage(); }},
+            {"New... past the most",
+             [&] {
+                 user.Click(user.Dialog(), IDC_ZUDP_APPEARANCE_NEW, "New...",
+                            [&] { return !m_told.empty() || editorOpen(); });
+             }},
+            {"refused, no editor",
+             [&] {
+                 start.m_app.Check(m_told == std::vector<std::string>{told}, "the program told:" + toldLines());
+                 start.m_app.Check(!editorOpen(), "the editor opened");
+                 start.m_app.NextWhen("the dialog", [] { return true; });
+             }},
+            {"(the image drawn when the editor opened)",
+             [&] {
+                 if (editorOpen())
+                     user.PencilAt(pixel);
+                 else
+                     start.m_app.NextWhen("the dialog", [] { return true; });
+             }},
+            {"(and taken)",
+             [&] {
+                 if (editorOpen())
+                     user.OkInEditor();
+                 else
+                     start.m_app.NextWhen("the dialog", [] { return true; });
+             }},
+            {"the dialog's Cancel, the images as they were",
+             [&] {
+                 start.m_app.Check(images.GetCount() == kMost,
+                                   "the user images hold " + std::to_string(images.GetCount()));
+                 user.CancelDialog();
+             }},
+        });
+        const std::vector<std::string> failures = start.Run(table);
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        if (run == 0)
+            savedByTheFirstClose = trovtest::TempDir::Read(folder.File("user.bmp"));
+    }
+
+    // The file the second close leaves loads, with every image kept.
+    EXPECT_EQ(savedByTheFirstClose, trovtest::TempDir::Read(folder.File("user.bmp")));
+    CZUDPToolBarImages loaded;
+    CString problem;
+    ASSERT_TRUE(loaded.LoadFromFile(path.c_str(), &problem)) << problem;
+    EXPECT_EQ(CSize(kMost * 16, 15), striptest::SizeOf(loaded.GetImageBitmap()));
+    EXPECT_EQ(kMost, loaded.GetCount());
+    EXPECT_EQ(drawn, striptest::PixelOf(loaded.GetImageBitmap(), (kMost - 1) * 16 + pixel.x, pixel.y));
+    const striptest::BmpContents written(savedByTheFirstClose),
+        before(striptest::BmpFile(kInTheFile * 16, 15, 24, UserFilePixel));
+    for (int x : {0, 17, kInTheFile * 16 - 1})
+        EXPECT_EQ(before.Pixel(x, 7), written.Pixel(x, 7)) << "the file's own image at " << x;
 }
 
 // ---- a colour bar and the system's palette news ----------------------------------------------------

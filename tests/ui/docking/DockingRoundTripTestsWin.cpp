@@ -2462,6 +2462,21 @@ const std::vector<NamedSequence>& NamedRows()
         // after the restarts, its panes split the group as in the same run.
         {"Left dragged onto the tab target over Tab E, then the left group pinned whole, Ctrl held on Float's pin",
          single, {{Act::kDragToTabs, kLeftId, kTabEId, 1, false}, {Act::kPin, kFloatId, 0, 0, true}}},
+        // Seed 5420, shrunk: strips at the top and at the right, the right
+        // ones below the band of the top ones (the dock bar at the right
+        // runs the frame's whole height).  Left torn off its group by its
+        // caption lays the frame out at a size one pixel larger and back,
+        // and the corners were measured before the dock bars had moved:
+        // the right strips went up to the top of their side, beside the
+        // top strips, where the close left them and the next start did not
+        // (it put them 20 px lower, below the top strips).
+        {"Bottom dragged onto the top side guide and pinned, the program's tabbed pane, which has no id, pinned by "
+         "Tab E's pin, then Left dragged onto no guide",
+         single,
+         {{Act::kDragToSideGuide, kBottomId, 0, 2, false},
+          {Act::kPin, kBottomId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kDragToNowhere, kLeftId, 0, 0, false}}},
         // Seed 236, shrunk: Hide closed, then Float and the tabbed pane
         // leave the left group, Left alone shown in it: Hide, shown again
         // after the restarts, splits the group with Left as in the same run.

@@ -225,7 +225,9 @@ protected:
         }
         if constexpr (std::is_base_of_v<CZUDPMDIFrameWnd, TFrame>)
             pFrame->LoadMDIState(nullptr);
-        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        // Shown as the program shows it: maximized when the last close
+        // left it so (the workspace says so through the show command).
+        pFrame->ShowWindow(AfxGetApp()->m_nCmdShow == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
         const HWND hFrame = pFrame->GetSafeHwnd();
         UserInput input(UserInput::Delivery::Posted);
         std::vector<CScriptedApp::NamedStep> steps;
@@ -257,6 +259,10 @@ protected:
             EXPECT_EQ(PlacesText(first), PlacesText(again)) << start;
         }
     }
+
+    // The pane at each side pinned and slid out, the program closed and
+    // started twice (below, with the program's panes at each side).
+    void PinEachSlideOutAndStartAgain(CPoint origin, bool bMaximized);
 
     const DWORD m_dwDockMode = CZUDPDockManager::GetGlobalDockMode();
     int m_nCase = 0;
@@ -887,6 +893,41 @@ TEST_F(LayoutAcrossARestartTest, AGroupWithAClosedPaneThatAStripMovedComesBackAs
     }
 }
 
+// The user maximizes the frame (and pins Float, in the middle of the left
+// group, and Right, alone at the right) and closes the program.  The next
+// start and the one after show the frame maximized and every pane where it
+// was.  The layout loads as the frame is made: made at the work area, and
+// maximized only as the program showed it, the frame laid the loaded
+// layout out for a smaller client area elsewhere on the screen, which
+// moved the left group's splits by a pixel at every start (each share
+// rounded again) and each pinned pane by the frame's border.
+TEST_F(LayoutAcrossARestartTest, TheLayoutOfAFrameLeftMaximizedComesBackAsItWas)
+{
+    const struct {
+        const char* what;
+        bool bPin;
+    } cases[] = {
+        {"the groups as the start-up docks them", false},
+        {"Float and Right pinned", true},
+    };
+    for (const auto& c : cases) {
+        const bool bPin = c.bPin;
+        RunAcrossRestarts(c.what, PinnableGroups, [bPin](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CRestartFrame* pFrame = &frame;
+            CScriptedApp* pApp = &app;
+            std::vector<CScriptedApp::NamedStep> steps{
+                {"the user maximizes the frame",
+                 [=] { ::PostMessageA(pFrame->GetSafeHwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+                {"the frame is maximized", [=] { pApp->Check(pFrame->IsZoomed(), "the frame is not maximized"); }},
+            };
+            if (bPin)
+                for (UINT nID : {kFloatId, kRightId})
+                    AppendPinSteps(steps, app, input, frame.Pane(nID));
+            return steps;
+        });
+    }
+}
+
 // The user closes Tab A by the close button of the tabbed pane at the
 // left (Tab A and Tab B), clicks the tabbed pane's pin (Tab B goes to the
 // strip; the tabbed pane stays in its group for its closed tab) and
@@ -1021,65 +1062,247 @@ std::vector<CScriptedApp::NamedStep> SlideEachOut(CScriptedApp& app, CRestartFra
     return steps;
 }
 
+// The user pins the pane at each side (it goes to its strip), slides each
+// out by resting the mouse on its button and closes the program; the user
+// maximized the frame first, when asked.  Every close after saves the same
+// bytes, whether the user left the panes on their strips or slid them out
+// (a pane on a strip is saved with its place on the screen, which the load
+// takes into the frame's client area), and each pane slides out where it
+// did in the first run.
+void LayoutAcrossARestartTest::PinEachSlideOutAndStartAgain(CPoint origin, bool bMaximized)
+{
+    trovtest::InitFrameworkForTests();
+    const CString company = CompanyKey() + "\\" + std::to_string(++m_nCase).c_str();
+    CWorkspaceApp app(company);
+    auto saved = [&company] {
+        std::vector<trovtest::RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+        return values;
+    };
+    Places inTheRun;
+    RunFrame<CRestartFrame>(
+        app, APaneAtEachSide,
+        [&inTheRun, bMaximized](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            std::vector<CScriptedApp::NamedStep> steps;
+            if (bMaximized) {
+                CRestartFrame* pFrame = &frame;
+                CScriptedApp* pApp = &app;
+                steps.push_back({"the user maximizes the frame", [=] {
+                                     ::PostMessageA(pFrame->GetSafeHwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+                                 }});
+                steps.push_back(
+                    {"the frame is maximized", [=] { pApp->Check(pFrame->IsZoomed(), "the frame is not maximized"); }});
+            }
+            for (auto& step : PinEach(app, frame, input))
+                steps.push_back(std::move(step));
+            for (auto& step : SlideEachOut(app, frame, input, inTheRun))
+                steps.push_back(std::move(step));
+            return steps;
+        },
+        origin);
+    ASSERT_EQ(4u, inTheRun.size()) << PlacesText(inTheRun);
+    std::vector<trovtest::RegistryValue> savedBefore = saved();
+    // The next start leaves the panes on their strips (a pane slid out
+    // and back in lies where its slide left it); the one after slides
+    // each out.
+    for (const bool bSlideOut : {false, true}) {
+        const char* start = bSlideOut ? "the start after" : "the next start";
+        Places again;
+        RunFrame<CRestartFrame>(
+            app, APaneAtEachSide,
+            [&again, bSlideOut](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+                return bSlideOut ? SlideEachOut(app, frame, input, again) : std::vector<CScriptedApp::NamedStep>();
+            },
+            origin);
+        if (bSlideOut) {
+            EXPECT_EQ(PlacesText(inTheRun), PlacesText(again)) << start;
+        }
+        const std::vector<trovtest::RegistryValue> savedNow = saved();
+        EXPECT_EQ("", trovtest::SavesDifference(savedBefore, savedNow)) << start << ": its close saved";
+        savedBefore = savedNow;
+    }
+}
+
 } // namespace
 
-// The program's frame opens at the screen's origin, or away from it; the
-// user pins the pane at each side (it goes to its strip), slides each out
-// by resting the mouse on its button and closes the program.  Every close
-// after saves the same bytes, whether the user left the panes on their
-// strips or slid them out (a pane on a strip is saved with its place on the
-// screen, which the load takes into the frame's client area), and each
-// pane slides out where it did in the first run.
+// The program's frame opens at the screen's origin, or away from it, or
+// the user maximizes it.  A frame left maximized comes back maximized, and
+// its layout loads as it is made: made at the work area, with its borders
+// on the screen, and maximized only as the program showed it, it had its
+// client area elsewhere on the screen, and a pane on its strip, put at its
+// place saved on the screen, lay 4 pixels off its slider (every close
+// saved other bytes than the one before).
 TEST_F(LayoutAcrossARestartTest, PanesPinnedAtEachSideSlideOutWhereTheyDidAndAreSavedAlikeAfterRestarts)
 {
     const struct {
         const char* what;
         CPoint origin;
+        bool bMaximized;
     } cases[] = {
-        {"the frame at the screen's origin", CPoint(0, 0)},
-        {"the frame away from the screen's origin", CPoint(150, 120)},
+        {"the frame at the screen's origin", CPoint(0, 0), false},
+        {"the frame away from the screen's origin", CPoint(150, 120), false},
+        {"the frame maximized by the user", CPoint(0, 0), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        trovtest::InitFrameworkForTests();
-        const CString company = CompanyKey() + "\\" + std::to_string(++m_nCase).c_str();
-        CWorkspaceApp app(company);
-        auto saved = [&company] {
-            std::vector<trovtest::RegistryValue> values;
-            trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
-            return values;
-        };
-        Places inTheRun;
-        RunFrame<CRestartFrame>(
-            app, APaneAtEachSide,
-            [&inTheRun](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
-                std::vector<CScriptedApp::NamedStep> steps = PinEach(app, frame, input);
-                for (auto& step : SlideEachOut(app, frame, input, inTheRun))
-                    steps.push_back(std::move(step));
-                return steps;
-            },
-            c.origin);
-        ASSERT_EQ(4u, inTheRun.size()) << PlacesText(inTheRun);
-        std::vector<trovtest::RegistryValue> savedBefore = saved();
-        // The next start leaves the panes on their strips (a pane slid out
-        // and back in lies where its slide left it); the one after slides
-        // each out.
-        for (const bool bSlideOut : {false, true}) {
-            const char* start = bSlideOut ? "the start after" : "the next start";
-            Places again;
-            RunFrame<CRestartFrame>(
-                app, APaneAtEachSide,
-                [&again, bSlideOut](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
-                    return bSlideOut ? SlideEachOut(app, frame, input, again) : std::vector<CScriptedApp::NamedStep>();
-                },
-                c.origin);
-            if (bSlideOut) {
-                EXPECT_EQ(PlacesText(inTheRun), PlacesText(again)) << start;
-            }
-            const std::vector<trovtest::RegistryValue> savedNow = saved();
-            EXPECT_EQ("", trovtest::SavesDifference(savedBefore, savedNow)) << start << ": its close saved";
-            savedBefore = savedNow;
+        PinEachSlideOutAndStartAgain(c.origin, c.bMaximized);
+    }
+}
+
+namespace {
+
+// Where the strips of the pinned panes lie, in the frame's client area.
+Places StripsOf(CRestartFrame& frame)
+{
+    Places strips;
+    for (const auto& pane : frame.Panes()) {
+        CZUDPAutoHideToolBar* pStrip = ::IsWindow(pane->GetSafeHwnd()) ? pane->GetAutoHideStrip() : nullptr;
+        if (pStrip == nullptr)
+            continue;
+        CRect rect = WindowRectOf(*pStrip);
+        frame.ScreenToClient(&rect);
+        CString title;
+        pane->GetWindowText(title);
+        strips[title.GetString()] = "a strip at " + SideName(pane->GetDockedSide()) + " " + RectText(rect);
+    }
+    return strips;
+}
+
+// The auto-hide dock bars at the left and the right run the frame's whole
+// height, the top one lies between them: the strips at the left and the
+// right begin 4 pixels below the band of the top strips, or below the top
+// of their own dock bar while the top holds none.  What breaks the rule,
+// empty when nothing does.
+std::string StripsOffTheirCorner(CRestartFrame& frame)
+{
+    CZUDPDockManager& dock = *frame.GetDockManager();
+    CZUDPAutoHideDockBar* pTop = dock.FindAutoHideDockBar(CBRS_ALIGN_TOP);
+    const CRect rectTop = pTop != nullptr ? WindowRectOf(*pTop) : CRect();
+    std::string broken;
+    for (DWORD dwSide : {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
+        CZUDPAutoHideDockBar* pSide = dock.FindAutoHideDockBar(dwSide);
+        if (pSide == nullptr)
+            continue;
+        const int nBelow = rectTop.IsRectEmpty() ? WindowRectOf(*pSide).top : rectTop.bottom;
+        for (const auto& pane : frame.Panes()) {
+            CZUDPAutoHideToolBar* pStrip = ::IsWindow(pane->GetSafeHwnd()) ? pane->GetAutoHideStrip() : nullptr;
+            if (pStrip == nullptr || pStrip->GetParentDockBar() != pSide)
+                continue;
+            const int nTop = WindowRectOf(*pStrip).top;
+            if (nTop != nBelow + 4)
+                broken += "\n  the strip at " + SideName(dwSide) + " begins at " + std::to_string(nTop) +
+                          " on the screen, not at " + std::to_string(nBelow + 4) + " (the top strips' band " +
+                          RectText(rectTop) + ")";
         }
+    }
+    return broken;
+}
+
+} // namespace
+
+// The user pins the panes at the top, the left and the right: their strips
+// come at the frame's edges, those at the left and the right below the
+// band of the top strips.  The user then narrows and widens the frame by
+// its right border, tears Bottom off by its caption and docks it back by
+// a double click, twice each, unpins Top and pins it again; the strips at
+// the sides stay below the top strips' band, and go to the top of their
+// side while the top holds none.  (The corners were measured on the dock
+// bars' windows before the layout pass had moved them: the strips of a
+// side that had just come, or that a pass laid out at a size one pixel
+// larger and back, lay at the top of their side, beside the top strips,
+// until another pass came.)  The next start and the one after show the
+// strips where the close left them.
+TEST_F(LayoutAcrossARestartTest, StripsAtTheSidesBeginBelowTheTopStripsAndComeBackThere)
+{
+    CZUDPDockManager::SetGlobalDockMode(128);
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+    Places atClose;
+    RunFrame<CRestartFrame>(app, APaneAtEachSide, [&atClose](CScriptedApp& app, CRestartFrame& frame,
+                                                             UserInput& input) {
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        CZUDPDockingControlBar* pTop = frame.Pane(kMovedId);
+        CZUDPDockingControlBar* pBottom = frame.Pane(kBottomId);
+        Places* pAtClose = &atClose;
+        std::vector<CScriptedApp::NamedStep> steps;
+        auto check = [=](const char* after) {
+            return CScriptedApp::NamedStep{"the strips at the sides begin below the top strips", [=] {
+                                               pApp->Check(StripsOffTheirCorner(*pFrame).empty(),
+                                                           std::string(after) + ":" + StripsOffTheirCorner(*pFrame));
+                                           }};
+        };
+        for (UINT nID : {kMovedId, kLeftId, kRightId}) {
+            AppendPinSteps(steps, app, input, frame.Pane(nID));
+            steps.push_back(check("the pin clicked"));
+        }
+        for (int i = 0; i < 2; ++i) {
+            for (const int cx : {-60, 60}) {
+                const char* widened = cx > 0 ? "the frame widened" : "the frame narrowed";
+                steps.push_back({"the user drags the frame's right border", [=] {
+                                     const CRect rect = WindowRectOf(*pFrame);
+                                     trovtest::PostBorderDrag(pFrame->GetSafeHwnd(), HTRIGHT,
+                                                              CPoint(rect.right - 2, rect.CenterPoint().y),
+                                                              CSize(cx / 3, 0), 3);
+                                 }});
+                steps.push_back(check(widened));
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            steps.insert(steps.end(), std::initializer_list<CScriptedApp::NamedStep>{
+                {"the user moves to Bottom's caption", [=] { pInput->MoveTo(CaptionPoint(*pBottom), 0); }},
+                {"and presses it", [=] { pInput->Press(CaptionPoint(*pBottom)); }},
+                // Bottom comes loose once the mouse, still on its caption,
+                // has moved further than a drag's threshold.
+                {"and moves along it", [=] { pInput->MoveTo(pInput->Cursor() + CSize(14, 2)); }},
+                {"and tears Bottom off into the middle, onto no guide",
+                 [=] {
+                     CRect rect;
+                     pFrame->GetClientRect(&rect);
+                     pFrame->ClientToScreen(&rect);
+                     MoveInSteps(*pInput, CPoint(rect.left + rect.Width() / 3, rect.top + rect.Height() / 3));
+                 }},
+                {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+                {"Bottom floats", [=] { pApp->Check(pBottom->GetParentMiniFrame(TRUE) != nullptr, "Bottom floats"); }},
+                check("Bottom torn off"),
+                {"the user moves to its floating frame's caption",
+                 [=] { pInput->MoveTo(FloatingCaptionPoint(*pBottom), 0); }},
+                {"and double-clicks it", [=] { pInput->DoubleClick(FloatingCaptionPoint(*pBottom)); }},
+                {"Bottom is docked again",
+                 [=] { pApp->Check(pBottom->GetParentMiniFrame(TRUE) == nullptr, "Bottom is docked again"); }},
+                check("Bottom docked again"),
+            });
+        }
+        AppendSlideOutSteps(steps, app, input, pTop);
+        steps.insert(steps.end(), std::initializer_list<CScriptedApp::NamedStep>{
+            {"the user moves to Top's pin", [=] { pInput->MoveTo(CaptionButtonPoint(*pTop, ZUDP_PANE_HIT_PIN), 0); }},
+            {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(*pTop, ZUDP_PANE_HIT_PIN)); }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            {"Top is back", [=] { pApp->Check(!pTop->IsAutoHideMode(), "the pin did not bring Top back"); }},
+            check("Top unpinned"),
+        });
+        AppendPinSteps(steps, app, input, pTop);
+        steps.push_back(check("Top pinned again"));
+        steps.push_back({"the strips as the user closes the program", [=] { *pAtClose = StripsOf(*pFrame); }});
+        return steps;
+    });
+    ASSERT_EQ(3u, atClose.size()) << PlacesText(atClose);
+    for (const char* start : {"the next start", "the start after"}) {
+        Places again;
+        std::string broken;
+        RunFrame<CRestartFrame>(app, APaneAtEachSide, [&again, &broken](CScriptedApp&, CRestartFrame& frame,
+                                                                        UserInput&) {
+            CRestartFrame* pFrame = &frame;
+            Places* pAgain = &again;
+            std::string* pBroken = &broken;
+            return std::vector<CScriptedApp::NamedStep>{{"the strips", [=] {
+                                                             *pAgain = StripsOf(*pFrame);
+                                                             *pBroken = StripsOffTheirCorner(*pFrame);
+                                                         }}};
+        });
+        EXPECT_EQ(PlacesText(atClose), PlacesText(again)) << start;
+        EXPECT_EQ("", broken) << start;
     }
 }
 

@@ -11,7 +11,9 @@
 // focus and no edit takes it before its key is typed, the task
 // pane's navigation buttons work in a frame that greys commands without a
 // handler, items added or shown at run time are laid out and can be
-// clicked, a right click on the bar asks for the element's context menu,
+// clicked, a context category that goes while active hands its place to
+// the category before it, a right click on the bar asks for the element's
+// context menu,
 // a screen reader in another process sees into the bar, and the layout
 // comes back after the frame was narrowed.
 #include "framework/Seam.h"
@@ -21,6 +23,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/DamagedState.h"
+#include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/common/ui/RibbonApplicationFrame.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -626,6 +629,100 @@ TEST_F(RibbonApplicationFrameUse, AContextCategoryShownAtRunTimeIsLaidOutAndUsab
     Ribbon().SetCategoryVisible(nContext, FALSE);
     app->Run();
     EXPECT_TRUE(app->ScreenRect(&pContext->GetTab()).IsRectEmpty()) << "hidden again, the tab goes";
+}
+
+// A context category that goes while it is the active one (the picture it
+// serves deselected by a press in the document: the program hides it, or
+// removes it) hands its place to the category active before it, or, when
+// that one is gone as well, to the nearest one shown: its tab is drawn
+// active and its panels are painted and used; the context category's tab
+// and panels are drawn no more.
+TEST_F(RibbonApplicationFrameUse, AContextCategoryThatGoesWhileActiveHandsItsPlaceToTheCategoryBefore)
+{
+    const struct {
+        const char* how;
+        bool bRemoved;             // the program removes the category rather than hiding it
+        bool bCategoryBeforeGoes;  // the category active before it is hidden first
+    } cases[] = {
+        {"hidden", false, false},
+        {"removed", true, false},
+        {"hidden after the category active before it was hidden", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        // A frame of its own for each case: a removed category is gone.
+        app.reset();
+        app.reset(new RibbonApplicationFrame);
+        ASSERT_TRUE(app->Make(CRect(20, 20, 1220, 720)));
+        const int nContext = app->ContextCategoryIndex();
+        CZUDPRibbonCategory* pContext = app->Category(nContext);
+        CZUDPRibbonCategory* pInsert = app->Category(1);
+        CZUDPRibbonCategory* pData = app->Category(nContext - 1);
+        // Insert was active before it; with Insert hidden too, Data is the
+        // nearest one shown.
+        CZUDPRibbonCategory* pNext = c.bCategoryBeforeGoes ? pData : pInsert;
+        // The program: a picture inserted is selected, and its context
+        // category shows, active; a press in the document ends the context.
+        Frame().onCommand = [&](UINT nID) {
+            if (nID == trovtest::kRibbonAppPicture) {
+                Ribbon().SetCategoryVisible(nContext, TRUE);
+                Ribbon().SetActiveCategory(pContext);
+            }
+        };
+        Frame().onDocumentPress = [&, c] {
+            if (c.bRemoved)
+                Ribbon().RemoveCategory(nContext);
+            else
+                Ribbon().SetCategoryVisible(nContext, FALSE);
+        };
+
+        Click(&pInsert->GetTab());
+        ASSERT_EQ(pInsert, Ribbon().GetActiveCategory());
+        Click(app->Find(trovtest::kRibbonAppPicture));
+        ASSERT_EQ(pContext, Ribbon().GetActiveCategory()) << "the picture's context shows";
+        Click(app->Find(trovtest::kRibbonAppCrop));
+        EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppCrop));
+        if (c.bCategoryBeforeGoes)
+            Ribbon().SetCategoryVisible(1, FALSE);
+
+        uitest::RecordingManagerScope manager;
+        CRect rectDocument;
+        Frame().GetClientRect(&rectDocument);
+        Frame().ClientToScreen(&rectDocument);
+        rectDocument.top = rectDocument.bottom - 60;
+        rectDocument.bottom -= 20;
+        Click(rectDocument);
+        Frame().onCommand = nullptr;
+        Frame().onDocumentPress = nullptr;
+        EXPECT_EQ(pNext, Ribbon().GetActiveCategory()) << "another category is the active one";
+        manager->Clear();
+        Ribbon().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+
+        // The tabs drawn: the new active one as active, the context's not.
+        const CZUDPBaseRibbonElement* pActiveTab = &pNext->GetTab();
+        std::vector<const void*> activeTabs;
+        for (const uitest::ManagerCall& call : manager->Of("DrawRibbonCategoryTab")) {
+            if (call.flags[0] != 0)
+                activeTabs.push_back(call.element);
+            if (!c.bRemoved) {
+                EXPECT_NE(static_cast<const void*>(&pContext->GetTab()), call.element) << "its tab is drawn";
+            }
+        }
+        EXPECT_EQ(std::vector<const void*>{pActiveTab}, activeTabs) << "the tab drawn active";
+        // The panels painted: the new active category's, every one of them.
+        std::vector<const void*> painted, expected;
+        for (const uitest::ManagerCall& call : manager->Of("FillRibbonPanel"))
+            painted.push_back(call.element);
+        for (int i = 0; i < pNext->GetPanelCount(); ++i)
+            expected.push_back(pNext->GetPanel(i));
+        EXPECT_EQ(expected, painted) << "the panels painted are the active category's";
+        // Its buttons run their commands.
+        if (Ribbon().GetActiveCategory() != pNext)
+            continue;
+        const UINT nButton = pNext == pInsert ? trovtest::kRibbonAppTable : trovtest::kRibbonAppFilter;
+        Click(app->Find(nButton));
+        EXPECT_EQ(1, Frame().CountOf(nButton));
+    }
 }
 
 // A panel and a button added to the shown category while the application

@@ -192,3 +192,33 @@ TEST(ImageFileLayoutTest, APngFileIsTakenOnlyWhenItsChunksLieInsideItUpToItsEnd)
         }
     }
 }
+
+// The widest image a strip may write for a height is one the checks take,
+// and a pixel wider is not: a strip that grows to it is read back.  No
+// image is taken for a height of none or past the largest side.
+TEST(ImageFileLayoutTest, TheWidestImageFileOfAHeightIsTakenAndOnePixelMoreIsNot)
+{
+    const struct {
+        int32_t height;
+        int32_t widest;
+    } cases[] = {{1, 32767}, {15, 32767}, {48, 32767}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(c.widest, MaxImageFileWidth(c.height));
+        for (int bitCount : {24, 32}) {
+            SCOPED_TRACE(bitCount);
+            const std::string widest = BlueBitmapFile(c.widest, c.height, bitCount);
+            EXPECT_EQ(nullptr, CheckBitmapFile(reinterpret_cast<const uint8_t*>(widest.data()), widest.size()));
+            const std::string wider = BlueBitmapFile(c.widest + 1, c.height, bitCount);
+            EXPECT_NE(nullptr, CheckBitmapFile(reinterpret_cast<const uint8_t*>(wider.data()), wider.size()));
+        }
+    }
+    for (int32_t height : {0, -15, 32768})
+        EXPECT_EQ(0, MaxImageFileWidth(height)) << height;
+    // Taller ones are held to the bytes a file of 32-bit pixels may hold.
+    for (int32_t height : {600, 8000}) {
+        const uint64_t widest = uint64_t(MaxImageFileWidth(height));
+        EXPECT_LT(widest, 32767u) << height;
+        EXPECT_GE(kMaxImageFileBytes, (4 * widest + 1) * uint64_t(height) + 54) << height;
+    }
+}

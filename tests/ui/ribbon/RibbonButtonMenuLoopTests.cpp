@@ -13,12 +13,14 @@
 // button the program gives another menu, once and then anew at each
 // opening, shows the new one, on the quick-access toolbar as well.  In
 // the same frame, a minimized ribbon's tab opens and closes its category's
-// popup press by press.  The system's own input goes to the desktop of the
-// thread that sends it: the suites run on desktops of their own.
+// popup press by press.  And a key-tip sequence does what its keys say
+// whatever the mouse did before it.  The system's own input goes to the
+// desktop of the thread that sends it: the suites run on desktops of their
+// own.
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
-#include "tests/common/SystemInputStepsWin.h"
+#include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -34,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +83,7 @@ public:
     CZUDPRibbonButton* m_pPrint = nullptr;
     CZUDPRibbonPanel* m_pMenus = nullptr;
     std::vector<UINT> m_commands;            // what ran, in order
+    std::string m_typed;                     // the characters the frame, which has the focus, was typed
     // Once set, Layout gets a menu made anew as each of its openings is
     // announced, of these two commands (as a program whose menu lists
     // what changes makes it).
@@ -137,6 +142,8 @@ protected:
     void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_CHAR)
+            m_typed += char(wParam);
         // The announcement names the element opening (Layout, or its copy
         // on the quick-access toolbar); the program gives Layout its menu.
         auto* pOpening = message == ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU
@@ -326,7 +333,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
                                                     {&exportAs, exportAs.pButton->GetMenu()},
                                                     {&print, print.pButton->GetMenu()}};
 
-    trovtest::CSystemInputSteps script(app);
+    trovtest::CSystemInputScript script(app);
     auto ran = [&frame] {
         std::vector<UINT> taken;
         taken.swap(frame.m_commands);
@@ -622,7 +629,7 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     CZUDPRibbonBar& ribbon = frame.Ribbon();
     CZUDPRibbonCategory* pHome = ribbon.GetCategory(0);
     CZUDPRibbonTab& tab = pHome->GetTab();
-    trovtest::CSystemInputSteps script(app);
+    trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> tabPoint = [&tab] { return ScreenPointOf(&tab, false); };
     auto expectDroppedDown = [&](bool bOpen) {
         script.Expect(bOpen ? "the category shown in a popup" : "no popup open", [&, bOpen] {
@@ -677,3 +684,210 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     frame.DestroyWindow();
     trovtest::PumpPending();
 }
+
+
+// A key-tip sequence does what its keys say whatever the mouse did before,
+// each round at a person's pace of 250 ms and of 700 ms between keys: the
+// application menu, a menu inside it, a collapsed panel's popup, a menu in
+// that popup or a quick-access copy's menu opened with the mouse and left
+// open (Alt closes them all, and its release shows the tabs' key tips), or
+// closed by a choice, by Escape, by a click elsewhere or by a second click
+// on the application button.  A menu opened with the mouse from inside a
+// popup, and an item chosen in it, leave the keyboard focus where it was:
+// a letter typed next reaches the frame, which has it.
+TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverTheMouseDidBefore)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon key tips after the mouse");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Ribbon key tips after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(40, 40, 840, 520)));
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    auto element = [&frame](MenuPlace place, CZUDPRibbonButton* pButton) {
+        return ShownElement(frame, place, pButton);
+    };
+    // Where the mouse goes: an element's menu part or command part, an item
+    // of an element's open drop-down, the application button, the
+    // collapsed panel, the frame's empty area.
+    auto menuPart = [&](MenuPlace place, CZUDPRibbonButton* pButton) -> std::function<CPoint()> {
+        return [&, place, pButton] { return ScreenPointOf(element(place, pButton), true); };
+    };
+    auto commandPart = [&](MenuPlace place, CZUDPRibbonButton* pButton) -> std::function<CPoint()> {
+        return [&, place, pButton] {
+            auto* pShown = DYNAMIC_DOWNCAST(CZUDPRibbonButton, element(place, pButton));
+            if (pShown == nullptr || pShown->GetCommandRect().IsRectEmpty())
+                return CPoint(-1, -1);
+            CRect rect = pShown->GetCommandRect();
+            pShown->GetParentWnd()->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto item = [&](MenuPlace place, CZUDPRibbonButton* pButton, int nItem) -> std::function<CPoint()> {
+        return [&, place, pButton, nItem] { return ItemPoint(OpenDropDown(element(place, pButton)), nItem); };
+    };
+    const std::function<CPoint()> applicationButton = [&frame] {
+        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
+    };
+    const std::function<CPoint()> collapsedPanel = [&frame] {
+        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
+    };
+    const std::function<CPoint()> elsewhere = [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
+    };
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
+        script.Expect(what, [&, what, expected] {
+            std::vector<UINT> ran;
+            ran.swap(frame.m_commands);
+            app.Check(ran == expected, what + " ran" + trovtest::ListedCommands(ran) + ", not" +
+                                           trovtest::ListedCommands(expected));
+        });
+    };
+    // A letter typed reaches the window with the keyboard focus, the frame:
+    // not a key of the system's, as when no window has the focus.
+    auto letterReachesTheFrame = [&] {
+        script.Type("a letter", 'X');
+        script.Expect("the letter reached the frame", [&] {
+            app.Check(frame.m_typed == "x", "the frame was typed \"" + frame.m_typed + "\", not \"x\"");
+            frame.m_typed.clear();
+        });
+    };
+
+    struct Round {
+        const char* mouse;              // what the mouse did
+        std::function<void()> useMouse; // its rows
+        std::vector<std::pair<const char*, UINT>> keys;
+        UINT nCommand;                  // what the keys run
+    };
+    const std::pair<const char*, UINT> alt{"Alt", VK_MENU}, enter{"Enter", VK_RETURN};
+    const std::vector<Round> wide = {
+        {"the application menu opened and left open", [&] { click("the application button", applicationButton); },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+        {"Export's menu in the application menu opened and left open",
+         [&] {
+             click("the application button", applicationButton);
+             click("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
+         },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+        {"Print's menu in the application menu opened and left open",
+         [&] {
+             click("the application button", applicationButton);
+             click("Print's menu part", menuPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
+         },
+         {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
+        {"an item of Export's menu in the application menu chosen",
+         [&] {
+             click("the application button", applicationButton);
+             click("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
+             click("Export's second item", item(MenuPlace::ApplicationMenu, frame.m_pExport, 1));
+             expectRan("the item", {ID_EXPORT_XML});
+             letterReachesTheFrame();
+         },
+         {alt, {"F", 'F'}, {"P", 'P'}, enter}, ID_PRINT_PREVIEW},
+        {"Print's command part in the application menu clicked",
+         [&] {
+             click("the application button", applicationButton);
+             click("Print's command part", commandPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
+             expectRan("Print", {ID_PRINT});
+         },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+        {"the application menu closed by a second click on its button",
+         [&] {
+             click("the application button", applicationButton);
+             script.Pause();
+             script.Click("the application button again");
+         },
+         {alt, {"F", 'F'}, {"P", 'P'}, enter}, ID_PRINT_PREVIEW},
+        {"the application menu closed by a click elsewhere",
+         [&] {
+             click("the application button", applicationButton);
+             click("a point elsewhere in the frame", elsewhere);
+         },
+         {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
+        {"the application menu closed by Escape",
+         [&] {
+             click("the application button", applicationButton);
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+        {"Layout's menu on the quick-access toolbar opened and left open",
+         [&] { click("Layout on the quick-access toolbar", menuPart(MenuPlace::QuickAccess, frame.m_pLayout)); },
+         {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
+        {"Arrange's items in the panel opened and left open",
+         [&] { click("Arrange", menuPart(MenuPlace::Panel, frame.m_pArrange)); },
+         {alt, {"H", 'H'}, {"L", 'L'}, enter}, ID_LAYOUT_GRID},
+    };
+    const std::vector<Round> narrow = {
+        {"the collapsed panel's popup and Layout's menu in it opened and left open",
+         [&] {
+             click("the collapsed panel", collapsedPanel);
+             click("Layout in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pLayout));
+         },
+         {alt, {"H", 'H'}, {"Z", 'Z'}, {"M", 'M'}, {"L", 'L'}, enter}, ID_LAYOUT_GRID},
+        {"an item of Arrange's items in the collapsed panel's popup chosen",
+         [&] {
+             click("the collapsed panel", collapsedPanel);
+             click("Arrange in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pArrange));
+             click("Arrange's first item", item(MenuPlace::CollapsedPanel, frame.m_pArrange, 0));
+             expectRan("the item", {ID_ARRANGE_FORWARD});
+             letterReachesTheFrame();
+         },
+         {alt, {"H", 'H'}, {"Z", 'Z'}, {"M", 'M'}, {"A", 'A'}, {"B", 'B'}}, ID_ARRANGE_BACKWARD},
+        {"the collapsed panel's popup opened and left open",
+         [&] { click("the collapsed panel", collapsedPanel); },
+         {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
+    };
+
+    auto play = [&](const Round& round, DWORD dwPaceMs) {
+        std::string keys;
+        for (const auto& key : round.keys)
+            keys += (keys.empty() ? "" : ", ") + std::string(key.first);
+        script.Prefix(std::string(round.mouse) + ", then " + keys + " " + std::to_string(dwPaceMs) + " ms apart: ");
+        round.useMouse();
+        for (const auto& key : round.keys)
+            script.TypePaced(key.first, key.second, dwPaceMs);
+        expectRan("the keys", {round.nCommand});
+        script.Expect("nothing open, no key tips", [&] {
+            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+        });
+    };
+    auto resize = [&](const char* what, int cx, bool bCollapsed) {
+        script.Prefix("");
+        script.Row(what, [&, cx] {
+            frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole", [&, bCollapsed] {
+            app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
+        });
+    };
+    for (DWORD dwPaceMs : {250u, 700u}) {
+        for (const Round& round : wide)
+            play(round, dwPaceMs);
+        resize("the frame narrowed", 350, true);
+        for (const Round& round : narrow)
+            play(round, dwPaceMs);
+        resize("the frame widened", 800, false);
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+

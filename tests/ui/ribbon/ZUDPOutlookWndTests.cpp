@@ -15,6 +15,7 @@
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/ribbon/ZUDPOutlookOptionsDlg.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,9 @@ protected:
         ASSERT_EQ(t, site.Wnd().GetTabHeight());
     }
     CZUDPOutlookWnd& Wnd() { return site.Wnd(); }
+    // The chevron's menu used with the mouse through the application's
+    // loop (below).
+    void UseTheChevronsMenu();
     CRect PageArea()
     {
         CRect rect;
@@ -583,6 +587,21 @@ namespace {
 TEST_F(OutlookWndTest, TheChevronsMenuCommandsFollowTheWindowAcrossIdlePassesAndReachIt)
 {
     Make(TRUE, 4, CRect(0, 0, 220, 500));
+    UseTheChevronsMenu();
+}
+
+// The same with the bar floating in a frame of its own: the menu's
+// commands still reach the window and follow it, not the floating frame.
+TEST_F(OutlookWndTest, TheChevronsMenuOfAFloatingBarFollowsAndReachesTheWindow)
+{
+    ASSERT_TRUE(site.Make(TRUE, 4, CRect(0, 0, 220, 500), ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK));
+    ASSERT_TRUE(site.Bar().FloatBar(CRect(300, 40, 520, 540), ZUDP_DM_MENU, TRUE));
+    ASSERT_NE(nullptr, site.Bar().GetParentMiniFrame(TRUE)) << "the bar floats";
+    UseTheChevronsMenu();
+}
+
+void OutlookWndTest::UseTheChevronsMenu()
+{
     Wnd().SetShownButtonCount(1);
     Wnd().RecalcLayout();
     trovtest::MenuGlobalsScope menuGlobals;
@@ -798,6 +817,7 @@ TEST_F(OutlookWndTest, PageButtonsAndTheSplitterByTheMouse)
 
 } // namespace
 
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/ribbon/ZUDPOutlookOptionsDlg.h"
 
 namespace {

@@ -582,7 +582,8 @@ TEST_F(RibbonServicesTest, RemovingAPanelOrACategoryDropsTheBarsReferences)
     ASSERT_TRUE(m_ribbon.RemoveCategory(1));
     EXPECT_EQ(nullptr, m_ribbon.GetPressedElement());
     EXPECT_EQ(nullptr, m_ribbon.GetHighlightedElement());
-    EXPECT_EQ(nullptr, m_ribbon.GetActiveCategory());
+    // The active category went: the one shown before it takes its place.
+    EXPECT_EQ(pFirst, m_ribbon.GetActiveCategory());
     EXPECT_EQ(3, m_ribbon.GetCategoryCount());
     m_ribbon.ResetInteractionState();
     m_ribbon.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

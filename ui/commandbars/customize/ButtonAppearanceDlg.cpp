@@ -220,9 +220,11 @@ void CButtonAppearanceDlg::FillImageList()
         CZUDPToolbarButton* pButton = new CZUDPToolbarButton;
         pButton->usesUserImage = TRUE;
         pButton->AssignImage(iImage);
-        m_wndButtonList.AddButton(pButton);
+        m_wndButtonList.AddButton(pButton, FALSE);
         m_Buttons.AddTail(pButton);
     }
+    // Laid out once: the user's images may be a couple of thousand.
+    m_wndButtonList.RecalcLayout();
     m_wndButtonList.Invalidate();
 }
 
@@ -300,6 +302,17 @@ void CButtonAppearanceDlg::OnNewImage()
 {
     if (m_pImages == nullptr)
         return;
+    if (!m_pImages->CanAddUserImages()) {
+        // Said before the user draws: the file that keeps the images could
+        // not be read back with one more.
+        const CSize size = m_pImages->GetUserFileImageSize();
+        CString strFormat;
+        strFormat.LoadString(IDS_ZUDP_USER_IMAGES_FULL);
+        CString strMessage;
+        strMessage.Format(strFormat, m_pImages->GetMaxUserImages(), int(size.cx), int(size.cy));
+        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     try {
         CBitmap bitmap;
         if (!CreateImageBitmap(bitmap)) {

@@ -58,13 +58,14 @@ void CButtonsList::SetImages(CZUDPToolBarImages* pImages)
     RemoveButtons();
 }
 
-void CButtonsList::AddButton(CZUDPToolbarButton* pButton)
+void CButtonsList::AddButton(CZUDPToolbarButton* pButton, BOOL bLayOut)
 {
     if (pButton == nullptr)
         return;
     m_Buttons.AddTail(pButton);
     pButton->OnParentChanged(this);
-    RecalcLayout();
+    if (bLayOut)
+        RecalcLayout();
     if (HWND hWndControl = pButton->GetControlHwnd())
         ::EnableWindow(hWndControl, FALSE);
 }

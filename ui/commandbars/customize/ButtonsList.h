@@ -21,7 +21,10 @@ public:
     ~CButtonsList() override;
 
     void SetImages(CZUDPToolBarImages* pImages);
-    void AddButton(CZUDPToolbarButton* pButton);
+    // Adds a button and lays the list out again; with bLayOut FALSE the
+    // caller lays it out once after the last of many (RecalcLayout): each
+    // layout places every button.
+    void AddButton(CZUDPToolbarButton* pButton, BOOL bLayOut = TRUE);
     void RemoveButtons();
     // Selects the button (null: none) and tells the parent.
     void SelectButton(CZUDPToolbarButton* pButton);

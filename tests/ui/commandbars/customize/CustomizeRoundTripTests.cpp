@@ -304,6 +304,9 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
           {A::ShowHideToolbar, 0, 3, 1, 5},
           {A::ShowHideToolbar, 0, 3, 1, 2},
           {A::DragOffToolbar, 1, 3, 4, 0}}},
+        {"\"Large Icons\" clicked on the Options page, then a button of Standard dragged into the Edit menu, which "
+         "opens over the button's own place, and let go there",
+         {{A::ToggleOption, 2, 0, 1, 3}, {A::DragIntoMenu, 0, 1, 7, 1}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,0 +1,232 @@
+// A frame's menu bar used with the system's own mouse and then with the
+// keys, in the program's own loop, each round at a person's pace of 250 ms
+// and of 700 ms between keys: whatever the mouse did to a menu (opened it
+// and closed it by Escape, by a second click on its title, by a click
+// elsewhere, by a choice), the keys typed next do what they say: the menu
+// bar that Escape gave the keyboard shows the title of the menu it closed
+// selected, and the arrows, a title's letter and Down act from there, as
+// after a menu the keys opened.  The system's own input goes to the desktop
+// of the thread that sends it: the suite runs on a desktop of its own.
+#include "framework/win/WindowHelpers.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemInputScriptWin.h"
+#include "tests/common/ui/MenuGlobals.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The program's commands.
+constexpr UINT ID_KEYS_FILE_NEW = 0x8E01;
+constexpr UINT ID_KEYS_FILE_OPEN = 0x8E02;
+constexpr UINT ID_KEYS_EDIT_COPY = 0x8E03;
+constexpr UINT ID_KEYS_EDIT_PASTE = 0x8E04;
+constexpr UINT kKeysMenuBarId = 0xE800 + 40;
+
+// The frame's menu: File (New, Open), Edit (Copy, Paste).
+HMENU MakeFileAndEditMenu()
+{
+    HMENU hMenu = ::CreateMenu();
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, ID_KEYS_FILE_NEW, "&New");
+    ::AppendMenuA(hFile, MF_STRING, ID_KEYS_FILE_OPEN, "&Open");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hFile), "&File");
+    HMENU hEdit = ::CreatePopupMenu();
+    ::AppendMenuA(hEdit, MF_STRING, ID_KEYS_EDIT_COPY, "&Copy");
+    ::AppendMenuA(hEdit, MF_STRING, ID_KEYS_EDIT_PASTE, "&Paste");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hEdit), "&Edit");
+    return hMenu;
+}
+
+// A program's frame with its menu bar over its menu; a handler for each
+// command.
+class CMenuBarKeysFrame : public CZUDPFrameWnd {
+public:
+    CZUDPMenuBar m_wndMenuBar;
+    std::vector<UINT> m_commands;  // what ran, in order
+
+    ~CMenuBarKeysFrame() override
+    {
+        if (m_hFrameMenu != nullptr)
+            ::DestroyMenu(m_hFrameMenu);
+    }
+    bool Build()
+    {
+        for (DWORD side : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
+            auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
+            if (!pDockBar->Create(side, CRect(), this, 0)) {
+                delete pDockBar;
+                return false;
+            }
+            RegisterBar(pDockBar);
+        }
+        m_hFrameMenu = MakeFileAndEditMenu();
+        ::SetMenu(m_hWnd, m_hFrameMenu);
+        if (!m_wndMenuBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kKeysMenuBarId))
+            return false;
+        DockBarAtSite(&m_wndMenuBar, AFX_IDW_DOCKBAR_TOP, nullptr);
+        RecalcLayout();
+        return true;
+    }
+
+protected:
+    void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HMENU m_hFrameMenu = nullptr;
+};
+
+BEGIN_MESSAGE_MAP(CMenuBarKeysFrame, CZUDPFrameWnd)
+    ON_COMMAND_RANGE(ID_KEYS_FILE_NEW, ID_KEYS_EDIT_PASTE, &CMenuBarKeysFrame::OnCommandRan)
+END_MESSAGE_MAP()
+
+// The middle of a title of the bar, or of an item of the open menu, on the
+// screen; (-1, -1) without it.
+CPoint MenuBarTitlePoint(CZUDPMenuBar& bar, int nTitle)
+{
+    CZUDPToolbarButton* pTitle = bar.GetButtonAt(nTitle);
+    if (pTitle == nullptr || !IsLiveWindow(&bar))
+        return CPoint(-1, -1);
+    CRect rect = pTitle->Rect();
+    bar.ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+
+CPoint OpenMenuItemScreenPoint(int nItem)
+{
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    CZUDPPopupMenuBar* pBar = IsLiveWindow(pPopup) ? pPopup->GetMenuBar() : nullptr;
+    CZUDPToolbarButton* pItem = pBar != nullptr ? pBar->GetButtonAt(nItem) : nullptr;
+    if (pItem == nullptr)
+        return CPoint(-1, -1);
+    CRect rect = pItem->Rect();
+    pBar->ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+
+} // namespace
+
+TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMenu)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Menu bar keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Menu bar keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 660, 460)));
+    ASSERT_TRUE(frame.Build());
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    frame.SetFocus();
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto title = [&frame](int nTitle) -> std::function<CPoint()> {
+        return [&frame, nTitle] { return MenuBarTitlePoint(frame.m_wndMenuBar, nTitle); };
+    };
+    auto item = [](int nItem) -> std::function<CPoint()> { return [nItem] { return OpenMenuItemScreenPoint(nItem); }; };
+    const std::function<CPoint()> elsewhere = [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    };
+    auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
+        script.Expect(what, [&, what, expected] {
+            std::vector<UINT> ran;
+            ran.swap(frame.m_commands);
+            app.Check(ran == expected, what + " ran" + trovtest::ListedCommands(ran) + ", not" +
+                                           trovtest::ListedCommands(expected));
+        });
+    };
+
+    struct Round {
+        const char* mouse;              // what the mouse did
+        std::function<void()> useMouse; // its rows
+        std::vector<std::pair<const char*, UINT>> keys;
+        UINT nCommand;                  // what the keys run
+    };
+    const std::pair<const char*, UINT> alt{"Alt", VK_MENU}, down{"Down", VK_DOWN}, enter{"Enter", VK_RETURN},
+        right{"Right", VK_RIGHT};
+    const std::vector<Round> rounds = {
+        {"File's menu opened and closed by Escape",
+         [&] {
+             click("File", title(0));
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {right, down, enter}, ID_KEYS_EDIT_COPY},
+        {"Edit's menu opened and closed by Escape",
+         [&] {
+             click("Edit", title(1));
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {{"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
+        {"File's menu opened and closed by Escape twice",
+         [&] {
+             click("File", title(0));
+             script.Type("Escape", VK_ESCAPE);
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {alt, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE},
+        {"Edit's menu closed by a second click on its title",
+         [&] {
+             click("Edit", title(1));
+             script.Pause();
+             script.Click("Edit again");
+         },
+         {alt, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY},
+        {"File's menu closed by a click elsewhere",
+         [&] {
+             click("File", title(0));
+             click("a point elsewhere in the frame", elsewhere);
+         },
+         {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
+        {"an item of Edit's menu chosen",
+         [&] {
+             click("Edit", title(1));
+             click("Edit's second item", item(1));
+             expectRan("the item", {ID_KEYS_EDIT_PASTE});
+         },
+         {alt, {"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
+    };
+    for (DWORD dwPaceMs : {250u, 700u}) {
+        for (const Round& round : rounds) {
+            std::string keys;
+            for (const auto& key : round.keys)
+                keys += (keys.empty() ? "" : ", ") + std::string(key.first);
+            script.Prefix(std::string(round.mouse) + ", then " + keys + " " + std::to_string(dwPaceMs) +
+                          " ms apart: ");
+            round.useMouse();
+            for (const auto& key : round.keys)
+                script.TypePaced(key.first, key.second, dwPaceMs);
+            expectRan("the keys", {round.nCommand});
+            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+        }
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
