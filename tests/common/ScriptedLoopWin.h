@@ -52,6 +52,7 @@ public:
         m_failures.clear();
         m_bBusy = false;
         m_bEnded = false;
+        m_bQuitPending = false;
         m_nextReady = nullptr;
         m_dwStepEnded = ::GetTickCount();
         Current() = this;
@@ -165,8 +166,16 @@ private:
 
     void Tick()
     {
-        if (m_bEnded)
+        if (m_bEnded) {
+            // The quit waits for the system's move or size loop to take the
+            // release End let go of (a tick of that loop's comes here), or
+            // for the bound on that.
+            if (m_bQuitPending && (::GetCapture() == nullptr || ::GetTickCount() - m_dwEnded > kReleaseBoundMs)) {
+                m_bQuitPending = false;
+                ::PostQuitMessage(0);
+            }
             return;
+        }
         if (m_bBusy) {
             // A tick that comes while the step runs comes from the step's
             // own pump, deeper in the stack than the tick that began the
@@ -234,9 +243,38 @@ private:
     void End()
     {
         m_bEnded = true;
+        m_dwEnded = ::GetTickCount();
         // A menu the system tracks would take the quit message for itself.
         ::EndMenu();
+        // So would the loop in which the system moves or sizes a window
+        // for a button the system's input holds down (a press on a
+        // floating frame's border): the button is let go, and the quit is
+        // posted once that loop has ended.
+        if (::GetCapture() != nullptr && LetGoOfHeldButtons()) {
+            m_bQuitPending = true;
+            return;
+        }
         ::PostQuitMessage(0);
+    }
+
+    // Lets go of the mouse buttons the system's input holds down; false
+    // when none is.
+    static bool LetGoOfHeldButtons()
+    {
+        bool bAny = false;
+        const struct {
+            int nKey;
+            DWORD dwUp;
+        } buttons[] = {{VK_LBUTTON, MOUSEEVENTF_LEFTUP}, {VK_RBUTTON, MOUSEEVENTF_RIGHTUP}};
+        for (const auto& button : buttons) {
+            if (::GetAsyncKeyState(button.nKey) >= 0)
+                continue;
+            INPUT input = {};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = button.dwUp;
+            bAny = ::SendInput(1, &input, sizeof input) == 1 || bAny;
+        }
+        return bAny;
     }
 
     std::vector<Step> m_steps;
@@ -250,6 +288,9 @@ private:
     bool m_bBusy = false;
     const void* m_pStepStackMark = nullptr;  // the stack of the tick that began the running step
     bool m_bEnded = false;
+    bool m_bQuitPending = false;  // End let go of a held button: the quit waits for the loop that held it
+    DWORD m_dwEnded = 0;
+    static constexpr DWORD kReleaseBoundMs = 2000;
     std::string m_nextWhat;
     std::function<bool()> m_nextReady;  // null: the next step waits for an idle pass
     std::vector<std::string> m_failures;

@@ -3,7 +3,9 @@
 // (SystemMouseWin.h, SystemKeyboardWin.h), played in a program's own loop
 // (ScriptedLoopWin.h): each row one step, a move, a press, a release, a
 // key, or a check between them; the next row comes once the input was taken
-// in and the loop went idle after it, as between a person's inputs.  A
+// in and the loop went idle after it, as between a person's inputs; a row
+// inside a modal loop of the program's own that has no idle pass (a drag
+// loop) waits for the input taken in alone.  A
 // suite that uses it runs on a desktop of its own (the system's input goes
 // to the desktop of the thread that sends it).
 #include "framework/Rect.h"
@@ -26,8 +28,13 @@ namespace trovtest {
 // the system's mouse and keys, each row one step, and the checks between.
 class CSystemInputScript {
 public:
-    explicit CSystemInputScript(CScriptedApp& app) : m_app(app) {}
+    // What the row after an input waits for.
+    enum class Wait {
+        kTakenThenIdle,  // the input taken in, then an idle pass
+        kTaken,          // the input taken in (inside a loop without idle passes)
+    };
 
+    explicit CSystemInputScript(CScriptedApp& app) : m_app(app) {}
     const std::vector<CScriptedApp::NamedStep>& Table() const { return m_table; }
     CSystemMouse& Mouse() { return m_mouse; }
     CSystemKeyboard& Keyboard() { return m_keyboard; }
@@ -41,7 +48,8 @@ public:
     void Prefix(const std::string& prefix) { m_prefix = prefix; }
 
     // The cursor comes onto the point, from one pixel to its left: the
-    // moves come one by one, each taken in before the next.
+    // moves come one by one, each taken in before the next.  A point with
+    // a negative x is not there: a finding.
     void MoveOnto(const std::string& what, std::function<CPoint()> where)
     {
         auto pt = std::make_shared<CPoint>(-1, -1);
@@ -58,13 +66,21 @@ public:
             m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
         });
     }
-    // The primary button goes down and comes up where the cursor is.
-    void Click(const std::string& what)
+    // One move of the cursor to the point (with a button held, a step of
+    // a drag).
+    void MoveTo(const std::string& what, std::function<CPoint()> where, Wait wait = Wait::kTakenThenIdle)
     {
-        Press(what);
-        Release(what);
+        Row("the cursor to " + what, [this, what, where, wait] {
+            const CPoint pt = where();
+            m_app.Check(pt.x >= 0, "there is no " + what + " to move to");
+            if (pt.x >= 0)
+                m_app.Check(m_mouse.MoveTo(pt) != FALSE, "the cursor did not come to " + what);
+            m_app.NextWhen("the move taken in", Then(wait, MovesTaken));
+        });
     }
-    void Press(const std::string& what)
+    // A physical button (VK_LBUTTON, VK_RBUTTON) goes down, or comes up,
+    // where the cursor is.
+    void Press(const std::string& what, int nButton = PrimaryMouseButton(), Wait wait = Wait::kTakenThenIdle)
     {
         if (m_bPressesOfTheirOwn)
             Row("a pause, when the press would make a double click with the one before", [this] {
@@ -78,18 +94,25 @@ public:
                 m_app.NextWhen("the double-click time over",
                                [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
             });
-        Row("the button goes down on " + what, [this] {
+        Row("the button goes down on " + what, [this, nButton, wait] {
             ::GetCursorPos(&m_ptLastPress);
-            m_app.Check(m_mouse.Press(PrimaryMouseButton()) != FALSE, "the press was not sent");
-            m_app.NextWhen("the press taken in", TakenThenIdle(ButtonsTaken, &m_dwLastPress));
+            m_app.Check(m_mouse.Press(nButton) != FALSE, "the press was not sent");
+            m_app.NextWhen("the press taken in", Then(wait, ButtonsTaken, &m_dwLastPress));
         });
     }
-    void Release(const std::string& what)
+    void Release(const std::string& what, int nButton = PrimaryMouseButton(), Wait wait = Wait::kTakenThenIdle)
     {
-        Row("the button comes up on " + what, [this] {
-            m_app.Check(m_mouse.Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
-            m_app.NextWhen("the release taken in", TakenThenIdle(ButtonsTaken));
+        Row("the button comes up on " + what, [this, nButton, wait] {
+            m_app.Check(m_mouse.Release(nButton) != FALSE, "the release was not sent");
+            m_app.NextWhen("the release taken in", Then(wait, ButtonsTaken));
         });
+    }
+    // The button (the primary one unless named) goes down and comes up
+    // where the cursor is.
+    void Click(const std::string& what, int nButton = PrimaryMouseButton())
+    {
+        Press(what, nButton);
+        Release(what, nButton);
     }
     // Each press a press of its own: a press near the one before waits out
     // the system's double-click time first, as a person who means two
@@ -143,12 +166,18 @@ public:
     // A key typed, with Ctrl held when asked.
     void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
     {
-        Row(what + " typed", [this, nVirtualKey, bCtrl] {
-            const BOOL bSent = (!bCtrl || m_keyboard.Press(VK_CONTROL)) && m_keyboard.Tap(nVirtualKey) &&
-                               (!bCtrl || m_keyboard.Release(VK_CONTROL));
+        Chord(what, bCtrl ? VK_CONTROL : 0, nVirtualKey);
+    }
+    // A key typed with a modifier (VK_CONTROL, VK_SHIFT, VK_MENU) held, or
+    // none (0).
+    void Chord(const std::string& what, UINT nModifier, UINT nVirtualKey, Wait wait = Wait::kTakenThenIdle)
+    {
+        Row(what + " typed", [this, nModifier, nVirtualKey, wait] {
+            const BOOL bSent = (nModifier == 0 || m_keyboard.Press(nModifier)) && m_keyboard.Tap(nVirtualKey) &&
+                               (nModifier == 0 || m_keyboard.Release(nModifier));
             m_dwLastKey = ::GetTickCount();
             m_app.Check(bSent != FALSE, "the key was not sent");
-            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
+            m_app.NextWhen("the key taken in", Then(wait, KeysTaken));
         });
     }
     // A key typed at a person's pace: not before dwPaceMs have passed since
@@ -176,18 +205,26 @@ public:
     }
     // Checks after an idle pass.
     void Expect(const std::string& what, std::function<void()> check) { Row(what, std::move(check)); }
-    // The rows go, for a script of its own; the mouse and the keys stay as
-    // they are (a button held stays held, the last press is remembered).
+    // The rows go, for a script of its own (their words stay while the
+    // object lives: a table already handed out keeps its names); the mouse
+    // and the keys stay as they are (a button held stays held, the last
+    // press is remembered).
     void Clear()
     {
         m_table.clear();
-        m_names.clear();
         m_prefix.clear();
+    }
+
+    // Lets go of every button and key held, as a person's hands leave the
+    // mouse and keys at the end.
+    void ReleaseHeld()
+    {
+        m_mouse.ReleaseHeld();
+        m_keyboard.ReleaseHeld();
     }
 
     CScriptedApp& App() { return m_app; }
 
-private:
     // The next row comes once the input was taken in and the loop went
     // idle after it (the idle pass does what the program does between a
     // person's inputs: command states, a popup entering its key tips).
@@ -210,6 +247,20 @@ private:
     static bool MovesTaken() { return InputTakenIn(QS_MOUSEMOVE); }
     static bool ButtonsTaken() { return InputTakenIn(QS_MOUSEBUTTON); }
     static bool KeysTaken() { return InputTakenIn(QS_KEY); }
+
+private:
+    std::function<bool()> Then(Wait wait, bool (*pfnTaken)(), DWORD* pdwTakenAt = nullptr)
+    {
+        if (wait == Wait::kTakenThenIdle)
+            return TakenThenIdle(pfnTaken, pdwTakenAt);
+        return [pfnTaken, pdwTakenAt] {
+            if (!pfnTaken())
+                return false;
+            if (pdwTakenAt != nullptr)
+                *pdwTakenAt = ::GetTickCount();
+            return true;
+        };
+    }
 
     CScriptedApp& m_app;
     CSystemMouse m_mouse;

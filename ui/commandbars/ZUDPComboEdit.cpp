@@ -227,6 +227,9 @@ BOOL CZUDPComboEdit::PreTranslateMessage(MSG* pMsg)
     }
     if (pMsg->message != WM_KEYDOWN)
         return CZUDPEdit::PreTranslateMessage(pMsg);
+    // A menu open elsewhere (a context menu) takes the keys.
+    if (IsKeyForAnOpenMenu(this))
+        return FALSE;
 
     const UINT nKey = (UINT)pMsg->wParam;
     const BOOL bPlain = !IsKeyDown(VK_MENU) && !IsKeyDown(VK_CONTROL);

@@ -639,8 +639,10 @@ BOOL CZUDPMenuBar::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message != WM_KEYDOWN)
         return CZUDPToolBar::PreTranslateMessage(pMsg);
-    if (FindOpenMenuButton() != nullptr)
-        return CZUDPBaseToolBar::PreTranslateMessage(pMsg);   // the popup takes the keys
+    // The popup takes the keys: the bar's own, or another menu open while
+    // the bar keeps its keyboard mode (a context menu).
+    if (FindOpenMenuButton() != nullptr || IsKeyForAnOpenMenu(this))
+        return CZUDPBaseToolBar::PreTranslateMessage(pMsg);
 
     int nCount = GetCount();
     if (m_bMDIButtonsShown)

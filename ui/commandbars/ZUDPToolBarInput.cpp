@@ -577,6 +577,12 @@ void CZUDPToolBar::OnKillFocus(CWnd* pNewWnd)
         pNewWnd != nullptr ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(pNewWnd->GetSafeHwnd())) : nullptr;
     if (pPopup != nullptr && pPopup->m_pParentBtn != nullptr && pPopup->m_pParentBtn->parentWnd == this)
         return;
+    // The keys went to another window (the user clicked it, a control of
+    // the bar took them): the bar leaves its keyboard mode and leaves them
+    // there.  Only a bar that ends its mode itself (Escape in the bar, a
+    // button's command) gives them back to the window they came from.
+    if (pNewWnd != nullptr && IsLiveWindow(pNewWnd->GetSafeHwnd()))
+        m_hwndLastFocus = nullptr;
     Deactivate();
 }
 
@@ -856,8 +862,9 @@ BOOL CZUDPToolBar::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
         // Escape typed while a window (this bar too) drags with the mouse
-        // is that drag's: it goes on to the frame.
-        if (FindOpenMenuButton() == nullptr && !IsEscapeForTheMouseHoldersDrag()) {
+        // is that drag's, and while a menu is open (another bar's, a context
+        // menu) it is the menu's: it goes on to the frame.
+        if (FindOpenMenuButton() == nullptr && !IsEscapeForTheMouseHoldersDrag() && !IsKeyForAnOpenMenu(this)) {
             Deactivate();
             RestoreFocus();
             return TRUE;

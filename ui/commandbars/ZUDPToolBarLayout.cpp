@@ -317,6 +317,10 @@ void CZUDPToolBar::SizeToLength(int nLength, BOOL bLengthIsHeight)
                 if (size.cy <= nLength)
                     break;
             }
+            // No narrower width fits the height (buttons of unequal
+            // widths): the search ends at the one row, which does.
+            if (size.cy > nLength)
+                nWidthToUse = nOneRowWidth;
         }
     } else {
         const int nRowsAtZero = WrapToolBar(0, kUnlimited, dc.Get(), nColumnWidth, nRowHeight);

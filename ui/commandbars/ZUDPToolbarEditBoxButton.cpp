@@ -111,6 +111,9 @@ void CZUDPToolbarEditCtrl::OnContextMenu(CWnd*, CPoint point)
 
 BOOL CZUDPToolbarEditCtrl::PreTranslateMessage(MSG* pMsg)
 {
+    // A menu open elsewhere (a context menu) takes the keys.
+    if (pMsg->message == WM_KEYDOWN && IsKeyForAnOpenMenu(this))
+        return FALSE;
     if (pMsg->message == WM_KEYDOWN) {
         const UINT nKey = (UINT)pMsg->wParam;
         // Escape typed while another window drags with the mouse is that

@@ -216,7 +216,9 @@ int CZUDPFontComboBox::CompareItem(LPCOMPAREITEMSTRUCT lpCIS)
 
 BOOL CZUDPFontComboBox::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_bToolBarMode && !g_toolbarComboKeysFlag && pMsg->message == WM_KEYDOWN) {
+    // A key typed while a menu is open elsewhere (a context menu) is the
+    // menu's: it goes on to the frame.
+    if (m_bToolBarMode && !g_toolbarComboKeysFlag && pMsg->message == WM_KEYDOWN && !IsKeyForAnOpenMenu(this)) {
         switch (pMsg->wParam) {
         case VK_TAB:
             if (CWnd* pParent = GetParent()) {

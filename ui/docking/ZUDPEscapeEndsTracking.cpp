@@ -1,6 +1,7 @@
 #include "ui/docking/ZUDPEscapeEndsTracking.h"
 
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -34,4 +35,13 @@ BOOL IsEscapeForTheMouseHoldersDrag()
     // Every floating frame stops where it is when it does not go back: which
     // of the two the guides choose makes no difference here.
     return pHolder != nullptr && (EscapeMovesMouseHolderBack(pHolder, FALSE) || EscapeStopsMouseHolder(pHolder));
+}
+
+BOOL IsKeyForAnOpenMenu(const CWnd* pWnd)
+{
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    if (!IsLiveWindow(pPopup) || !pPopup->IsWindowVisible())
+        return FALSE;
+    const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    return hWnd == nullptr || (hWnd != pPopup->m_hWnd && !::IsChild(pPopup->m_hWnd, hWnd));
 }

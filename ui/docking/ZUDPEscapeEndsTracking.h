@@ -30,3 +30,11 @@ BOOL EscapeStopsMouseHolder(CWnd* pHolder);
 // two above): the key is that drag's, and a window that would take Escape
 // for itself lets it go on to the frame.
 BOOL IsEscapeForTheMouseHoldersDrag();
+
+// A popup menu of the library is open that the window is no part of (a
+// control on the menu takes its own keys): the keys typed now are that
+// menu's, wherever the focus is (a bar left in its keyboard mode, an edit
+// box or combo box of a bar, an edit box in place), and a window that would
+// take a key for itself lets it go on to the frame, which gives it to the
+// menu.
+BOOL IsKeyForAnOpenMenu(const CWnd* pWnd);

@@ -214,6 +214,10 @@ public:
     // (bInPlaceFrame) leaves Escape, the system keys and the wheel alone
     // and filters double clicks as clicks.
     BOOL PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOOL& bTranslateAccelerators);
+    // WM_SYSKEYDOWN and WM_CONTEXTMENU of a frame that is not in place:
+    // the ribbon's keys, the keyboard cues, Alt closing an open popup,
+    // then the keyboard handling; TRUE when taken.
+    BOOL PreTranslateSysKey(MSG* pMsg);
     // Escape typed while a window of the frame drags or tracks with the
     // mouse (a bar, a floating frame, a pane, a tab, a slider, a toolbar
     // button's resize) ends that drag; TRUE when the key is taken (it
@@ -351,6 +355,7 @@ public:
     CRect m_rectRedrawCaption;                       // the only part a caption repaint paints
     BOOL m_bHasRegion = FALSE;                       // a window region of the visual manager is set
     BOOL m_bInPlaceItemActive = FALSE;               // an OLE item is active in place: no custom caption
+    BOOL m_bAltChordTaken = FALSE;                   // the bars took a key pressed with Alt: the Alt release is theirs
     BOOL m_bHadCaption = TRUE;
     BOOL m_bChangingStyle = FALSE;                   // guard while the style or region changes
 

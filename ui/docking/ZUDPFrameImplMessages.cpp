@@ -24,6 +24,29 @@ CPoint MessagePoint(const MSG* pMsg) { return CPoint(short(LOWORD(pMsg->lParam))
 
 } // namespace
 
+BOOL CZUDPFrameImpl::PreTranslateSysKey(MSG* pMsg)
+{
+    // The ribbon's Alt and F10 come before the menu bar's.
+    if (pMsg->message == WM_SYSKEYDOWN) {
+        CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar();
+        if (pRibbon != nullptr && pRibbon->HandleSysKeyDown(m_pFrame, pMsg->wParam, pMsg->lParam))
+            return TRUE;
+    }
+    // The keyboard cues show from the first system key on.
+    if (!g_uiEnvironment.m_keyboardCuesSetting && !g_uiEnvironment.m_keyboardCuesNow) {
+        g_uiEnvironment.m_keyboardCuesNow = TRUE;
+        CZUDPToolBar::RedrawMnemonicButtons();
+    }
+    // A context-menu request carries a window, not a key.
+    if (pMsg->message == WM_CONTEXTMENU)
+        return FALSE;
+    if (IsLiveWindow(g_activePopupMenu) && pMsg->wParam == VK_MENU) {
+        CloseOpenPopupMenus();
+        return TRUE;
+    }
+    return ProcessKeyboard(int(pMsg->wParam));
+}
+
 BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOOL& bTranslateAccelerators)
 {
     bTranslateAccelerators = TRUE;
@@ -49,29 +72,35 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
         }
         return FALSE;
     case WM_SYSKEYDOWN:
-    case WM_CONTEXTMENU:
+    case WM_CONTEXTMENU: {
         if (bInPlaceFrame)
             return FALSE;
-        // The ribbon's Alt and F10 come before the menu bar's.
-        if (pMsg->message == WM_SYSKEYDOWN) {
-            CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar();
-            if (pRibbon != nullptr && pRibbon->HandleSysKeyDown(m_pFrame, pMsg->wParam, pMsg->lParam))
-                return TRUE;
-        }
-        // The keyboard cues show from the first system key on.
-        if (!g_uiEnvironment.m_keyboardCuesSetting && !g_uiEnvironment.m_keyboardCuesNow) {
-            g_uiEnvironment.m_keyboardCuesNow = TRUE;
-            CZUDPToolBar::RedrawMnemonicButtons();
-        }
-        // A context-menu request carries a window, not a key.
-        if (pMsg->message == WM_CONTEXTMENU)
-            return FALSE;
-        if (IsLiveWindow(g_activePopupMenu) && pMsg->wParam == VK_MENU) {
-            CloseOpenPopupMenus();
+        const BOOL bSysKey = pMsg->message == WM_SYSKEYDOWN;
+        if (bSysKey && pMsg->wParam == VK_MENU && (HIWORD(pMsg->lParam) & KF_REPEAT) == 0)
+            m_bAltChordTaken = FALSE;
+        const BOOL bTaken = PreTranslateSysKey(pMsg);
+        // A key pressed with Alt held that the bars took (a title's
+        // letter, a key tip) never reaches the window's default handling,
+        // which would take the Alt release after it for a lone Alt's.
+        if (bTaken && bSysKey && pMsg->wParam != VK_MENU && (HIWORD(pMsg->lParam) & KF_ALTDOWN) != 0)
+            m_bAltChordTaken = TRUE;
+        return bTaken;
+    }
+    case WM_KEYUP:
+        // Alt let go after a chord whose key the bars took comes as a
+        // plain key-up: it is theirs, and left to the window's default
+        // handling it would give the window's own system menu the keys,
+        // away from the menu the chord opened.
+        if (!bInPlaceFrame && pMsg->wParam == VK_MENU && m_bAltChordTaken) {
+            m_bAltChordTaken = FALSE;
             return TRUE;
         }
-        return ProcessKeyboard(int(pMsg->wParam));
+        return FALSE;
     case WM_SYSKEYUP:
+        if (!bInPlaceFrame && pMsg->wParam == VK_MENU && m_bAltChordTaken) {
+            m_bAltChordTaken = FALSE;
+            return TRUE;
+        }
         return !bInPlaceFrame && ProcessSysKeyUp(pMsg->wParam, pMsg->lParam);
     case WM_MOUSEMOVE: {
         // The window holding the capture asked for every move (a popup's

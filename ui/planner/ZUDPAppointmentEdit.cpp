@@ -32,6 +32,10 @@ BOOL CZUDPAppointmentEdit::PreTranslateMessage(MSG* pMsg)
     // other key's.
     if (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP)
         return FALSE;
+    // So does a key typed while a menu is open that the edit is no part
+    // of: it is the menu's, and the typing stays.
+    if (IsKeyForAnOpenMenu(this))
+        return FALSE;
     CZUDPAppointment* pOwner = m_pAppointment;
     switch (pMsg->wParam) {
     case VK_TAB:

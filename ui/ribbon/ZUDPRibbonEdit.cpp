@@ -860,14 +860,19 @@ BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
             }
         }
         break;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
         // Escape typed while another window drags with the mouse is that
-        // drag's: it goes on to the frame, and the box keeps its text.
-        if (pMsg->wParam == VK_ESCAPE && IsEscapeForTheMouseHoldersDrag())
+        // drag's: it goes on to the frame, and the box keeps its text.  So
+        // do the keys typed while a menu is open that the box neither holds
+        // nor dropped down itself (a context menu): they are the menu's.
+        CZUDPPopupMenu* pOpen = g_activePopupMenu;
+        const BOOL bOwnMenu = IsLiveWindow(pOpen) && pOpen->GetRibbonElement() == pOwner;
+        if ((pMsg->wParam == VK_ESCAPE && IsEscapeForTheMouseHoldersDrag()) || (IsKeyForAnOpenMenu(this) && !bOwnMenu))
             break;
         if (pMsg->hwnd == m_hWnd && !pOwner->IsDisabled())
             return ProcessKeyDown(pMsg);
         break;
+    }
     default:
         break;
     }

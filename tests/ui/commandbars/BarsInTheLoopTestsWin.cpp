@@ -907,6 +907,192 @@ TEST_F(BarsInTheLoopTest, ARowOfTheOverflowMenuRunsTheHiddenButtonsCommand)
     });
 }
 
+// ---- the focus a bar took for its menu ------------------------------------------------------------
+
+// A toolbar whose menu the user opened took the keys for the menu (and
+// keeps them after Escape, in its keyboard mode); a window the user then
+// clicks keeps the focus the click gave it: the bar leaves its keyboard
+// mode without handing the focus to the window that had it before the
+// menu.  With the menu closed by Escape, and by a choice; twice each.
+TEST_F(BarsInTheLoopTest, AWindowClickedAfterAToolbarsMenuClosedKeepsTheFocus)
+{
+    CZUDPToolBar& bar = NewToolbar({}, "Menus");
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, kFirstCommand, "&One");
+    ::AppendMenuA(hMenu, MF_STRING, kSecondCommand, "&Two");
+    auto* pButton = new CZUDPToolbarMenuButton(0, hMenu, -1, "Menu");
+    ::DestroyMenu(hMenu);
+    pButton->showText = TRUE;
+    pButton->menuOnly = TRUE;
+    bar.InsertButton(pButton);
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    // The window the keys were in before the menu, and the one the user
+    // clicks after it.
+    CWnd notes, search;
+    ASSERT_TRUE(notes.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(20, 200, 220, 224), &m_frame, 0x7701));
+    ASSERT_TRUE(search.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(20, 240, 220, 264), &m_frame, 0x7702));
+    auto openMenu = [&] {
+        CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton();
+        return pOpen != nullptr ? pOpen->openPopup : nullptr;
+    };
+    auto focusName = [&] {
+        const HWND hFocus = ::GetFocus();
+        return hFocus == notes.GetSafeHwnd()    ? std::string("the edit that had the keys before the menu")
+               : hFocus == search.GetSafeHwnd() ? std::string("the edit clicked")
+               : hFocus == bar.GetSafeHwnd()    ? std::string("the toolbar")
+                                                : std::string("another window");
+    };
+    trovtest::CStepTable table;
+    for (int nRound = 1; nRound <= 2; ++nRound)
+        for (const bool bChoice : {false, true}) {
+            const std::string how = std::string(bChoice ? "the menu closed by a choice" : "the menu closed by Escape") +
+                                    ", round " + std::to_string(nRound) + ": ";
+            table(how + "the first edit clicked", [&] {
+                ::SetForegroundWindow(m_frame.GetSafeHwnd());
+                trovtest::PostClick(notes.GetSafeHwnd());
+            });
+            table(how + "the menu button clicked", [&] {
+                m_app.Check(::GetFocus() == notes.GetSafeHwnd(), "the click put the keys into the first edit");
+                trovtest::PostClickAt(bar.GetSafeHwnd(), bar.GetButtonAt(0)->rect.CenterPoint());
+            });
+            table(how + "the menu closed", [&, bChoice] {
+                CZUDPPopupMenu* pMenu = openMenu();
+                m_app.Check(pMenu != nullptr, "the click opened the menu");
+                if (pMenu == nullptr)
+                    return;
+                if (bChoice)
+                    trovtest::PostClickComingFromTheLeft(pMenu->GetMenuBar()->GetSafeHwnd(), pMenu->ItemAt(0)->rect.CenterPoint());
+                else
+                    trovtest::PostKeyToFocus(VK_ESCAPE);
+            });
+            table(how + "the second edit clicked", [&] {
+                m_app.Check(openMenu() == nullptr, "the menu is still open");
+                trovtest::PostClick(search.GetSafeHwnd());
+            });
+            table(how + "the keys are in the window clicked", [&] {
+                m_app.Check(::GetFocus() == search.GetSafeHwnd(),
+                            "the keys went to " + focusName() + ", not to the edit clicked");
+            });
+        }
+    const std::vector<std::string> failures = m_app.RunTable(&m_frame, table.Rows());
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    EXPECT_EQ((std::vector<UINT>{kFirstCommand, kFirstCommand}), m_frame.commands);
+}
+
+namespace {
+
+// A window of the program whose context menu (the first command, the
+// third) a right click opens through the context-menu manager, for the
+// frame.
+class CContextMenuWnd : public CWnd {
+public:
+    HMENU hMenu = nullptr;
+
+protected:
+    void OnContextMenu(CWnd*, CPoint point)
+    {
+        if (g_contextMenuManager != nullptr && hMenu != nullptr)
+            g_contextMenuManager->ShowPopupMenu(hMenu, point.x, point.y, GetParent(), TRUE);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CContextMenuWnd, CWnd)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// Keys typed while a context menu is open are the menu's, whichever window
+// of the program kept the keys: Escape closes the menu and Down, Enter
+// choose its first item, with the keys in a toolbar's edit box (which keeps
+// its text and the keys) and in a toolbar left in its keyboard mode after
+// its own menu closed by Escape.  Each twice.
+TEST_F(BarsInTheLoopTest, KeysTypedWhileAContextMenuIsOpenAreTheMenusWhereverTheKeysAre)
+{
+    CZUDPContextMenuManager manager;
+    CZUDPToolBar& bar = NewToolbar({}, "Edits");
+    bar.InsertButton(new CZUDPToolbarEditBoxButton(kSecondCommand, -1, ES_AUTOHSCROLL, 120));
+    HMENU hButtonMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hButtonMenu, MF_STRING, kSecondCommand, "&Two");
+    auto* pMenuButton = new CZUDPToolbarMenuButton(0, hButtonMenu, -1, "Menu");
+    ::DestroyMenu(hButtonMenu);
+    pMenuButton->showText = TRUE;
+    pMenuButton->menuOnly = TRUE;
+    bar.InsertButton(pMenuButton);
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    auto* pEditButton = DYNAMIC_DOWNCAST(CZUDPToolbarEditBoxButton, bar.GetButtonAt(0));
+    ASSERT_TRUE(pEditButton != nullptr && pEditButton->GetEditBox() != nullptr);
+    const HWND hEdit = pEditButton->GetEditBox()->GetSafeHwnd();
+    CContextMenuWnd document;
+    document.hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(document.hMenu, MF_STRING, kFirstCommand, "&One");
+    ::AppendMenuA(document.hMenu, MF_STRING, kThirdCommand, "T&hree");
+    ASSERT_TRUE(document.CreateEx(0, AfxRegisterWndClass(0), "document", WS_CHILD | WS_VISIBLE, CRect(20, 200, 320, 400),
+                                  &m_frame, 0x7703));
+    auto openMenu = []() -> CZUDPPopupMenu* { return IsLiveWindow(g_activePopupMenu) ? g_activePopupMenu : nullptr; };
+    auto textOf = [](HWND hWnd) {
+        char text[64] = {};
+        ::GetWindowTextA(hWnd, text, int(sizeof text));
+        return std::string(text);
+    };
+    POINT cursor = {};
+    trovtest::CStepTable table;
+    for (int nRound = 1; nRound <= 2; ++nRound)
+        for (const bool bInEdit : {true, false})
+            for (const bool bChoose : {false, true}) {
+                const std::string how = std::string(bInEdit ? "the keys in the edit box" : "the keys in the toolbar") +
+                                        (bChoose ? ", Down and Enter" : ", Escape") + ", round " +
+                                        std::to_string(nRound) + ": ";
+                if (bInEdit) {
+                    table(how + "the edit box clicked", [&] {
+                        ::SetForegroundWindow(m_frame.GetSafeHwnd());
+                        ::SetWindowTextA(hEdit, "");
+                        trovtest::PostClick(hEdit);
+                    });
+                    table(how + "typed into", [&] { trovtest::PostTyping(::GetFocus(), "ab"); });
+                } else {
+                    table(how + "the toolbar's menu button clicked", [&] {
+                        ::SetForegroundWindow(m_frame.GetSafeHwnd());
+                        trovtest::PostClickAt(bar.GetSafeHwnd(), bar.GetButtonAt(1)->rect.CenterPoint());
+                    });
+                    table(how + "its menu closed by Escape", [&] {
+                        m_app.Check(openMenu() != nullptr, "the toolbar's menu did not open");
+                        trovtest::PostKeyToFocus(VK_ESCAPE);
+                    });
+                }
+                table(how + "the document right-clicked", [&] {
+                    m_app.Check(openMenu() == nullptr, "a menu is open before the right click");
+                    m_frame.commands.clear();
+                    trovtest::PostRightClickWithCursorAt(document.GetSafeHwnd(), CPoint(40, 40), cursor);
+                });
+                table(how + "the keys typed", [&, bChoose] {
+                    m_app.Check(openMenu() != nullptr, "the right click opened no context menu");
+                    if (bChoose) {
+                        trovtest::PostKeyToFocus(VK_DOWN);
+                        trovtest::PostKeyToFocus(VK_RETURN);
+                    } else {
+                        trovtest::PostKeyToFocus(VK_ESCAPE);
+                    }
+                });
+                table(how + "the menu took them", [&, bChoose, bInEdit] {
+                    m_app.Check(openMenu() == nullptr, "the context menu is still open");
+                    const std::vector<UINT> wanted = bChoose ? std::vector<UINT>{kFirstCommand} : std::vector<UINT>();
+                    m_app.Check(m_frame.commands == wanted, "ran" + trovtest::ListedCommands(m_frame.commands) +
+                                                                 ", not" + trovtest::ListedCommands(wanted));
+                    if (bInEdit) {
+                        m_app.Check(textOf(hEdit) == "ab", "the edit box reads \"" + textOf(hEdit) + "\"");
+                        m_app.Check(::GetFocus() == hEdit, "the edit box lost the keys");
+                    }
+                });
+            }
+    const std::vector<std::string> failures = m_app.RunTable(&m_frame, table.Rows());
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    document.DestroyWindow();
+    ::DestroyMenu(document.hMenu);
+}
+
 // ---- a colour cell's tooltip -----------------------------------------------------------------------
 
 // The mouse resting on a cell of the palette a toolbar's colour button

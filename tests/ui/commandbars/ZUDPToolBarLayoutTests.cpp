@@ -254,3 +254,39 @@ TEST_F(ToolBarLayoutTest, HeightSearchEndsForZeroWidthButtons)
     EXPECT_GT(size.cx, 1);
     EXPECT_LE(size.cy, 200);
 }
+
+// A floating bar of text buttons of unequal widths laid out for a height
+// (its frame's, as a start that loads it floating lays it out): a height
+// that only one row fits keeps one row, whichever narrower widths the
+// search tries first; a height two rows fit gives the narrowest width of
+// two rows.
+TEST_F(ToolBarLayoutTest, AHeightOnlyOneRowFitsKeepsOneRowOfUnequalButtons)
+{
+    ASSERT_TRUE(MakeToolbar(m_bar, m_host));
+    for (const char* text : {"Bold", "Italic", "Underline text"}) {
+        CZUDPToolbarButton* pButton = NewButton(UINT(m_bar.GetCount() + 1), -1, text);
+        pButton->showText = TRUE;
+        pButton->showImage = FALSE;
+        ASSERT_GE(m_bar.InsertButton(pButton), 0);
+    }
+    m_bar.SizeToLength(0x7FFF, FALSE);
+    const CSize oneRow = m_bar.CalcSize(FALSE);
+    // Two rows: the first two buttons, then the wide third.
+    m_bar.SizeToLength(oneRow.cx * 2 / 3, FALSE);
+    const CSize twoRows = m_bar.CalcSize(FALSE);
+    ASSERT_GT(twoRows.cy, oneRow.cy);
+    const struct {
+        const char* what;
+        int height;
+        CSize size;
+    } cases[] = {
+        {"a height just above one row", oneRow.cy + 2, oneRow},
+        {"the height of two rows", twoRows.cy, twoRows},
+    };
+    for (const auto& c : cases) {
+        m_bar.SizeToLength(c.height, TRUE);
+        const CSize size = m_bar.CalcSize(FALSE);
+        EXPECT_EQ(c.size, size) << c.what << ": " << size.cx << " x " << size.cy << ", not " << c.size.cx << " x "
+                                << c.size.cy;
+    }
+}

@@ -1,0 +1,179 @@
+#pragma once
+// The program of the bars round trip, as a program that adopts the library
+// makes it: its application object is the workspace (with the context
+// menus and the tear-off menus), and its single-document frame, made from
+// its resources by LoadFrame, has the library's menu bar (its Format menu
+// can be torn off), three toolbars (Standard: plain buttons, a split Paste
+// button and a drop-down Insert button; Format: a colour button whose
+// palette can be torn off into a colour bar, a combo box and an edit box;
+// Tools: more buttons than its row has room for, so that it shows its
+// chevron), each with the chevron's menu ("Add or Remove Buttons",
+// "Customize..."), an Outlook bar of four pages in the navigation-pane look
+// (its page buttons' chevron), a task pane of three pages with its
+// navigation toolbar (Back, Forward), and a document window whose context
+// menu the right button and the keys open.  Every command has a handler
+// that counts its runs; Undo's update handler greys it, Ruler's checks it
+// while the ruler shows.  A start of the program loads what the last close
+// saved, below a registry key of the test's.
+//
+// What a start shows the user of the arrangement the user makes and the
+// program keeps is recorded as fields (SeenRecord): each toolbar's and
+// torn-off bar's place (docked or floating, its rectangle) and the buttons
+// it shows, the Outlook bar's pages in order, its page shown and how many
+// page buttons it stacks, and the task pane's page.  What a close saved is
+// the values below the key.
+#include "framework/ScopedValue.h"
+#include "tests/common/RegistryValuesWin.h"
+#include "tests/common/SeededSequence.h"
+#include "tests/common/ui/WorkspaceApp.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
+#include "ui/ribbon/ZUDPTasksPane.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CZUDPColorMenuButton;
+class CZUDPToolbarComboBoxButton;
+class CZUDPToolbarEditBoxButton;
+class CZUDPToolbarMenuButton;
+
+namespace bars_round_trip {
+
+// The program's bars.
+constexpr UINT kMenuBarId = 0xE800 + 40;
+constexpr UINT kStandardBarId = 0xE800 + 41;
+constexpr UINT kFormatBarId = 0xE800 + 42;
+constexpr UINT kToolsBarId = 0xE800 + 43;
+constexpr UINT kOutlookBarId = 0x7600;
+constexpr UINT kFirstOutlookPageId = 0x7610;
+constexpr UINT kTasksPaneId = 0x7620;
+// The ids the tear-off menus' bars get.
+constexpr UINT kFirstTearOffId = 0xE800 + 60;
+constexpr UINT kLastTearOffId = 0xE800 + 69;
+
+// The Outlook bar's pages and the task pane's, in the order the program
+// makes them.
+constexpr const char* kOutlookPages[] = {"Mail", "Calendar", "Contacts", "Notes"};
+constexpr const char* kTaskPages[] = {"Getting Started", "Search Results", "Details"};
+
+// The document window: it takes the focus when clicked, and its context
+// menu opens where the right button went up, or, from the keys, at its
+// top left corner.
+class CBarsView : public CWnd {
+public:
+    BOOL Make(CWnd* pParent);
+
+protected:
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+};
+
+// The program's main frame.
+class CBarsFrame : public CZUDPFrameWnd {
+public:
+    CZUDPMenuBar& MenuBar() { return m_menuBar; }
+    CZUDPToolBar& Standard() { return m_standard; }
+    CZUDPToolBar& Format() { return m_format; }
+    CZUDPToolBar& Tools() { return m_tools; }
+    CZUDPOutlookBar& Outlook() { return m_outlook; }
+    CZUDPTasksPane& Tasks() { return m_tasks; }
+    CBarsView& View() { return m_view; }
+    // Standard, Format, Tools.
+    std::vector<CZUDPToolBar*> ToolBars();
+    // The bars the user tore off menus and palettes into, by id.
+    std::vector<CZUDPToolBar*> TornOffBars();
+
+    // The button of the command on the bar (the first), null when none.
+    static CZUDPToolbarButton* ButtonOf(CZUDPToolBar& bar, UINT nID);
+    CZUDPToolbarMenuButton* PasteButton();
+    CZUDPToolbarMenuButton* InsertButton();
+    CZUDPColorMenuButton* ColourButton();
+    CZUDPToolbarComboBoxButton* ZoomBox();
+    CZUDPToolbarEditBoxButton* FindBox();
+
+    // How often each command ran, by id; the commands in the order they
+    // ran since the last Take.
+    int Runs(UINT nID) const;
+    std::vector<UINT> TakeCommands();
+    BOOL RulerShown() const { return m_bRuler; }
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnCommandRan(UINT nID);
+    void OnZoomChosen();
+    void OnUpdateUndo(CCmdUI* pCmdUI);
+    void OnUpdateRuler(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool MakeToolBars();
+    bool MakeOutlookBar();
+    bool MakeTasksPane();
+
+    CZUDPMenuBar m_menuBar;
+    CZUDPToolBar m_standard;
+    CZUDPToolBar m_format;
+    CZUDPToolBar m_tools;
+    CZUDPOutlookBar m_outlook;
+    std::vector<std::unique_ptr<CWnd>> m_outlookPages;
+    CZUDPTasksPane m_tasks;
+    CBarsView m_view;
+    std::map<UINT, int> m_runs;
+    std::vector<UINT> m_commands;
+    BOOL m_bRuler = FALSE;
+};
+
+// The library-wide options and state a start of the program begins with,
+// as a process starts with them (what the load reads comes on top); the
+// test's end puts back what it found.
+class LibraryAtStart {
+public:
+    LibraryAtStart();
+    ~LibraryAtStart();
+    void Apply();
+
+private:
+    ScopedValue<int> m_animation;
+    ScopedValue<BOOL> m_shadows;
+    ScopedValue<BOOL> m_personalized;
+    ScopedValue<BOOL> m_customize;
+    ScopedValue<BOOL> m_tooltips;
+};
+
+// One start of the program.
+class ProgramStart {
+public:
+    explicit ProgramStart(const CString& company);
+    ~ProgramStart();
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+
+    // Makes the application object's managers and the frame (which loads
+    // what the last close saved) and shows it; false (and why) when it
+    // fails.
+    bool Start(std::string& whyNot);
+
+    trovtest::CWorkspaceApp app;
+    CBarsFrame frame;
+};
+
+// What the start shows of the arrangement.
+trovtest::SeenRecord RecordOf(CBarsFrame& frame);
+
+// What a close saved: every value below the company key.
+std::vector<trovtest::RegistryValue> SavedState(const CString& company);
+
+// A bar's name as the user reads it: its window text.
+std::string NameOf(const CWnd& bar);
+
+} // namespace bars_round_trip

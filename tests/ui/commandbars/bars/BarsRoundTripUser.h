@@ -1,0 +1,183 @@
+#pragma once
+// The user of the bars round trip's program: actions planned from a seed,
+// each when the program lets the user do it, played in the program's own
+// loop with the system's own mouse and keys: toolbar buttons clicked; the
+// split Paste button's own part clicked; the drop-down and split buttons'
+// menus opened and closed by a choice (with the mouse or the keys), by
+// Escape or by a click elsewhere; the colour button's palette opened and a
+// colour, Automatic or "More Colours..." chosen; the combo box dropped and
+// an item chosen; the edit box typed into and Enter; a docked toolbar's
+// chevron opened and its hidden buttons, "Add or Remove Buttons" and
+// "Customize..." used; a toolbar floated by its gripper, docked again by
+// its caption (dragged onto a side, or double-clicked), and its floating
+// caption's options menu used; the Format menu and the colour palette torn
+// off and the bars they leave used; the menu bar by the mouse and by the
+// keys (Alt and a title's letter, Alt then the letter, F10 and the
+// arrows); the document window's context menu by the right button and by
+// the keys (Shift+F10, the menu key); the Outlook bar's pages and its
+// chevron's menu; the task pane's pages, Back and Forward.
+//
+// After each action what the user sees is checked: the menu that opened
+// shows its items on the screen, the command ran exactly once (none for a
+// greyed item, a dismissed menu), the state changed as the action says,
+// nothing is left open, and the process's heaps are whole.
+//
+// An action names what it works on by positions; a position beyond what
+// the program has counts on from the start.  An action the user cannot do
+// when it comes (the toolbar is not floating, no page is left to go back
+// to) is skipped, and counted.
+#include "tests/common/SeededSequence.h"
+#include "tests/common/SystemInputScriptWin.h"
+#include "tests/ui/commandbars/bars/BarsRoundTripProgram.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bars_round_trip {
+
+enum class Act {
+    kClickButton,      // a: toolbar, b: its plain button (among those it shows)
+    kSplitMain,        // the split Paste button's own part
+    kMenuButton,       // a: the split Paste button's arrow (0) or the drop-down Insert (1), b: item, c: Close
+    kColourPalette,    // b: colour cell (0-15), Automatic (16), More Colours (17), c: Close
+    kComboChoice,      // b: another item than the one chosen, counted on from it
+    kEditTyped,        // b: the text
+    kChevron,          // a: docked toolbar, b: its hidden button or list row, c: Chevron
+    kFloatToolbar,     // a: docked toolbar, b: where in the document window
+    kDockToolbar,      // a: floating toolbar, b: side, c: dragged (0) or its caption double-clicked (1)
+    kFloatingOptions,  // a: floating toolbar, b: list row, c: FloatingOption
+    kTearOff,          // a: the Format menu (0) or the colour palette (1), b: where it goes
+    kTornOffUse,       // a: torn-off bar, b: its button
+    kMenuBarMouse,     // b: title, c: item, d: Close; a odd: after Escape, Down opens the title again
+    kMenuBarKeys,      // b: title, c: item, d: MenuKeys
+    kContextMouse,     // c: item, d: Close
+    kContextKeys,      // a: Shift+F10 (0) or the menu key (1), c: item, d: Close (chosen by the keys or Escape)
+    kOutlookPage,      // b: page
+    kOutlookChevron,   // b: page in the menu, c: OutlookChoice
+    kTaskPage,         // b: page from the pages menu
+    kTaskBack,
+    kTaskForward,
+};
+
+// How an open menu or palette closes.
+enum class Close { kChosenByMouse, kChosenByKeys, kEscape, kClickElsewhere, kTitleAgain };
+// What the chevron's menu is used for.
+enum class Chevron { kHiddenButton, kAddOrRemove, kCustomize, kEscape };
+// What the floating caption's options menu is used for.
+enum class FloatingOption { kAddOrRemove, kCustomize };
+// How the keys open a menu of the menu bar.
+enum class MenuKeys { kAltWithLetter, kAltThenLetter, kF10ThenArrows };
+// What the Outlook bar's chevron menu is used for.
+enum class OutlookChoice { kShowMore, kShowFewer, kPage, kEscape };
+
+struct Action {
+    Act act = Act::kClickButton;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+};
+
+// Every kind, in the order above, and its name.
+const std::vector<Act>& AllKinds();
+const char* KindName(Act act);
+// The kind with the way it was done (the close, the variant), for
+// counting the second use of each.
+std::string VariantOf(const Action& action);
+// Every variant a run can do.
+std::vector<std::string> AllVariants();
+
+// The action in the user's words, and a sequence as numbered actions.
+std::string Describe(const Action& action);
+std::string Describe(const std::vector<Action>& actions);
+// The sequence as a row of the table of named sequences, to paste.
+std::string RowOf(const std::vector<Action>& actions);
+
+// The user of one start of the program.
+class CBarsUser {
+public:
+    CBarsUser(trovtest::CScriptedApp& app, CBarsFrame& frame);
+    ~CBarsUser();
+    CBarsUser(const CBarsUser&) = delete;
+    CBarsUser& operator=(const CBarsUser&) = delete;
+
+    // Whether the user can do the action now (its toolbar shows, the
+    // page it goes back to is there).
+    bool CanDo(const Action& action);
+    // The action's steps in the program's loop; Skipped() tells after
+    // them whether the user could not do it when it came.
+    std::vector<trovtest::CScriptedApp::NamedStep> Steps(const Action& action);
+    bool Skipped() const { return m_bSkipped; }
+    // Lets go of every button and key held.
+    void ReleaseHeld() { m_input.ReleaseHeld(); }
+
+private:
+    struct Expected;
+    void AddClickButton(const Action& action);
+    void AddSplitMain();
+    void AddMenuButton(const Action& action);
+    void AddColourPalette(const Action& action);
+    void AddComboChoice(const Action& action);
+    void AddEditTyped(const Action& action);
+    void AddChevron(const Action& action);
+    void AddFloatToolbar(const Action& action);
+    void AddDockToolbar(const Action& action);
+    void AddFloatingOptions(const Action& action);
+    void AddTearOff(const Action& action);
+    void AddTornOffUse(const Action& action);
+    void AddMenuBarMouse(const Action& action);
+    void AddMenuBarKeys(const Action& action);
+    void AddContextMouse(const Action& action);
+    void AddContextKeys(const Action& action);
+    void AddOutlookPage(const Action& action);
+    void AddOutlookChevron(const Action& action);
+    void AddTaskPage(const Action& action);
+    void AddTaskHistory(bool bForward);
+
+    // The rows of an open menu's item: the cursor onto it and a click.
+    void AddItemClicked(const std::string& what, std::function<CPoint()> where);
+    // Down typed until the open menu's hot item is the one named (a row
+    // for each item the menu may have), then Enter.
+    void AddItemByKeys(const std::string& item);
+    // The menu is closed as the action says, its item chosen as given.
+    void AddMenuClosed(Close close, const std::string& item);
+    // Checks that the menu opened shows the items on the screen.
+    void AddMenuShows(const std::string& what, std::function<std::vector<std::string>()> items);
+    // Checks what ran since the action began.
+    void AddCommandsRan(std::function<std::vector<UINT>()> expected);
+    void AddNothingOpen();
+    // The document window's empty middle, where a click closes a menu.
+    CPoint Elsewhere();
+
+    // The docked toolbars and the floating ones, shown.
+    std::vector<CZUDPToolBar*> DockedToolBars();
+    std::vector<CZUDPToolBar*> FloatingToolBars();
+    CZUDPToolBar* TornOffBar(int a);
+
+    trovtest::CScriptedApp& m_app;
+    CBarsFrame& m_frame;
+    trovtest::CSystemInputScript m_input;
+    Action m_action;
+    bool m_bSkipped = false;
+    std::shared_ptr<Expected> m_pExpected;
+};
+
+// Plans the actions of a seed as they are played: each next action is one
+// the user can do then, its kind often one done already (the second use).
+class CBarsPlanner {
+public:
+    explicit CBarsPlanner(std::uint64_t seed);
+    // How many actions the sequence has.
+    int Length() const { return m_nLength; }
+    // The next action the user can do now.
+    Action Next(CBarsUser& user, const std::vector<Action>& done);
+
+private:
+    trovtest::CSeededRandom m_random;
+    int m_nLength;
+};
+
+} // namespace bars_round_trip
