@@ -168,11 +168,20 @@ bool ShootCustomizeDragSheets(const GalleryPhotographer& photograph, const std::
             return true;
         };
         const bool bCarried = CarryButton(tools, 1, {overFile, overFile, overFile, intoTheMenu, intoTheMenu}, pump);
-        // File's menu, open for editing again when the drop closed it (as
-        // its title opens it for a click in customization).
+        // The drop closed File's menu: a click on its title opens it again
+        // for editing.  The press ends as a click where the cursor is when
+        // it is let go, so the cursor is on the title (the real one is
+        // elsewhere).
         if (OpenFileMenu(menuBar) == nullptr) {
-            if (auto* pFile = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, menuBar.GetButtonAt(0)))
-                pFile->OpenPopupMenu(&menuBar);
+            const CPoint ptTitle = menuBar.GetButtonAt(0)->rect.CenterPoint();
+            CPoint ptScreen = ptTitle;
+            menuBar.ClientToScreen(&ptScreen);
+            ScopedSeam<BOOL(POINT*)> cursor(g_frameworkSeams.cursorPos, [ptScreen](POINT* p) {
+                *p = ptScreen;
+                return TRUE;
+            });
+            trovtest::HeldKey held(VK_LBUTTON);
+            trovtest::PostClickAt(menuBar.m_hWnd, ptTitle);
             pump(300);
         }
         CZUDPPopupMenu* pMenu = OpenFileMenu(menuBar);

@@ -149,6 +149,16 @@ protected:
     // opened from the Help menu, then the button carried as the row says.
     std::vector<CScriptedApp::NamedStep> UserSteps(ProgramStart& program, const Row& row, UINT& uiCommand)
     {
+        std::vector<CScriptedApp::NamedStep> steps = SheetOpenedSteps(program);
+        for (CScriptedApp::NamedStep& step : CarrySteps(program, row, uiCommand, 1))
+            steps.push_back(std::move(step));
+        return steps;
+    }
+
+    // The customization sheet opened from the Help menu with the system's
+    // mouse.
+    std::vector<CScriptedApp::NamedStep> SheetOpenedSteps(ProgramStart& program)
+    {
         CScriptedApp& app = program.app;
         auto movesTaken = [] { return trovtest::InputTakenIn(QS_MOUSE); };
         // The screen centre of the menu title whose menu holds the command.
@@ -215,11 +225,25 @@ protected:
                  m_mouse.Release(VK_LBUTTON);
                  app.NextWhen("the sheet open", [&program] { return program.frame.Sheet() != nullptr && g_customizeMode; });
              }},
-            {"the cursor onto the toolbar's only button",
-             [this, &app, &program, &uiCommand, movesTaken] {
+        };
+        return steps;
+    }
+
+    // The toolbar's first button, of the nButtons it shows, carried as the
+    // row says.
+    std::vector<CScriptedApp::NamedStep> CarrySteps(ProgramStart& program, const Row& row, UINT& uiCommand,
+                                                    int nButtons)
+    {
+        CScriptedApp& app = program.app;
+        auto movesTaken = [] { return trovtest::InputTakenIn(QS_MOUSE); };
+        std::vector<CScriptedApp::NamedStep> steps = {
+            {"the cursor onto the toolbar's first button",
+             [this, &app, &program, &uiCommand, movesTaken, nButtons] {
                  CZUDPToolBar& standard = program.frame.Standard();
-                 app.Check(standard.GetCount() == 1, "Standard shows " + std::to_string(standard.GetCount()) +
-                                                         " buttons, not its only one");
+                 app.Check(standard.GetCount() == nButtons, "Standard shows " + std::to_string(standard.GetCount()) +
+                                                                " buttons, not " + std::to_string(nButtons));
+                 if (standard.GetCount() == 0)
+                     return;
                  uiCommand = standard.GetButtonAt(0)->commandId;
                  const std::vector<UINT> file = FileMenuCommands(program);
                  m_nInFileBefore = long(std::count(file.begin(), file.end(), uiCommand));
@@ -326,6 +350,29 @@ protected:
                       " items)");
     }
 
+    // File's title clicked with the system's mouse (a press of its own, no
+    // double click): its menu open afterwards, or closed.
+    void AddFileClicked(std::vector<CScriptedApp::NamedStep>& steps, ProgramStart& program, bool bOpens)
+    {
+        CScriptedApp& app = program.app;
+        steps.push_back({"the cursor onto File", [this, &app, &program] {
+                             m_mouse.MoveTo(ScreenCentreOf(program.frame.MenuBar(), FileTitle(program)->rect));
+                             app.NextWhen("the move taken in, far enough from the last press", [this] {
+                                 return trovtest::InputTakenIn(QS_MOUSE) &&
+                                        m_mouse.WaitBeforeAPressOfItsOwn(VK_LBUTTON) == 0;
+                             });
+                         }});
+        steps.push_back({bOpens ? "File clicked to open its menu" : "File clicked to close its menu",
+                         [this, &app, &program, bOpens] {
+                             m_mouse.Press(VK_LBUTTON);
+                             m_mouse.Release(VK_LBUTTON);
+                             app.NextWhen(bOpens ? "File's menu open" : "File's menu closed", [&program, bOpens] {
+                                 return trovtest::InputTakenIn(QS_MOUSEBUTTON) &&
+                                        (OpenFileMenuItems(program) != nullptr) == bOpens;
+                             });
+                         }});
+    }
+
     static void AddClose(std::vector<CScriptedApp::NamedStep>& steps, ProgramStart& program)
     {
         steps.push_back({"the program closed", [&program] {
@@ -383,6 +430,72 @@ TEST_F(ButtonDragSystemLoopTest, AToolbarsOnlyButtonLetGoInAMenuOverItsOwnPlaceM
             if (!failures.empty())
                 break;
         }
+    }
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+}
+
+// A button let go in File's menu leaves the menu bar as the user expects
+// it: a click on File opens its menu, with the button among its items,
+// and a second click closes it; the next button carried the same way, the
+// same again.
+TEST_F(ButtonDragSystemLoopTest, AfterAButtonIsLetGoInFilesMenuAClickOnFileOpensItAndASecondClosesIt)
+{
+    const Row& away = *std::find_if(std::begin(kRows), std::end(kRows),
+                                    [](const Row& row) { return row.carry == Carry::AwayInTheMenu; });
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+    {
+        trovtest::TempDir folder;
+        const std::string imagesPath = folder.Write("user-images.bmp", customize_round_trip::ShippedUserImages());
+        customize_round_trip::LibraryAtProcessStart library;
+        library.Apply();
+        ProgramStart program(CompanyKey(), imagesPath);
+        std::string whyNot;
+        ASSERT_TRUE(program.Start(whyNot)) << whyNot;
+        CZUDPToolBar& standard = program.frame.Standard();
+        while (standard.GetCount() > 2)
+            standard.RemoveButton(standard.GetCount() - 1);
+        standard.RecalcLayoutNow();
+        program.frame.RecalcLayout();
+        ASSERT_EQ(2, standard.GetCount());
+        const UINT carried[2] = {standard.GetButtonAt(0)->commandId, standard.GetButtonAt(1)->commandId};
+        ASSERT_NE(carried[0], carried[1]);
+        long nInFileBefore[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const std::vector<UINT> file = FileMenuCommands(program);
+            nInFileBefore[i] = long(std::count(file.begin(), file.end(), carried[i]));
+        }
+        CScriptedApp& app = program.app;
+        UINT uiCommand = 0;
+        std::vector<CScriptedApp::NamedStep> steps = SheetOpenedSteps(program);
+        for (int i = 0; i < 2; ++i) {
+            for (CScriptedApp::NamedStep& step : CarrySteps(program, away, uiCommand, 2 - i))
+                steps.push_back(std::move(step));
+            // The menu that took the button closes with the drop.
+            steps.push_back({"the drag over", [&app, &program] {
+                                 app.NextWhen("the drag's end with File's menu closed", [&program] {
+                                     return !InTheSystemsDragLoop() && OpenFileMenuItems(program) == nullptr;
+                                 });
+                             }});
+            AddFileClicked(steps, program, true);
+            steps.push_back({"File's menu and the toolbar", [&app, &program, &carried, &nInFileBefore, i] {
+                                 const std::vector<UINT> file = FileMenuCommands(program);
+                                 const std::vector<UINT> standard = CommandsOf(program.frame.Standard());
+                                 for (int j = 0; j <= i; ++j) {
+                                     const std::string which = j == 0 ? "the first button" : "the second button";
+                                     const long nInFile = long(std::count(file.begin(), file.end(), carried[j]));
+                                     app.Check(nInFile == nInFileBefore[j] + 1,
+                                               "File's menu holds " + which + "'s command " + std::to_string(nInFile) +
+                                                   " times, " + std::to_string(nInFileBefore[j]) + " before");
+                                     app.Check(!Holds(standard, carried[j]), "Standard still shows " + which);
+                                 }
+                             }});
+            AddFileClicked(steps, program, false);
+        }
+        AddClose(steps, program);
+        const std::vector<std::string> failures = program.app.RunTable(&program.frame, steps);
+        m_mouse.ReleaseHeld();
+        trovtest::PumpPending();
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
     }
     ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
 }
