@@ -68,6 +68,7 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
             return FALSE;
         if (IsLiveWindow(g_activePopupMenu) && pMsg->wParam == VK_MENU) {
             CloseOpenPopupMenus();
+            m_bAltClosedPopups = TRUE;
             return TRUE;
         }
         return ProcessKeyboard(int(pMsg->wParam));
