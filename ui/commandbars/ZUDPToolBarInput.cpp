@@ -577,11 +577,6 @@ void CZUDPToolBar::OnKillFocus(CWnd* pNewWnd)
         pNewWnd != nullptr ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(pNewWnd->GetSafeHwnd())) : nullptr;
     if (pPopup != nullptr && pPopup->m_pParentBtn != nullptr && pPopup->m_pParentBtn->parentWnd == this)
         return;
-    // The focus went to a window of its own (the menu bar that Alt or F10
-    // gave it, a window clicked): it stays there; the window the bar
-    // remembered gets it back only when it went nowhere.
-    if (IsLiveWindow(pNewWnd))
-        m_hwndLastFocus = nullptr;
     Deactivate();
 }
 
