@@ -771,8 +771,13 @@ void CZUDPPopupMenu::OnDestroy()
     else if (g_activePopupMenu == this)
         g_activePopupMenu = nullptr;
 
+    // A toolbar left with the keyboard focus and no hot button (the mouse
+    // opened the popup) has nothing for the keys: it gives the focus back.
+    // The menu bar keeps it, with the title of the menu selected.
     if (!bCustomizing && g_activePopupMenu == nullptr && IsLiveWindow(pOwner) &&
-        !pOwner->IsKindOf(RUNTIME_CLASS(CZUDPPopupMenuBar)) && ::GetFocus() != pOwner->m_hWnd)
+        !pOwner->IsKindOf(RUNTIME_CLASS(CZUDPPopupMenuBar)) &&
+        (::GetFocus() != pOwner->m_hWnd ||
+         (!pOwner->IsKindOf(RUNTIME_CLASS(CZUDPMenuBar)) && pOwner->GetHotIndex() < 0)))
         pOwner->Deactivate();
     if (m_pTearOffTip != nullptr) {
         if (IsLiveWindow(m_pTearOffTip))

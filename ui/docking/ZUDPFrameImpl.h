@@ -358,6 +358,7 @@ public:
     BOOL m_bAltChordTaken = FALSE;                   // the bars took a key pressed with Alt: the Alt release is theirs
     BOOL m_bHadCaption = TRUE;
     BOOL m_bChangingStyle = FALSE;                   // guard while the style or region changes
+    BOOL m_bAltClosedPopups = FALSE;                 // the Alt held now closed the open popups
 
     // --- the frame's ribbon bar and ribbon status bar
     // Each is kept with its window handle and forgotten as soon as that

@@ -42,6 +42,7 @@ BOOL CZUDPFrameImpl::PreTranslateSysKey(MSG* pMsg)
         return FALSE;
     if (IsLiveWindow(g_activePopupMenu) && pMsg->wParam == VK_MENU) {
         CloseOpenPopupMenus();
+        m_bAltClosedPopups = TRUE;
         return TRUE;
     }
     return ProcessKeyboard(int(pMsg->wParam));

@@ -418,6 +418,13 @@ BOOL CZUDPFrameImpl::ProcessSysKeyUp(WPARAM wParam, LPARAM lParam)
     if (pRibbon != nullptr && pRibbon->HandleSysKeyUp(m_pFrame, wParam, lParam))
         return TRUE;
     CZUDPMenuBar* pMenuBar = GetMenuBar();
+    // The Alt that closed the open popups leaves the menus altogether,
+    // whichever bar opened them: its release gives the menu bar nothing.
+    if (wParam == VK_MENU && m_bAltClosedPopups) {
+        m_bAltClosedPopups = FALSE;
+        return TRUE;
+    }
+    m_bAltClosedPopups = FALSE;
     const BOOL bMenuKey = wParam == VK_MENU || (wParam == VK_F10 && !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_SHIFT));
     if (bMenuKey && IsLiveWindow(pMenuBar) && pMenuBar->IsWindowVisible()) {
         if (::GetFocus() == pMenuBar->GetSafeHwnd()) {

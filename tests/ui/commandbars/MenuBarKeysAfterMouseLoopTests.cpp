@@ -5,8 +5,11 @@
 // elsewhere, by a choice), the keys typed next do what they say: the menu
 // bar that Escape gave the keyboard shows the title of the menu it closed
 // selected, and the arrows, a title's letter and Down act from there, as
-// after a menu the keys opened.  The system's own input goes to the desktop
-// of the thread that sends it: the suite runs on a desktop of its own.
+// after a menu the keys opened.  A toolbar's menu button and colour button
+// opened with the mouse leave the keys the same: the open popup takes the
+// arrows, Enter and Escape, and the menu bar's keys work after it closed.
+// The system's own input goes to the desktop of the thread that sends it:
+// the suites run on desktops of their own.
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -16,6 +19,8 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
@@ -33,7 +38,11 @@ constexpr UINT ID_KEYS_FILE_NEW = 0x8E01;
 constexpr UINT ID_KEYS_FILE_OPEN = 0x8E02;
 constexpr UINT ID_KEYS_EDIT_COPY = 0x8E03;
 constexpr UINT ID_KEYS_EDIT_PASTE = 0x8E04;
+constexpr UINT ID_KEYS_TOOL_FIRST = 0x8E05;
+constexpr UINT ID_KEYS_TOOL_SECOND = 0x8E06;
+constexpr UINT ID_KEYS_COLOUR = 0x8E07;
 constexpr UINT kKeysMenuBarId = 0xE800 + 40;
+constexpr UINT kKeysToolBarId = 0xE800 + 41;
 
 // The frame's menu: File (New, Open), Edit (Copy, Paste).
 HMENU MakeFileAndEditMenu()
@@ -80,6 +89,32 @@ public:
         RecalcLayout();
         return true;
     }
+    // A toolbar at the frame's foot: a menu button (First, Second) and a
+    // colour button.
+    bool BuildToolBar()
+    {
+        if (!m_wndToolBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kKeysToolBarId))
+            return false;
+        m_wndToolBar.SetDockableSides(CBRS_ALIGN_ANY);
+        HMENU hTools = ::CreatePopupMenu();
+        ::AppendMenuA(hTools, MF_STRING, ID_KEYS_TOOL_FIRST, "&First");
+        ::AppendMenuA(hTools, MF_STRING, ID_KEYS_TOOL_SECOND, "&Second");
+        auto* pTools = new CZUDPToolbarMenuButton(0, hTools, -1, "Tools");
+        ::DestroyMenu(hTools);
+        auto* pColour = new CZUDPColorMenuButton(ID_KEYS_COLOUR, "Colour");
+        for (CZUDPToolbarMenuButton* pButton : {pTools, static_cast<CZUDPToolbarMenuButton*>(pColour)}) {
+            pButton->showText = TRUE;  // no images: the captions give the buttons their size
+            if (m_wndToolBar.InsertButton(pButton) < 0) {
+                delete pButton;
+                return false;
+            }
+        }
+        DockBarAtSite(&m_wndToolBar, AFX_IDW_DOCKBAR_BOTTOM, nullptr);
+        m_wndToolBar.RecalcLayoutNow();
+        RecalcLayout();
+        return true;
+    }
+    CZUDPToolBar m_wndToolBar;
 
 protected:
     void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
@@ -90,7 +125,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CMenuBarKeysFrame, CZUDPFrameWnd)
-    ON_COMMAND_RANGE(ID_KEYS_FILE_NEW, ID_KEYS_EDIT_PASTE, &CMenuBarKeysFrame::OnCommandRan)
+    ON_COMMAND_RANGE(ID_KEYS_FILE_NEW, ID_KEYS_COLOUR, &CMenuBarKeysFrame::OnCommandRan)
 END_MESSAGE_MAP()
 
 // The middle of a title of the bar, or of an item of the open menu, on the
@@ -101,6 +136,20 @@ CPoint MenuBarTitlePoint(CZUDPMenuBar& bar, int nTitle)
     if (pTitle == nullptr || !IsLiveWindow(&bar))
         return CPoint(-1, -1);
     CRect rect = pTitle->Rect();
+    bar.ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+
+// The middle of the toolbar's menu button, or of the colour button's arrow,
+// on the screen; (-1, -1) without it.
+CPoint ToolButtonPoint(CZUDPToolBar& bar, int nButton, bool bArrow)
+{
+    auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, bar.GetButtonAt(nButton));
+    if (pButton == nullptr || !IsLiveWindow(&bar))
+        return CPoint(-1, -1);
+    CRect rect = bArrow ? pButton->arrowRect : pButton->Rect();
+    if (rect.IsRectEmpty())
+        return CPoint(-1, -1);
     bar.ClientToScreen(&rect);
     return rect.CenterPoint();
 }
@@ -219,6 +268,138 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
                 script.TypePaced(key.first, key.second, dwPaceMs);
             expectRan("the keys", {round.nCommand});
             script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+        }
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// A toolbar's menu button and colour button opened with the mouse, then the
+// keys: the open popup takes the arrows, Enter and Escape; Alt closes it;
+// after it closed the menu bar's keys (Alt or F10 and the titles' letters)
+// work as ever; each command the keys choose runs once and the focus is
+// back on the frame.
+TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedAToolbarsPopup)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Toolbar keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Toolbar keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 660, 460)));
+    ASSERT_TRUE(frame.Build());
+    ASSERT_TRUE(frame.BuildToolBar());
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    frame.SetFocus();
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    const std::function<CPoint()> tools = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 0, false); };
+    const std::function<CPoint()> colourArrow = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 1, true); };
+    const std::function<CPoint()> elsewhere = [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    };
+    auto colour = [&frame]() -> COLORREF {
+        auto* pButton = DYNAMIC_DOWNCAST(CZUDPColorMenuButton, frame.m_wndToolBar.GetButtonAt(1));
+        return pButton != nullptr ? pButton->GetColor() : COLORREF(-2);
+    };
+    auto popupOpen = [&] { return IsLiveWindow(g_activePopupMenu) || frame.m_wndToolBar.FindOpenMenuButton() != nullptr; };
+    auto expectOpen = [&](const std::string& what) {
+        script.Expect(what + " open", [&, what] { app.Check(popupOpen(), what + " did not open"); });
+    };
+
+    using Key = std::pair<const char*, UINT>;
+    const Key alt{"Alt", VK_MENU}, down{"Down", VK_DOWN}, enter{"Enter", VK_RETURN},
+        escape{"Escape", VK_ESCAPE}, f10{"F10", VK_F10};
+    struct Round {
+        const char* mouse;              // what the mouse did
+        std::function<void()> useMouse; // its rows
+        std::vector<Key> keys;
+        UINT nCommand;                  // what the keys run
+    };
+    const std::vector<Round> rounds = {
+        {"the menu button's menu opened by a click", [&] { click("the menu button", tools); },
+         {down, enter}, ID_KEYS_TOOL_FIRST},
+        {"the menu button's menu opened by a click and closed by Escape",
+         [&] {
+             click("the menu button", tools);
+             expectOpen("the menu");
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
+        {"the menu button's menu opened by a click and closed by Alt",
+         [&] {
+             click("the menu button", tools);
+             expectOpen("the menu");
+             script.Type("Alt", VK_MENU);
+             script.Expect("Alt closed the menu", [&] { app.Check(!popupOpen(), "the menu is still open"); });
+         },
+         {alt, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE},
+        {"the menu button's menu closed by a second click on it",
+         [&] {
+             click("the menu button", tools);
+             script.Pause();
+             script.Click("the menu button again");
+         },
+         {f10, down, enter}, ID_KEYS_FILE_NEW},
+        {"the menu button's menu closed by a click elsewhere",
+         [&] {
+             click("the menu button", tools);
+             click("a point elsewhere in the frame", elsewhere);
+         },
+         {alt, {"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
+        {"the colour button's palette opened by a click on its arrow",
+         [&] {
+             click("the colour button's arrow", colourArrow);
+             expectOpen("the palette");
+         },
+         {down, enter}, ID_KEYS_COLOUR},
+        {"the colour button's palette opened by a click and closed by Escape",
+         [&] {
+             click("the colour button's arrow", colourArrow);
+             expectOpen("the palette");
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {escape, alt, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            std::string keys;
+            for (const auto& key : round.keys)
+                keys += (keys.empty() ? "" : ", ") + std::string(key.first);
+            script.Prefix(std::string(round.mouse) + ", then " + keys + " (run " + std::to_string(nRun) + "): ");
+            round.useMouse();
+            for (const auto& key : round.keys)
+                script.TypePaced(key.first, key.second, 250);
+            const UINT nCommand = round.nCommand;
+            script.Expect("the keys' command", [&, nCommand] {
+                std::vector<UINT> ran;
+                ran.swap(frame.m_commands);
+                app.Check(ran == std::vector<UINT>{nCommand},
+                          "the keys ran" + trovtest::ListedCommands(ran) + ", not" +
+                              trovtest::ListedCommands({nCommand}));
+                if (nCommand == ID_KEYS_COLOUR)
+                    app.Check(colour() != COLORREF(-1) && colour() != COLORREF(-2), "the button took no cell's colour");
+            });
+            script.Expect("no popup open", [&] { app.Check(!popupOpen(), "a popup is still open"); });
+            script.Expect("the focus on the frame", [&] {
+                app.Check(::GetFocus() == frame.m_hWnd, "the focus is not on the frame");
+            });
         }
     }
 
