@@ -233,6 +233,13 @@ BOOL CZUDPRibbonBar::SetCategoryShown(int nIndex, BOOL bVisible)
     if (m_arCategoryVisible[nIndex] == bNew)
         return FALSE;
     m_arCategoryVisible[nIndex] = bNew;
+    // A minimized ribbon's popup of the category goes with its tab: open,
+    // it would show a category the ribbon no longer offers.
+    if (!bNew) {
+        CZUDPRibbonTab& tab = m_arCategories[nIndex]->GetTab();
+        if (tab.GetDroppedDownMenu() != nullptr)
+            tab.ClosePopupMenu();
+    }
     RequestLayout();
     return TRUE;
 }

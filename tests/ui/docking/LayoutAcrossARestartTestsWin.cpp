@@ -14,6 +14,7 @@
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RectText.h"
 #include "tests/common/ui/WorkspaceApp.h"
@@ -270,6 +271,11 @@ protected:
     ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> dragSeam{g_dockingSeams.drawDragRect,
                                                                     [](const RECT*, SIZE, const RECT*, SIZE) {}};
 };
+
+// The tests where the user maximizes the frame with the system's own mouse,
+// which goes to the desktop of the thread that sends it: they run on a
+// desktop of their own.
+class MaximizedFrameLayoutTest : public LayoutAcrossARestartTest {};
 
 } // namespace
 
@@ -725,6 +731,55 @@ bool NearlyTheSamePlaces(const Places& a, const Places& b)
     return true;
 }
 
+// The user maximizes the frame by a click of the system's own mouse on its
+// caption's maximize box: the system asks the frame where the press lies
+// and tracks the press on the box itself until the release, which both
+// wait in the queue by then (the system's tracking takes only the mouse's
+// messages: no step of the script runs between them).  The box is found
+// by the frame's own hit test along its caption.
+void AppendMaximizeSteps(std::vector<CScriptedApp::NamedStep>& steps, CScriptedApp& app, CWnd& frame)
+{
+    CScriptedApp* pApp = &app;
+    const HWND hFrame = frame.GetSafeHwnd();
+    auto pMouse = std::make_shared<trovtest::CSystemMouse>();
+    steps.push_back({"the user moves onto the frame's maximize box", [=] {
+                         CRect rect;
+                         ::GetWindowRect(hFrame, &rect);
+                         const int nBottom = rect.top + 2 * ::GetSystemMetrics(SM_CYSIZEFRAME) +
+                                             ::GetSystemMetrics(SM_CYCAPTION);
+                         auto onBox = [hFrame](int x, int y) {
+                             return ::SendMessageA(hFrame, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMAXBUTTON;
+                         };
+                         // Its top right corner, then the middle of the box.
+                         CPoint ptBox(-1, -1);
+                         for (int y = rect.top; y < nBottom && ptBox.x < 0; ++y)
+                             for (int x = rect.right - 1; x >= rect.left && ptBox.x < 0; --x)
+                                 if (onBox(x, y))
+                                     ptBox = CPoint(x, y);
+                         if (ptBox.x >= 0) {
+                             int nLeft = ptBox.x, nBoxBottom = ptBox.y;
+                             while (onBox(nLeft - 1, ptBox.y))
+                                 --nLeft;
+                             while (onBox(ptBox.x, nBoxBottom + 1))
+                                 ++nBoxBottom;
+                             ptBox = CPoint((nLeft + ptBox.x) / 2, (ptBox.y + nBoxBottom) / 2);
+                         }
+                         pApp->Check(ptBox.x >= 0, "the frame's caption has no maximize box");
+                         if (ptBox.x < 0)
+                             return;
+                         pApp->Check(pMouse->MoveTo(ptBox) != FALSE, "the cursor did not come onto the box");
+                         pApp->NextWhen("the move taken in", [] { return trovtest::InputTakenIn(QS_MOUSEMOVE); });
+                     }});
+    steps.push_back({"and clicks it", [=] {
+                         pApp->Check(pMouse->Press(PrimaryMouseButton()) && pMouse->Release(PrimaryMouseButton()),
+                                     "the click was not sent");
+                         pApp->NextWhen("the click taken in", [] { return trovtest::InputTakenIn(QS_MOUSEBUTTON); });
+                     }});
+    steps.push_back({"the frame is maximized", [=] {
+                         pApp->Check(::IsZoomed(hFrame) != FALSE, "the frame is not maximized");
+                     }});
+}
+
 // The user moves to the pane's pin, clicks it and lets go: the pane goes
 // to its strip and slides in behind it.
 void AppendPinSteps(std::vector<CScriptedApp::NamedStep>& steps, CScriptedApp& app, UserInput& input,
@@ -901,7 +956,7 @@ TEST_F(LayoutAcrossARestartTest, AGroupWithAClosedPaneThatAStripMovedComesBackAs
 // layout out for a smaller client area elsewhere on the screen, which
 // moved the left group's splits by a pixel at every start (each share
 // rounded again) and each pinned pane by the frame's border.
-TEST_F(LayoutAcrossARestartTest, TheLayoutOfAFrameLeftMaximizedComesBackAsItWas)
+TEST_F(MaximizedFrameLayoutTest, TheLayoutOfAFrameLeftMaximizedComesBackAsItWas)
 {
     const struct {
         const char* what;
@@ -913,13 +968,8 @@ TEST_F(LayoutAcrossARestartTest, TheLayoutOfAFrameLeftMaximizedComesBackAsItWas)
     for (const auto& c : cases) {
         const bool bPin = c.bPin;
         RunAcrossRestarts(c.what, PinnableGroups, [bPin](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
-            CRestartFrame* pFrame = &frame;
-            CScriptedApp* pApp = &app;
-            std::vector<CScriptedApp::NamedStep> steps{
-                {"the user maximizes the frame",
-                 [=] { ::PostMessageA(pFrame->GetSafeHwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
-                {"the frame is maximized", [=] { pApp->Check(pFrame->IsZoomed(), "the frame is not maximized"); }},
-            };
+            std::vector<CScriptedApp::NamedStep> steps;
+            AppendMaximizeSteps(steps, app, frame);
             if (bPin)
                 for (UINT nID : {kFloatId, kRightId})
                     AppendPinSteps(steps, app, input, frame.Pane(nID));
@@ -1084,15 +1134,8 @@ void LayoutAcrossARestartTest::PinEachSlideOutAndStartAgain(CPoint origin, bool 
         app, APaneAtEachSide,
         [&inTheRun, bMaximized](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
             std::vector<CScriptedApp::NamedStep> steps;
-            if (bMaximized) {
-                CRestartFrame* pFrame = &frame;
-                CScriptedApp* pApp = &app;
-                steps.push_back({"the user maximizes the frame", [=] {
-                                     ::PostMessageA(pFrame->GetSafeHwnd(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-                                 }});
-                steps.push_back(
-                    {"the frame is maximized", [=] { pApp->Check(pFrame->IsZoomed(), "the frame is not maximized"); }});
-            }
+            if (bMaximized)
+                AppendMaximizeSteps(steps, app, frame);
             for (auto& step : PinEach(app, frame, input))
                 steps.push_back(std::move(step));
             for (auto& step : SlideEachOut(app, frame, input, inTheRun))
@@ -1141,12 +1184,17 @@ TEST_F(LayoutAcrossARestartTest, PanesPinnedAtEachSideSlideOutWhereTheyDidAndAre
     } cases[] = {
         {"the frame at the screen's origin", CPoint(0, 0), false},
         {"the frame away from the screen's origin", CPoint(150, 120), false},
-        {"the frame maximized by the user", CPoint(0, 0), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PinEachSlideOutAndStartAgain(c.origin, c.bMaximized);
     }
+}
+
+// The same with the frame maximized by the user.
+TEST_F(MaximizedFrameLayoutTest, PanesPinnedAtEachSideOfAFrameTheUserMaximizedSlideOutWhereTheyDidAfterRestarts)
+{
+    PinEachSlideOutAndStartAgain(CPoint(0, 0), true);
 }
 
 namespace {

@@ -3,7 +3,9 @@
 // random user found: a click where a key-tip box lies over an element runs
 // the element; closing the object of a context category that is the active
 // one makes a category still shown active; Alt after typing in an edit
-// that a click elsewhere ended shows the key tips.  Each is done twice.
+// that a click elsewhere ended shows the key tips; a context category the
+// program hides while a minimized ribbon shows it dropped down takes its
+// popup along.  Each is done twice.
 // The system's input goes to the desktop of the thread that sends it: the
 // suite runs on a desktop of its own.
 #include "tests/common/MessagePumpWin.h"
@@ -203,6 +205,86 @@ TEST_F(RibbonUserInputTest, AltShowsTheKeyTipsAfterTheTypingInAnEditEndsWithACli
         Script().Type("Escape", VK_ESCAPE);
         ExpectKeyTipLevel(-1);
     }
+    const std::string failures = Play();
+    EXPECT_TRUE(failures.empty()) << failures;
+}
+
+// The ribbon minimized (Ctrl+F1), the picture selected from Home's popup
+// and Picture Tools dropped down: the program's own timer ends the
+// selection while that popup is open.  The popup goes with the tab, Home
+// (active before) is the active category, and the keys and the mouse work
+// after: Alt shows the key tips and Escape ends them, a click on Home's
+// tab drops Home down and Escape closes it.
+TEST_F(RibbonUserInputTest, AContextCategoryHiddenWhileAMinimizedRibbonShowsItDroppedDownTakesItsPopupAlong)
+{
+    CRibbonUserFrame& frame = Frame();
+    auto tabPoint = [&frame](int nCategory) {
+        return [&frame, nCategory] { return trovtest::ScreenPointOf(&frame.Category(nCategory)->GetTab(), false); };
+    };
+    auto expectDroppedDown = [this](int nCategory, const std::string& name) {
+        Script().Expect(name + " dropped down", [this, nCategory, name] {
+            App().Check(trovtest::OpenDropDown(&Frame().Category(nCategory)->GetTab()) != nullptr,
+                        "no popup shows " + name);
+            App().Check(trovtest::ShownRibbonPopups().size() == 1,
+                        std::to_string(trovtest::ShownRibbonPopups().size()) + " ribbon popups show");
+        });
+    };
+    auto expectNoPopup = [this](const std::string& what) {
+        Script().Expect(what, [this] {
+            App().Check(trovtest::ShownRibbonPopups().empty(),
+                        std::to_string(trovtest::ShownRibbonPopups().size()) + " ribbon popups still show");
+            App().Check(g_activePopupMenu == nullptr, "a popup is still the active one");
+        });
+    };
+
+    Script().Type("Ctrl+F1", VK_F1, true);
+    Script().Expect("the ribbon minimized", [this] {
+        App().Check(Frame().Ribbon().IsMinimizedMode() != FALSE, "it is not");
+    });
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        Script().Prefix("round " + std::to_string(nRound) + ": ");
+        Script().MoveOnto("the Home tab", tabPoint(ribbon_user::kHomeCategory));
+        Script().Click("the Home tab");
+        expectDroppedDown(ribbon_user::kHomeCategory, "Home");
+        Script().MoveOnto("Select Picture in Home's popup", [&frame] {
+            return trovtest::ScreenPointOf(trovtest::ShownInPopup(frame.Source(ribbon_user::kSelectPicture)), false);
+        });
+        Script().Click("Select Picture in Home's popup");
+        ExpectRan("Select Picture", {ribbon_user::kSelectPicture});
+        Script().MoveOnto("the Picture Tools tab", tabPoint(ribbon_user::kPictureCategory));
+        Script().Click("the Picture Tools tab");
+        expectDroppedDown(ribbon_user::kPictureCategory, "Picture Tools");
+        Script().Row("the program's timer ends the picture's selection", [this] {
+            Frame().DeselectPictureAfter(50);
+            App().NextWhen("the timer ran", [this] { return !Frame().document.bPictureSelected; });
+        });
+        Script().Expect("Picture Tools gone with its popup, Home active", [this] {
+            CZUDPRibbonBar& ribbon = Frame().Ribbon();
+            CZUDPRibbonCategory* pPicture = Frame().Category(ribbon_user::kPictureCategory);
+            App().Check(!ribbon.IsCategoryVisible(ribbon_user::kPictureCategory), "Picture Tools still shows");
+            App().Check(trovtest::OpenDropDown(&pPicture->GetTab()) == nullptr,
+                        "the popup of the hidden Picture Tools is still open");
+            App().Check(ribbon.GetActiveCategory() == Frame().Category(ribbon_user::kHomeCategory),
+                        "Home is not the active category");
+            App().Check(ribbon.IsMinimizedMode() != FALSE, "the ribbon is no longer minimized");
+        });
+        expectNoPopup("no ribbon popup shows");
+        Script().Type("Alt", VK_MENU);
+        ExpectKeyTipLevel(0);
+        Script().Type("Escape", VK_ESCAPE);
+        ExpectKeyTipLevel(-1);
+        Script().MoveOnto("the Home tab", tabPoint(ribbon_user::kHomeCategory));
+        Script().Click("the Home tab");
+        expectDroppedDown(ribbon_user::kHomeCategory, "Home");
+        Script().Type("Escape", VK_ESCAPE);
+        expectNoPopup("Home's popup closed");
+        ExpectRan("nothing more", {});
+    }
+    Script().Prefix("");
+    Script().Type("Ctrl+F1", VK_F1, true);
+    Script().Expect("the ribbon whole again", [this] {
+        App().Check(Frame().Ribbon().IsMinimizedMode() == FALSE, "it is still minimized");
+    });
     const std::string failures = Play();
     EXPECT_TRUE(failures.empty()) << failures;
 }

@@ -85,6 +85,7 @@ CRibbonUserFrame* StartRibbonUserProgram(CRibbonUserApp& app)
 
 BEGIN_MESSAGE_MAP(CRibbonUserFrame, CZUDPFrameWnd)
     ON_WM_CREATE()
+    ON_WM_TIMER()
     ON_COMMAND_RANGE(kFirstCommand, kLastCommand - 1, &CRibbonUserFrame::OnCommandRan)
     ON_UPDATE_COMMAND_UI_RANGE(kFirstCommand, kLastCommand - 1, &CRibbonUserFrame::OnUpdateCommand)
 END_MESSAGE_MAP()
@@ -285,6 +286,25 @@ void CRibbonUserFrame::ShowPictureTools(bool bShow)
     // them.
     if (bShow)
         m_wndRibbon.SetActiveCategory(m_categories[kPictureCategory]);
+}
+
+namespace {
+const UINT_PTR kDeselectPictureTimer = 0x9301;
+}
+
+void CRibbonUserFrame::DeselectPictureAfter(UINT nMilliseconds)
+{
+    SetTimer(kDeselectPictureTimer, nMilliseconds, nullptr);
+}
+
+void CRibbonUserFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kDeselectPictureTimer) {
+        CZUDPFrameWnd::OnTimer(nIDEvent);
+        return;
+    }
+    KillTimer(kDeselectPictureTimer);
+    ShowPictureTools(false);
 }
 
 void CRibbonUserFrame::FillUndoLists()

@@ -149,6 +149,10 @@ public:
     void LoadArrangement(const CString& sectionPath);
     // Shows or hides the context category as the picture's selection says.
     void ShowPictureTools(bool bShow);
+    // The picture's selection ends by itself once the time is over (as
+    // when another part of the document takes it), whatever the user is
+    // doing then: the program's own timer hides its tools.
+    void DeselectPictureAfter(UINT nMilliseconds);
     // The undo list of every undo element on the ribbon, from the count.
     void FillUndoLists();
 
@@ -157,6 +161,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnCommandRan(UINT nID);
     void OnUpdateCommand(CCmdUI* pCmdUI);
+    void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
