@@ -41,13 +41,6 @@ int CeilDiv(int n, int d) { return d > 0 ? (n + d - 1) / d : 0; }
 
 CZUDPToolBarColorButton* ColorButtonOf(CObject* pObject) { return DYNAMIC_DOWNCAST(CZUDPToolBarColorButton, pObject); }
 
-// Gives the focus back to the frame the bar works for.
-void FocusCommandFrame(CWnd* pBar)
-{
-    if (CFrameWnd* pFrame = GetTopLevelFrameOrInPlace(pBar))
-        pFrame->SetFocus();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -613,7 +606,7 @@ BOOL CZUDPColorBar::HandleButtonClick(CZUDPToolbarButton* pButton)
             if (pMenuButton != nullptr)
                 DispatchItemCommand(0, nullptr);
             else
-                FocusCommandFrame(this);
+                GiveKeysToFrame(this);
             return TRUE;
         }
         color = colorChosen;
@@ -644,7 +637,7 @@ BOOL CZUDPColorBar::HandleButtonClick(CZUDPToolbarButton* pButton)
     if (pOwner != nullptr)
         pOwner->SendMessage(WM_COMMAND, commandId, 0);
     if (IsLiveWindowOf(hWndBar, this))
-        FocusCommandFrame(this);
+        GiveKeysToFrame(this);
     return TRUE;
 }
 

@@ -66,13 +66,8 @@ BOOL MoveToolbarEditFocusForKey(CWnd* pEdit, UINT nKey)
             pNext->SetFocus();
         return TRUE;
     }
-    if (nKey == VK_ESCAPE) {
-        CFrameWnd* pFrame = GetTopLevelFrameOrInPlace(pEdit);
-        if (pFrame == nullptr)
-            return FALSE;
-        pFrame->SetFocus();
-        return TRUE;
-    }
+    if (nKey == VK_ESCAPE)
+        return GiveKeysToFrame(pEdit);
     return FALSE;
 }
 

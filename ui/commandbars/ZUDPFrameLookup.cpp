@@ -29,6 +29,20 @@ CFrameWnd* GetTopLevelFrameOrInPlace(CWnd* pWnd)
     return pTopFrame;
 }
 
+BOOL GiveKeysToFrame(CWnd* pWnd)
+{
+    CFrameWnd* pFrame = GetTopLevelFrameOrInPlace(pWnd);
+    if (!IsLiveWindow(pFrame))
+        return FALSE;
+    CFrameWnd* pActive = pFrame->GetActiveFrame();
+    CView* pView = IsLiveWindow(pActive) ? pActive->GetActiveView() : nullptr;
+    if (IsLiveWindow(pView))
+        pView->SetFocus();
+    else
+        pFrame->SetFocus();
+    return TRUE;
+}
+
 CFrameWnd* FrameHoldingWindow(CWnd* pWnd)
 {
     CFrameWnd* pHolder = nullptr;

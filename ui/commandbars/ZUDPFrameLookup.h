@@ -13,6 +13,12 @@ CFrameWnd* ParentFrameOf(HWND hWnd);
 // Null when neither exists (a window in a dialog-based program).
 CFrameWnd* GetTopLevelFrameOrInPlace(CWnd* pWnd);
 
+// Gives the keys to the frame a window answers to (above): to the view
+// active in it when it has one, the window a frame's keys belong to, else
+// to the frame itself.  FALSE, and the keys stay, for a window that
+// answers to no frame.
+BOOL GiveKeysToFrame(CWnd* pWnd);
+
 // The outermost frame among the window's parents (the window itself when
 // it is a top-level frame): the frame a child window lives in.  Null for a
 // window outside any frame (a dialog, a control in one), whose owner is

@@ -204,7 +204,20 @@ const std::vector<NamedRow>& NamedRows()
          {{A::kMenuBarMouse, 1, 0, 0, 1}, {A::kMenuBarMouse, 1, 1, 0, 1}}},
         {"a chevron's list closed by Escape leaves its bar with the keys, then Alt and a title twice",
          {{A::kChevron, 2, 11, 9, 8}, {A::kMenuBarKeys, 1, 14, 1, 4}, {A::kMenuBarKeys, 1, 5, 1, 4}}},
-            {"the Format menu torn off and its bar used twice",
+        // A bar whose menu takes the keys from a control of a bar (Zoom,
+        // Find) or from another bar has no window of its own to hand them
+        // back to: Escape once more gives them to the document window.
+        {"Zoom chosen, then Font Colour's palette closed by Escape",
+         {{A::kComboChoice, 0, 4, 0, 7}, {A::kColourPalette, 1, 12, 1, 8}}},
+        {"Zoom chosen, then Format's chevron closed by Escape",
+         {{A::kComboChoice, 2, 7, 10, 4}, {A::kChevron, 4, 14, 3, 3}}},
+        {"Find typed in, then a hidden button chosen from Tools's chevron",
+         {{A::kEditTyped, 4, 4, 4, 11}, {A::kChevron, 5, 3, 4, 3}}},
+        {"the Outlook bar's chevron closed by Escape, then a hidden button chosen from Tools's chevron",
+         {{A::kOutlookChevron, 5, 10, 11, 11}, {A::kChevron, 5, 15, 0, 4}}},
+        {"Find typed in, then Alt+V opens View, Escape twice",
+         {{A::kEditTyped, 0, 17, 10, 10}, {A::kMenuBarKeys, 5, 17, 3, 6}}},
+        {"the Format menu torn off and its bar used twice",
          {{A::kTearOff, 0, 3, 0, 0}, {A::kTornOffUse, 0, 0, 0, 0}, {A::kTornOffUse, 0, 1, 0, 0}}},
         {"a task pane's page, then Back and Forward, twice",
          {{A::kTaskPage, 0, 1, 0, 0},
@@ -411,6 +424,59 @@ TEST_F(BarsProgramKeysTest, AltWithATitlesLetterOpensItsMenuAndTheKeysStayWithIt
     input.Row("the program closed", [&frame] { ::PostMessageA(frame.GetSafeHwnd(), WM_CLOSE, 0, 0); });
     const std::vector<std::string> failures = app.RunTable(&frame, input.Table());
     input.ReleaseHeld();
+    trovtest::EndEveryMenu();
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// A bar's menu (a palette, the chevron's list, a title's menu) takes the
+// keys from wherever they were; when they were in a control of a bar (the
+// Find box, Zoom) the bar has no window to give them back to.  Escape,
+// once the menu has closed, ends the bar's keyboard mode: the document
+// window has the keys again, not the bar and not nobody.  Each row twice.
+TEST_F(BarsProgramKeysTest, EscapeAfterABarsMenuGivesTheKeysToTheDocumentWindow)
+{
+    using A = Act;
+    const struct {
+        const char* name;
+        std::vector<Action> actions;
+    } rows[] = {
+        {"Find typed in, Font Colour's palette closed by Escape",
+         {{A::kEditTyped, 2, 0, 9, 6}, {A::kColourPalette, 1, 12, 7, 2}}},
+        {"Zoom chosen, Format's chevron closed by Escape", {{A::kComboChoice, 2, 7, 10, 4}, {A::kChevron, 4, 14, 3, 3}}},
+        {"Find typed in, Alt+V opens View, Escape twice", {{A::kEditTyped, 4, 4, 4, 11}, {A::kMenuBarKeys, 0, 2, 1, 0}}},
+    };
+    LibraryAtStart library;
+    ProgramStart program(CompanyKey());
+    std::string whyNot;
+    ASSERT_TRUE(program.Start(whyNot)) << whyNot;
+    CBarsFrame& frame = program.frame;
+    trovtest::CScriptedApp& app = program.app;
+    CBarsUser user(app, frame);
+    std::vector<std::string> failures;
+    for (int nRound = 1; nRound <= 2 && failures.empty(); ++nRound)
+        for (const auto& row : rows) {
+            const std::string prefix = "round " + std::to_string(nRound) + ", " + row.name + ": ";
+            for (const Action& action : row.actions) {
+                for (const std::string& failure : app.RunTable(&frame, user.Steps(action)))
+                    failures.push_back(prefix + Describe(action) + ": " + failure);
+                if (user.Skipped())
+                    failures.push_back(prefix + "the user could not do " + Describe(action));
+            }
+            const HWND hFocus = ::GetFocus();
+            if (hFocus != frame.View().GetSafeHwnd()) {
+                CString text;
+                if (CWnd* pWnd = CWnd::FromHandlePermanent(hFocus))
+                    pWnd->GetWindowText(text);
+                failures.push_back(prefix + "the keys are not in the document window but in " +
+                                   (hFocus == nullptr ? std::string("no window") : "\"" + std::string(text) + "\""));
+            }
+            if (!failures.empty())
+                break;
+        }
+    user.ReleaseHeld();
+    std::vector<trovtest::CScriptedApp::NamedStep> close;
+    close.push_back({"the program closed", [&frame] { ::PostMessageA(frame.GetSafeHwnd(), WM_CLOSE, 0, 0); }});
+    app.RunTable(&frame, close);
     trovtest::EndEveryMenu();
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
