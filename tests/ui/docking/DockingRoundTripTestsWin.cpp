@@ -49,6 +49,7 @@
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/docking.h"
+#include "tests/common/EntryShare.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/RegistryValuesWin.h"
@@ -3155,8 +3156,9 @@ void DockingRoundTripTest::PlayNamedRows(docking_round_trip::Kind kind)
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
                                 [&twice](const NamedSequence& row) { return row.what == std::string(twice.row); }))
             << "no row \"" << twice.row << "\", which does " << twice.variant << " twice";
-    for (const NamedSequence& row : rows) {
-        if (row.program.kind != kind || !PlaysRow(row.what))
+    for (size_t position = 0; position < rows.size(); ++position) {
+        const NamedSequence& row = rows[position];
+        if (row.program.kind != kind || !PlaysRow(row.what) || !trovtest::InThisEntrysShare(position))
             continue;
         Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.way, row.actions);
         outcome.failure += SkipsFinding(outcome, true);

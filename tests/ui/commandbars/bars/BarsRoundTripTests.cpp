@@ -14,6 +14,7 @@
 // with TROV_ROUND_TRIP_SHRINK set it is also shrunk to the shortest
 // sequence that still fails the same way, which becomes a named row of the
 // table below.
+#include "tests/common/EntryShare.h"
 #include "tests/common/SeededSequence.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/MenuBoundWin.h"
@@ -488,7 +489,11 @@ namespace bars_round_trip {
 // The named rows (above), each played and brought round.
 TEST_F(BarsRoundTripTest, NamedSequencesComeBackExactly)
 {
-    for (const NamedRow& row : NamedRows()) {
+    const std::vector<NamedRow>& rows = NamedRows();
+    for (size_t position = 0; position < rows.size(); ++position) {
+        if (!trovtest::InThisEntrysShare(position))
+            continue;
+        const NamedRow& row = rows[position];
         SCOPED_TRACE(row.name);
         const Outcome outcome = PlayActions(CaseKey(), row.actions);
         EXPECT_TRUE(outcome.failure.empty()) << row.name << ": " << Describe(row.actions) << outcome.failure;
