@@ -219,6 +219,8 @@ const std::vector<NamedRow>& NamedRows()
           {A::kTaskBack, 0, 0, 0, 0},
           {A::kTaskForward, 0, 0, 0, 0},
           {A::kTaskForward, 0, 0, 0, 0}}},
+        {"Find typed in, then a chevron's Add or Remove Buttons list used and closed by Escape: the keys go back to Find",
+         {{A::kEditTyped, 0, 5, 8, 5}, {A::kChevron, 0, 15, 5, 5}}},
         {"the split button's own part, the colour palette and the combo box, each twice",
          {{A::kSplitMain, 0, 0, 0, 0},
           {A::kSplitMain, 0, 0, 0, 0},
