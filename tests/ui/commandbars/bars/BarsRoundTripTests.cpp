@@ -219,6 +219,12 @@ const std::vector<NamedRow>& NamedRows()
           {A::kTaskBack, 0, 0, 0, 0},
           {A::kTaskForward, 0, 0, 0, 0},
           {A::kTaskForward, 0, 0, 0, 0}}},
+        {"a toolbar floated to a corner of the document window, then the document's context menu by the right "
+         "button and a menu closed by a click elsewhere, where the floating bar does not lie",
+         {{A::kFloatToolbar, 0, 5, 8, 10},
+          {A::kContextMouse, 4, 6, 0, 1},
+          {A::kFloatToolbar, 2, 2, 0, 0},
+          {A::kMenuButton, 0, 0, 3, 0}}},
         {"Find typed in, then a chevron's Add or Remove Buttons list used and closed by Escape: the keys go back to Find",
          {{A::kEditTyped, 0, 5, 8, 5}, {A::kChevron, 0, 15, 5, 5}}},
         {"the split button's own part, the colour palette and the combo box, each twice",
