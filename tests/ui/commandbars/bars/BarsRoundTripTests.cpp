@@ -227,6 +227,8 @@ const std::vector<NamedRow>& NamedRows()
           {A::kMenuButton, 0, 0, 3, 0}}},
         {"Find typed in, then a chevron's Add or Remove Buttons list used and closed by Escape: the keys go back to Find",
          {{A::kEditTyped, 0, 5, 8, 5}, {A::kChevron, 0, 15, 5, 5}}},
+        {"Tools floated, then dragged by its caption onto the bottom edge, where it docks",
+         {{A::kFloatToolbar, 2, 1, 0, 0}, {A::kDockToolbar, 2, 1, 0, 0}}},
         {"the split button's own part, the colour palette and the combo box, each twice",
          {{A::kSplitMain, 0, 0, 0, 0},
           {A::kSplitMain, 0, 0, 0, 0},
