@@ -560,8 +560,12 @@ void CZUDPToolBar::OnSetFocus(CWnd* pOldWnd)
     if (!m_bTrackMouseFocus || !IsLiveWindow(pOldWnd))
         return;
     const HWND hWndOld = pOldWnd->GetSafeHwnd();
+    // The keys came from another bar, or from a control of this one: they
+    // do not go back there.  A control of another bar (an edit box the user
+    // typed in) is where they came from like any window: forgetting it
+    // would leave the keys with this bar after Escape, with nowhere to go.
     if (DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(hWndOld)) != nullptr ||
-        DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(::GetParent(hWndOld))) != nullptr)
+        ::IsChild(m_hWnd, hWndOld))
         return;
     if (DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, CWnd::FromHandlePermanent(::GetParent(m_hWnd))) != nullptr)
         return;

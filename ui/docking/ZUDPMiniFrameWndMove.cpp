@@ -216,9 +216,17 @@ void CZUDPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
         CRect rectWindow;
         GetWindowRect(&rectWindow);
         rectWindow.OffsetRect(ptCursor - m_dragFrameImpl.m_ptLast);
+        const CPoint ptFrom = rectWindow.TopLeft() - (ptCursor - m_dragFrameImpl.m_ptLast);
         SetWindowPos(nullptr, rectWindow.left, rectWindow.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
         m_dragFrameImpl.m_ptLast = ptCursor;
         GetWindowRect(&m_dragFrameImpl.m_rectFrame);
+        // The dock manager judged the cursor against the frame where the
+        // move before had left it: a bar carried onto the left or the
+        // bottom edge in one move lay on the far side of the cursor, and
+        // with the mouse at rest there it never docked.  Its re-check
+        // judges again with the frame where the user now sees it.
+        if (m_dragFrameImpl.m_rectFrame.TopLeft() != ptFrom && m_nMoveTimer == 0)
+            StartMoveTimer(g_dockDelayOverDockBar);
     }
     if (::IsWindow(hWnd) && pGuides == nullptr)
         ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEALL));

@@ -228,27 +228,19 @@ void CZUDPTasksPane::OnCancelMode()
 
 BOOL CZUDPTasksPane::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_LBUTTONDBLCLK && m_hWnd != nullptr) {
+    // A double click on the pane's own client area (where its tasks are
+    // drawn) is swallowed.  A child window takes its own: the navigation
+    // toolbar's second click on Back or Forward is a click of its own
+    // (two quick clicks on Back go back two pages), and a window task's
+    // window or the scroll bar keeps what a double click means to it.
+    if (pMsg->message == WM_LBUTTONDBLCLK && m_hWnd != nullptr && pMsg->hwnd == m_hWnd) {
         CPoint pt = CursorPos();
         CRect rectClient;
         GetClientRect(&rectClient);
         ClientToScreen(&rectClient);
         if (IsToolBox())
             rectClient.DeflateRect(1, 1);
-        // A window task's window takes its own double clicks.
-        BOOL bOnWindowTask = FALSE;
-        for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != nullptr && !bOnWindowTask;) {
-            auto* pGroup = static_cast<CZUDPTasksPaneGroup*>(m_lstTaskGroups.GetNext(pos));
-            for (POSITION posTask = pGroup->m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
-                auto* pTask = static_cast<CZUDPTasksPaneTask*>(pGroup->m_lstTasks.GetNext(posTask));
-                if (pTask->m_hwndTask != nullptr &&
-                    (pMsg->hwnd == pTask->m_hwndTask || ::IsChild(pTask->m_hwndTask, pMsg->hwnd))) {
-                    bOnWindowTask = TRUE;
-                    break;
-                }
-            }
-        }
-        if (!bOnWindowTask && rectClient.PtInRect(pt))
+        if (rectClient.PtInRect(pt))
             return TRUE;
     }
     return CZUDPDockingControlBar::PreTranslateMessage(pMsg);

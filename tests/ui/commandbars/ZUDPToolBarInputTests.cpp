@@ -263,21 +263,35 @@ TEST_F(ToolBarInputTest, ToolsFollowTheButtonsAcrossRelayouts)
 }
 
 // Escape on a bar that has the focus gives the focus back to the window
-// that had it.
+// that had it: a window of the program's, or an edit box on another bar
+// the user typed in (the keys would otherwise stay with the bar, Escape
+// doing nothing more).
 TEST_F(ToolBarInputTest, EscapeGivesTheFocusBack)
 {
     m_host.ShowWindow(SW_SHOW);
-    CWnd edit;
-    ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(0, 60, 100, 80), &m_host, 7));
+    CZUDPToolBar other;
+    ASSERT_TRUE(MakeToolbar(other, m_host));
+    other.SetWindowPos(nullptr, 0, 100, 300, 30, SWP_NOZORDER | SWP_NOACTIVATE);
     Fill({1});
-    edit.SetFocus();
-    ASSERT_EQ(edit.m_hWnd, ::GetFocus());
-    m_bar.SetFocus();
-    ASSERT_EQ(m_bar.m_hWnd, ::GetFocus());
-    MSG msg = {m_bar.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
-    EXPECT_TRUE(m_bar.PreTranslateMessage(&msg));
-    EXPECT_EQ(edit.m_hWnd, ::GetFocus());
-    edit.DestroyWindow();
+    const struct {
+        const char* where;
+        CWnd* pParent;
+    } cases[] = {{"a window of the program's", &m_host}, {"an edit box on another bar", &other}};
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.where) + ", round " + std::to_string(nRound + 1));
+            CWnd edit;
+            ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(0, 2, 100, 22), c.pParent, 7));
+            edit.SetFocus();
+            ASSERT_EQ(edit.m_hWnd, ::GetFocus());
+            m_bar.SetFocus();
+            ASSERT_EQ(m_bar.m_hWnd, ::GetFocus());
+            MSG msg = {m_bar.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+            EXPECT_TRUE(m_bar.PreTranslateMessage(&msg));
+            EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << "the keys stayed with the bar";
+            edit.DestroyWindow();
+        }
+    other.DestroyWindow();
 }
 
 // Access keys: the character after the first '&' of a shown text; an '&'

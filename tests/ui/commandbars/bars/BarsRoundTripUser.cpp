@@ -804,6 +804,32 @@ CPoint DocumentPoint(CWnd& view, int n)
     }
 }
 
+// A point of the document window the user sees, the one asked for when
+// nothing lies over it, else the first of the others and then of a grid
+// over the window that no floating bar covers (a bar floated to a corner
+// lies where its drag ended): a click there reaches the document window,
+// not a bar's caption, which would begin a move of the bar.
+CPoint SeenDocumentPoint(CWnd& view, int n)
+{
+    if (!::IsWindow(view.GetSafeHwnd()) || !view.IsWindowVisible())
+        return kNowhere;
+    for (int i = 0; i < 4; ++i) {
+        const CPoint pt = DocumentPoint(view, n + i);
+        if (InSight(view.GetSafeHwnd(), pt))
+            return pt;
+    }
+    CRect rect;
+    view.GetClientRect(&rect);
+    view.ClientToScreen(&rect);
+    for (int y = 1; y < 6; ++y)
+        for (int x = 1; x < 6; ++x) {
+            const CPoint pt(rect.left + rect.Width() * x / 6, rect.top + rect.Height() * y / 6);
+            if (InSight(view.GetSafeHwnd(), pt))
+                return pt;
+        }
+    return kNowhere;
+}
+
 // Where the cursor rests between actions: off the program's frame.
 CPoint Away() { return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8); }
 
@@ -877,7 +903,7 @@ bool CBarsUser::CanDo(const Action& action)
                            m_frame.MenuBar().GetButtonAt(int(size_t(action.b) % MenuTitles().size()))) != kNowhere;
     case Act::kContextMouse:
     case Act::kContextKeys:
-        return InSight(m_frame.View().GetSafeHwnd(), DocumentPoint(m_frame.View(), 0));
+        return SeenDocumentPoint(m_frame.View(), 0) != kNowhere;
     case Act::kOutlookPage:
         return OutlookPagePoint(m_frame.Outlook(), action.b % 4) != kNowhere;
     case Act::kOutlookChevron: {
@@ -1025,7 +1051,7 @@ std::vector<trovtest::CScriptedApp::NamedStep> CBarsUser::Steps(const Action& ac
     return steps;
 }
 
-CPoint CBarsUser::Elsewhere() { return DocumentPoint(m_frame.View(), 2); }
+CPoint CBarsUser::Elsewhere() { return SeenDocumentPoint(m_frame.View(), 2); }
 
 void CBarsUser::AddCommandsRan(std::function<std::vector<UINT>()> expected)
 {
@@ -1748,7 +1774,7 @@ void CBarsUser::AddMenuBarKeys(const Action& action)
 
 void CBarsUser::AddContextMouse(const Action& action)
 {
-    m_input.MoveOnto("the document window", [this] { return DocumentPoint(m_frame.View(), 1); });
+    m_input.MoveOnto("the document window", [this] { return SeenDocumentPoint(m_frame.View(), 1); });
     m_input.Click("the document window", VK_RBUTTON);
     AddMenuShows("the context menu", [] {
         std::vector<std::string> texts;
@@ -1764,7 +1790,7 @@ void CBarsUser::AddContextMouse(const Action& action)
 
 void CBarsUser::AddContextKeys(const Action& action)
 {
-    m_input.MoveOnto("the document window", [this] { return DocumentPoint(m_frame.View(), 3); });
+    m_input.MoveOnto("the document window", [this] { return SeenDocumentPoint(m_frame.View(), 3); });
     m_input.Click("the document window");
     if (action.a % 2 == 0)
         m_input.Chord("Shift+F10", VK_SHIFT, VK_F10);
