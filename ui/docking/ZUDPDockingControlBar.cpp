@@ -33,6 +33,8 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CZUDPDockingControlBar, CZUDPControlBar, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_DYNCREATE(CZUDPDummyDockingControlBar, CZUDPDockingControlBar)
 
@@ -980,6 +982,23 @@ void CZUDPDockingControlBar::AdjustToSlider()
     rectBoth.UnionRect(&rectPane, &rectTree);
     if (rectBoth == rectTree)
         return;
+    // A pane outside its group comes back into it at its share, on its
+    // side of its node's split: its group lays it out by that share, as
+    // it does a pane whose place the rest of the node took while it was
+    // away.  (The whole of the group would leave the node two parts that
+    // each fill it, and the share of the wrong one would split it.)
+    BOOL bFirst = TRUE;
+    if (CZUDPBarContainer* pNode = pSlider->FindNodeOf(this, bFirst)) {
+        const BOOL bHorz = pNode->IsHorizontal();
+        const int nShare = std::clamp(m_nLastPercent, 1, 99);
+        const int nExtent = (bHorz ? rectTree.Height() : rectTree.Width()) * nShare / 100;
+        LONG& nNear = bHorz ? rectTree.top : rectTree.left;
+        LONG& nFar = bHorz ? rectTree.bottom : rectTree.right;
+        if (bFirst)
+            nFar = nNear + nExtent;
+        else
+            nNear = nFar - nExtent;
+    }
     if (CWnd* pParent = GetParent())
         pParent->ScreenToClient(&rectTree);
     SetWindowPos(nullptr, rectTree.left, rectTree.top, rectTree.Width(), rectTree.Height(),
@@ -1065,12 +1084,19 @@ void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
         CZUDPControlBar::ShowBar(bShow, bDelay, bActivate);
         return;
     }
+    // A pane shown again in its group comes back inside it.  Its window
+    // kept whatever place it had as it hid, which the group may have moved
+    // or left since (a group pinned away whole leaves its hidden panes
+    // anywhere): measured with its group, that place would decide the
+    // split instead of the pane's share, and differently in each run.  So
+    // the group is measured before the pane shows, without it.
+    CZUDPSlider* pSlider = GetDefaultSlider();
+    if (bShow && pSlider != nullptr) {
+        m_nLastPercent = PercentOnShow(m_nLastPercent);
+        AdjustToSlider();
+    }
     ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-    if (CZUDPSlider* pSlider = GetDefaultSlider()) {
-        if (bShow) {
-            AdjustToSlider();
-            m_nLastPercent = PercentOnShow(m_nLastPercent);
-        }
+    if (pSlider != nullptr) {
         // The tree hands a hidden pane's space to the rest and splits
         // again by the shares when it comes back.
         pSlider->ShowPane(this, bShow);

@@ -3139,6 +3139,17 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kUnpin, kTabEId, 0, 0, true},
           {Act::kDoubleClickCaption, kTabDId, 0, 0, false},
           {Act::kUnpin, kTabCId, 0, 0, true}}},
+        // The right group, with the program's tabbed pane closed in it,
+        // pinned whole: the closed pane's window is left above the group,
+        // and shown again it split the group by that place (differently
+        // after the restarts) instead of by its share.
+        {"Tab D and Tab E closed, Bottom dragged onto the top arrow over Right, then the right group pinned whole, "
+         "Ctrl held on Bottom's pin",
+         mdi,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDragToArrow, kBottomId, kRightId, 2, false},
+          {Act::kPin, kBottomId, 0, 0, true}}},
     };
     return rows;
 }
@@ -3204,18 +3215,6 @@ TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
     [[maybe_unused]] const Program single{Kind::kSingle};
     [[maybe_unused]] const Program mdi{Kind::kMDI};
     const std::vector<NamedSequence> rows = {
-        // Seed 6062, shrunk: the right group, with the program's tabbed
-        // pane closed in it, pinned whole: shown and unpinned after the
-        // restarts, its panes share the side otherwise than in the same run
-        // ("pane Right, rectangle: (792, 98, 992, 350) then (792, 123, 992,
-        // 467)").
-        {"Tab D and Tab E closed, Bottom dragged onto the top arrow over Right, then the right group pinned whole, "
-         "Ctrl held on Bottom's pin",
-         mdi,
-         {{Act::kClose, kTabDId, 0, 0, false},
-          {Act::kClose, kTabEId, 0, 0, false},
-          {Act::kDragToArrow, kBottomId, kRightId, 2, false},
-          {Act::kPin, kBottomId, 0, 0, true}}},
         // Seed 6174, shrunk: Tab D and Tab E, unpinned after the restarts,
         // come back as two panes of their own, not as the tabbed pane they
         // come back as in the same run.
