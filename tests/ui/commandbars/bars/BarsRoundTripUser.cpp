@@ -804,6 +804,19 @@ CPoint DocumentPoint(CWnd& view, int n)
     }
 }
 
+// Where the user sees the document window, from the region named on (a
+// toolbar floated or a bar torn off there covers one): the user clicks
+// the document, not a bar lying over it.
+CPoint SeenDocumentPoint(CWnd& view, int n)
+{
+    for (int i = 0; i < 4; ++i) {
+        const CPoint pt = DocumentPoint(view, n + i);
+        if (InSight(view.GetSafeHwnd(), pt))
+            return pt;
+    }
+    return kNowhere;
+}
+
 // Where the cursor rests between actions: off the program's frame.
 CPoint Away() { return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8); }
 
@@ -877,7 +890,7 @@ bool CBarsUser::CanDo(const Action& action)
                            m_frame.MenuBar().GetButtonAt(int(size_t(action.b) % MenuTitles().size()))) != kNowhere;
     case Act::kContextMouse:
     case Act::kContextKeys:
-        return InSight(m_frame.View().GetSafeHwnd(), DocumentPoint(m_frame.View(), 0));
+        return SeenDocumentPoint(m_frame.View(), 0) != kNowhere;
     case Act::kOutlookPage:
         return OutlookPagePoint(m_frame.Outlook(), action.b % 4) != kNowhere;
     case Act::kOutlookChevron: {
@@ -1025,7 +1038,7 @@ std::vector<trovtest::CScriptedApp::NamedStep> CBarsUser::Steps(const Action& ac
     return steps;
 }
 
-CPoint CBarsUser::Elsewhere() { return DocumentPoint(m_frame.View(), 2); }
+CPoint CBarsUser::Elsewhere() { return SeenDocumentPoint(m_frame.View(), 2); }
 
 void CBarsUser::AddCommandsRan(std::function<std::vector<UINT>()> expected)
 {
@@ -1748,7 +1761,7 @@ void CBarsUser::AddMenuBarKeys(const Action& action)
 
 void CBarsUser::AddContextMouse(const Action& action)
 {
-    m_input.MoveOnto("the document window", [this] { return DocumentPoint(m_frame.View(), 1); });
+    m_input.MoveOnto("the document window", [this] { return SeenDocumentPoint(m_frame.View(), 1); });
     m_input.Click("the document window", VK_RBUTTON);
     AddMenuShows("the context menu", [] {
         std::vector<std::string> texts;
@@ -1764,7 +1777,7 @@ void CBarsUser::AddContextMouse(const Action& action)
 
 void CBarsUser::AddContextKeys(const Action& action)
 {
-    m_input.MoveOnto("the document window", [this] { return DocumentPoint(m_frame.View(), 3); });
+    m_input.MoveOnto("the document window", [this] { return SeenDocumentPoint(m_frame.View(), 3); });
     m_input.Click("the document window");
     if (action.a % 2 == 0)
         m_input.Chord("Shift+F10", VK_SHIFT, VK_F10);
