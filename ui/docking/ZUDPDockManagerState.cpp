@@ -1085,13 +1085,16 @@ void ReturnBarsToRecentPlaces(LoadedLayout& layout)
     // their saved places: a bar still where the program made it would
     // push the first ones along their rows (and leave for its own place
     // after them, the others staying where it pushed them).  Emptied
-    // rows keep their places while the layout is applied.
+    // rows keep their places while the layout is applied.  A bar that
+    // cannot dock at its saved side stays where it is.
     for (CZUDPControlBar* pBar : work) {
         if (!HasHandle(pBar) || !pBar->IsRestoredFromRegistry() || pBar->WasFloatingWhenSaved())
             continue;
         CZUDPDockBar* pDockBar = pBar->GetParentDockBar();
-        if (pDockBar != nullptr &&
-            layout.manager.FindDockBarForSide(pBar->GetRecentDockInfo().m_dwRecentAlignment, TRUE) != nullptr)
+        CZUDPDockBar* pSavedSide =
+            layout.manager.FindDockBarForSide(pBar->GetRecentDockInfo().m_dwRecentAlignment, TRUE);
+        if (pDockBar != nullptr && pSavedSide != nullptr && pBar->CanDockAt(pSavedSide) &&
+            pSavedSide->CanAcceptBar(pBar))
             pDockBar->RemoveControlBar(pBar);
     }
     for (CZUDPControlBar* pBar : work) {
