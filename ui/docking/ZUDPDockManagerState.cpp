@@ -1080,6 +1080,23 @@ void ReturnBarsToRecentPlaces(LoadedLayout& layout)
         if (HasHandle(pBar))
             work.push_back(pBar);
     }
+    // Every bar that docks again at its saved place leaves its row first,
+    // so that the bars placed one by one below meet only bars already at
+    // their saved places: a bar still where the program made it would
+    // push the first ones along their rows (and leave for its own place
+    // after them, the others staying where it pushed them).  Emptied
+    // rows keep their places while the layout is applied.  A bar that
+    // cannot dock at its saved side stays where it is.
+    for (CZUDPControlBar* pBar : work) {
+        if (!HasHandle(pBar) || !pBar->IsRestoredFromRegistry() || pBar->WasFloatingWhenSaved())
+            continue;
+        CZUDPDockBar* pDockBar = pBar->GetParentDockBar();
+        CZUDPDockBar* pSavedSide =
+            layout.manager.FindDockBarForSide(pBar->GetRecentDockInfo().m_dwRecentAlignment, TRUE);
+        if (pDockBar != nullptr && pSavedSide != nullptr && pBar->CanDockAt(pSavedSide) &&
+            pSavedSide->CanAcceptBar(pBar))
+            pDockBar->RemoveControlBar(pBar);
+    }
     for (CZUDPControlBar* pBar : work) {
         if (!HasHandle(pBar) || !pBar->IsRestoredFromRegistry())
             continue;

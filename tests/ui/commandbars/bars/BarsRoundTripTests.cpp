@@ -250,6 +250,14 @@ const std::vector<NamedRow>& NamedRows()
           {A::kColourPalette, 0, 2, 0, 0},
           {A::kComboChoice, 0, 1, 0, 0},
           {A::kComboChoice, 0, 2, 0, 0}}},
+        {"Standard floated and dragged back onto the top: it keeps its place in its row",
+         {{A::kFloatToolbar, 0, 0, 0, 0}, {A::kDockToolbar, 0, 0, 0, 0}}},
+        {"Standard floated and docked twice: dragged onto the top, then floated again and its caption "
+         "double-clicked",
+         {{A::kFloatToolbar, 0, 0, 0, 0},
+          {A::kDockToolbar, 0, 0, 0, 0},
+          {A::kFloatToolbar, 0, 1, 0, 0},
+          {A::kDockToolbar, 0, 0, 1, 0}}},
     };
     return rows;
 }
@@ -331,15 +339,7 @@ TEST_F(BarsRoundTripTest, SeedsComeBackExactly)
         std::string never;
         for (const std::string& variant : trovtest::KindsNeverDoneTwice(sequences, AllKindNames()))
             never += "\n  " + variant;
-        // Docking a floating toolbar twice in one run does not come back
-        // yet (the docked toolbar's place in its row moves at the next
-        // start): no seed of the list or row does it twice, and the run
-        // names what is left.
-        if (!never.empty()) {
-            std::printf("round-trip kinds not done twice in one run: BarsRoundTripTest:%s\n", never.c_str());
-            std::fflush(stdout);
-        }
-        EXPECT_TRUE(never.empty() || never == "\n  dock a floating toolbar")
+        EXPECT_TRUE(never.empty())
             << "neither a seed of the fixed list nor a named row does these twice in one run:" << never;
     }
 }

@@ -232,7 +232,9 @@ CPoint SeenPoint(const CWnd& wnd, CRect rect)
 
 CPoint ButtonPoint(const CZUDPToolBar& bar, const CZUDPToolbarButton* pButton)
 {
-    if (pButton == nullptr || !pButton->visible)
+    // A button the bar has no room for shows in its chevron's menu, not on
+    // the bar (its place is where the next would start).
+    if (pButton == nullptr || !pButton->visible || pButton->overflowHidden)
         return kNowhere;
     return SeenPoint(bar, pButton->Rect());
 }

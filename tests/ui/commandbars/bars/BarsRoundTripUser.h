@@ -46,9 +46,9 @@ enum class Act {
     kComboChoice,      // b: another item than the one chosen, counted on from it
     kEditTyped,        // b: the text
     kChevron,          // a: docked toolbar, b: its hidden button or list row, c: Chevron
-    kFloatToolbar,     // a: docked toolbar, b: where in the document window
-    kDockToolbar,      // a: floating toolbar, b: side, c: dragged (0) or its caption double-clicked (1)
-    kFloatingOptions,  // a: floating toolbar, b: list row, c: FloatingOption
+    kFloatToolbar,     // a: toolbar (Standard, Format, Tools; docked), b: where in the document window
+    kDockToolbar,      // a: toolbar (as above; floating), b: side, c: dragged (0) or its caption double-clicked (1)
+    kFloatingOptions,  // a: toolbar (as above; floating), b: list row, c: FloatingOption
     kTearOff,          // a: the Format menu (0) or the colour palette (1), b: where it goes
     kTornOffUse,       // a: torn-off bar, b: its button
     kMenuBarMouse,     // b: title, c: item, d: Close; a odd: after Escape, Down opens the title again
