@@ -860,7 +860,10 @@ TEST(OutlookPageLoopTest, AHeldScrollButtonScrollsAtOnceThenEachTimerStepAcrossI
         postToDown(WM_LBUTTONUP, 0);
     });
     steps.push_back([&] {
-        app.Check(running.empty(), "a timer of the page runs on after the release");
+        // The scroll timers, that is: the bar's own timers (a tip's, the
+        // hot button's) come and go with the mouse as on any toolbar.
+        app.Check(running.count(nTimer) == 0 && running.count(CZUDPOutlookBarPane::kScrollUpTimer) == 0,
+                  "a scroll timer of the page runs on after the release");
         // A step that comes late scrolls nothing.
         nFirstBefore = page.GetFirstVisibleButton();
         ::PostMessageA(page.GetSafeHwnd(), WM_TIMER, nTimer, 0);

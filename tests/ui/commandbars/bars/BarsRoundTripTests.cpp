@@ -447,21 +447,26 @@ TEST_F(BarsProgramKeysTest, AltWithATitlesLetterOpensItsMenuAndTheKeysStayWithIt
 }
 
 // A bar's menu (a palette, the chevron's list, a title's menu) takes the
-// keys from wherever they were; when they were in a control of a bar (the
-// Find box, Zoom) the bar has no window to give them back to.  Escape,
-// once the menu has closed, ends the bar's keyboard mode: the document
-// window has the keys again, not the bar and not nobody.  Each row twice.
-TEST_F(BarsProgramKeysTest, EscapeAfterABarsMenuGivesTheKeysToTheDocumentWindow)
+// keys from wherever they were.  Escape, once the menu has closed, ends
+// the bar's keyboard mode: a box of another bar that had them (the Find
+// box, for the menu bar) has them again; when they were in a control of
+// the same bar (the Find box and Font Colour, Zoom and Format's chevron)
+// the bar has no window to give them back to, and the document window has
+// them: never the bar, never nobody.  Each row twice.
+TEST_F(BarsProgramKeysTest, EscapeAfterABarsMenuGivesTheKeysBackOrToTheDocumentWindow)
 {
     using A = Act;
     const struct {
         const char* name;
         std::vector<Action> actions;
+        bool backToTheFirstAction;  // the keys go back where the first action left them, else to the document
     } rows[] = {
         {"Find typed in, Font Colour's palette closed by Escape",
-         {{A::kEditTyped, 2, 0, 9, 6}, {A::kColourPalette, 1, 12, 7, 2}}},
-        {"Zoom chosen, Format's chevron closed by Escape", {{A::kComboChoice, 2, 7, 10, 4}, {A::kChevron, 4, 14, 3, 3}}},
-        {"Find typed in, Alt+V opens View, Escape twice", {{A::kEditTyped, 4, 4, 4, 11}, {A::kMenuBarKeys, 0, 2, 1, 0}}},
+         {{A::kEditTyped, 2, 0, 9, 6}, {A::kColourPalette, 1, 12, 7, 2}}, false},
+        {"Zoom chosen, Format's chevron closed by Escape", {{A::kComboChoice, 2, 7, 10, 4}, {A::kChevron, 4, 14, 3, 3}},
+         false},
+        {"Find typed in, Alt+V opens View, Escape twice", {{A::kEditTyped, 4, 4, 4, 11}, {A::kMenuBarKeys, 0, 2, 1, 0}},
+         true},
     };
     LibraryAtStart library;
     ProgramStart program(CompanyKey());
@@ -474,18 +479,23 @@ TEST_F(BarsProgramKeysTest, EscapeAfterABarsMenuGivesTheKeysToTheDocumentWindow)
     for (int nRound = 1; nRound <= 2 && failures.empty(); ++nRound)
         for (const auto& row : rows) {
             const std::string prefix = "round " + std::to_string(nRound) + ", " + row.name + ": ";
+            HWND hExpected = frame.View().GetSafeHwnd();
             for (const Action& action : row.actions) {
                 for (const std::string& failure : app.RunTable(&frame, user.Steps(action)))
                     failures.push_back(prefix + Describe(action) + ": " + failure);
                 if (user.Skipped())
                     failures.push_back(prefix + "the user could not do " + Describe(action));
+                if (row.backToTheFirstAction && &action == &row.actions.front())
+                    hExpected = ::GetFocus();
             }
             const HWND hFocus = ::GetFocus();
-            if (hFocus != frame.View().GetSafeHwnd()) {
+            if (hFocus != hExpected || hFocus == nullptr) {
                 CString text;
                 if (CWnd* pWnd = CWnd::FromHandlePermanent(hFocus))
                     pWnd->GetWindowText(text);
-                failures.push_back(prefix + "the keys are not in the document window but in " +
+                failures.push_back(prefix + "the keys are not in " +
+                                   (row.backToTheFirstAction ? "the box the keys were in" : "the document window") +
+                                   " but in " +
                                    (hFocus == nullptr ? std::string("no window") : "\"" + std::string(text) + "\""));
             }
             if (!failures.empty())
