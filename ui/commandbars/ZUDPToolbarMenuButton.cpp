@@ -560,6 +560,12 @@ BOOL CZUDPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd)
         return FALSE;
     }
     OnPopupCreated();
+    // A submenu the cursor's rest scheduled and a click or a key opened
+    // first is open: the scheduled opening is over, or it would open the
+    // submenu again once Escape had closed it.
+    if (CZUDPPopupMenuBar* pMenuBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, pWnd);
+        pMenuBar != nullptr && pMenuBar->GetDelayedOpenItem() == this)
+        pMenuBar->ScheduleSubMenuOpen(nullptr);
     if (commandTarget != nullptr) {
         pPopup->SetMessageTarget(commandTarget);
     } else if (pBar != nullptr) {

@@ -41,16 +41,23 @@ constexpr UINT ID_KEYS_EDIT_PASTE = 0x8E04;
 constexpr UINT ID_KEYS_TOOL_FIRST = 0x8E05;
 constexpr UINT ID_KEYS_TOOL_SECOND = 0x8E06;
 constexpr UINT ID_KEYS_COLOUR = 0x8E07;
+constexpr UINT ID_KEYS_RECENT_FIRST = 0x8E08;
+constexpr UINT ID_KEYS_RECENT_SECOND = 0x8E09;
 constexpr UINT kKeysMenuBarId = 0xE800 + 40;
 constexpr UINT kKeysToolBarId = 0xE800 + 41;
 
-// The frame's menu: File (New, Open), Edit (Copy, Paste).
+// The frame's menu: File (New, Open, Recent: First file, Second file),
+// Edit (Copy, Paste).
 HMENU MakeFileAndEditMenu()
 {
     HMENU hMenu = ::CreateMenu();
     HMENU hFile = ::CreatePopupMenu();
     ::AppendMenuA(hFile, MF_STRING, ID_KEYS_FILE_NEW, "&New");
     ::AppendMenuA(hFile, MF_STRING, ID_KEYS_FILE_OPEN, "&Open");
+    HMENU hRecent = ::CreatePopupMenu();
+    ::AppendMenuA(hRecent, MF_STRING, ID_KEYS_RECENT_FIRST, "&First file");
+    ::AppendMenuA(hRecent, MF_STRING, ID_KEYS_RECENT_SECOND, "&Second file");
+    ::AppendMenuA(hFile, MF_POPUP, UINT_PTR(hRecent), "&Recent");
     ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hFile), "&File");
     HMENU hEdit = ::CreatePopupMenu();
     ::AppendMenuA(hEdit, MF_STRING, ID_KEYS_EDIT_COPY, "&Copy");
@@ -125,7 +132,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CMenuBarKeysFrame, CZUDPFrameWnd)
-    ON_COMMAND_RANGE(ID_KEYS_FILE_NEW, ID_KEYS_COLOUR, &CMenuBarKeysFrame::OnCommandRan)
+    ON_COMMAND_RANGE(ID_KEYS_FILE_NEW, ID_KEYS_RECENT_SECOND, &CMenuBarKeysFrame::OnCommandRan)
 END_MESSAGE_MAP()
 
 // The middle of a title of the bar, or of an item of the open menu, on the
@@ -401,6 +408,85 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
                 app.Check(::GetFocus() == frame.m_hWnd, "the focus is not on the frame");
             });
         }
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// A submenu row the cursor rests on opens its submenu after the menu show
+// delay; a click on it before then opens it at once.  Closed by Escape
+// before the delay is over, it stays closed: the opening the rest had
+// scheduled is over once the click opened it.  The delay is longer than
+// the steps from the rest to the Escape take, so that the scheduled
+// opening always comes after it.  Twice.
+TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClosedAfterTheShowDelay)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    g_menuShowDelay = 1500;
+    trovtest::CScriptedApp app("A submenu clicked open");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "A submenu clicked open", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 660, 460)));
+    ASSERT_TRUE(frame.Build());
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    frame.SetFocus();
+    trovtest::PumpPending();
+
+    // The items of the menu that has the keys, by their texts.
+    auto openItems = [] {
+        std::string items;
+        CZUDPPopupMenu* pPopup = g_activePopupMenu;
+        for (int i = 0; IsLiveWindow(pPopup) && pPopup->ItemAt(i) != nullptr; ++i) {
+            CString text = pPopup->ItemAt(i)->text;
+            text.Remove('&');
+            items += (items.empty() ? "" : ", ") + std::string(text);
+        }
+        return items;
+    };
+    trovtest::CSystemInputScript script(app);
+    auto expectOpen = [&](const std::string& what, const std::string& items) {
+        script.Expect(what, [&app, openItems, what, items] {
+            app.Check(openItems() == items, what + ": the open menu shows {" + openItems() + "}, not {" + items + "}");
+        });
+    };
+    DWORD dwRestBegan = 0;
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        script.Prefix("run " + std::to_string(nRun) + ": ");
+        script.MoveOnto("File", [&frame] { return MenuBarTitlePoint(frame.m_wndMenuBar, 0); });
+        script.Click("File");
+        expectOpen("File's menu", "New, Open, Recent");
+        script.Row("the rest on Recent begins", [&dwRestBegan] { dwRestBegan = ::GetTickCount(); });
+        script.MoveOnto("Recent", [] { return OpenMenuItemScreenPoint(2); });
+        script.Click("Recent");
+        expectOpen("Recent's submenu, opened by the click", "First file, Second file");
+        script.Type("Escape", VK_ESCAPE);
+        script.Row("the steps so far within the show delay", [&app, &dwRestBegan] {
+            app.Check(::GetTickCount() - dwRestBegan < DWORD(g_menuShowDelay),
+                      "the steps took longer than the show delay: the test shows nothing");
+        });
+        expectOpen("Escape closed the submenu", "New, Open, Recent");
+        script.Row("the show delay over", [&app, &dwRestBegan] {
+            const DWORD dwBegan = dwRestBegan;
+            app.NextWhen("the show delay over, then an idle pass", [dwBegan] {
+                return ::GetTickCount() - dwBegan > DWORD(g_menuShowDelay) + 300;
+            });
+        });
+        expectOpen("the submenu stays closed after the show delay", "New, Open, Recent");
+        script.Type("Escape", VK_ESCAPE);
+        script.Type("Escape", VK_ESCAPE);
+        script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+        script.Expect("nothing ran", [&] {
+            app.Check(frame.m_commands.empty(), "ran" + trovtest::ListedCommands(frame.m_commands));
+        });
     }
 
     const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
