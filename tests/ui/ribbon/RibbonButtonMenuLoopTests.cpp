@@ -21,6 +21,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemInputScriptWin.h"
+#include "tests/common/ui/MenuBoundWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/ribbon/RibbonShownElements.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -1040,6 +1041,91 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
             });
         }
     }
+
+    RunScriptThenCloseFrame(app, script, frame);
+}
+
+// A drop-down of an element inside a popup (the application menu's
+// Export, Arrange in the collapsed panel's popup) opens after the menu
+// show delay once the cursor rests on it; a click on it before then opens
+// it at once.  Closed by Escape before the delay is over, it stays closed:
+// the opening the rest had scheduled is over once the click opened it.
+// The delay is longer than the steps from the rest to the Escape take, so
+// that the scheduled opening always comes after it.  Each place twice.
+TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStaysClosedAfterTheShowDelay)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    g_menuShowDelay = 1500;
+    trovtest::CScriptedApp app("A drop-down in a popup clicked open");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "A drop-down in a popup clicked open"));
+
+    trovtest::CSystemInputScript script(app);
+    const std::function<CPoint()> applicationButton = [&frame] {
+        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
+    };
+    const std::function<CPoint()> collapsedPanel = [&frame] {
+        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
+    };
+    auto popupsShown = [&](const std::string& what, size_t nPopups) {
+        script.Expect(what, [&app, what, nPopups] {
+            const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
+            app.Check(nShown == nPopups,
+                      what + ": " + std::to_string(nShown) + " popups show, not " + std::to_string(nPopups));
+        });
+    };
+    const struct {
+        const char* place;
+        const char* opener;
+        std::function<CPoint()> openerPoint;
+        const char* element;
+        MenuPlace where;
+        CZUDPRibbonButton* pButton;
+        int nFrameWidth;
+    } rows[] = {
+        {"the application menu", "the application button", applicationButton, "Export", MenuPlace::ApplicationMenu,
+         frame.m_pExport, 800},
+        {"the collapsed panel's popup", "the collapsed panel", collapsedPanel, "Arrange", MenuPlace::CollapsedPanel,
+         frame.m_pArrange, 350},
+    };
+    DWORD dwRestBegan = 0;
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& row : rows) {
+            script.Prefix(std::string(row.element) + " in " + row.place + " (run " + std::to_string(nRun) + "): ");
+            const int cx = row.nFrameWidth;
+            script.Row("the frame's width", [&frame, cx] {
+                frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+            script.MoveOnto(row.opener, row.openerPoint);
+            script.Click(row.opener);
+            popupsShown(std::string(row.place) + " open", 1);
+            script.Row("the rest on the element begins", [&dwRestBegan] { dwRestBegan = ::GetTickCount(); });
+            const MenuPlace where = row.where;
+            CZUDPRibbonButton* pButton = row.pButton;
+            script.MoveOnto(row.element, [&frame, where, pButton] {
+                return ScreenPointOf(ShownElement(frame, where, pButton), true);
+            });
+            script.Click(row.element);
+            popupsShown(std::string(row.element) + "'s drop-down opened by the click", 2);
+            script.Type("Escape", VK_ESCAPE);
+            script.Row("the steps so far within the show delay", [&app, &dwRestBegan] {
+                app.Check(::GetTickCount() - dwRestBegan < DWORD(g_menuShowDelay),
+                          "the steps took longer than the show delay: the test shows nothing");
+            });
+            popupsShown("Escape closed the drop-down", 1);
+            script.Row("the show delay over", [&app, &dwRestBegan] {
+                const DWORD dwBegan = dwRestBegan;
+                app.NextWhen("the show delay over, then an idle pass",
+                             [dwBegan] { return ::GetTickCount() - dwBegan > DWORD(g_menuShowDelay) + 300; });
+            });
+            popupsShown("the drop-down stays closed after the show delay", 1);
+            script.Type("Escape", VK_ESCAPE);
+            popupsShown("Escape closed the popup", 0);
+            script.Expect("nothing ran", [&] {
+                app.Check(frame.m_commands.empty(), "ran" + trovtest::ListedCommands(frame.m_commands));
+            });
+        }
 
     RunScriptThenCloseFrame(app, script, frame);
 }
