@@ -445,10 +445,25 @@ function(trov_pch_base out kind)
     target_link_libraries(${base} PRIVATE trov_options)
     if(kind MATCHES "test")
       target_link_libraries(${base} PRIVATE GTest::gtest)
+      trov_test_code_options(${base})
     endif()
     target_precompile_headers(${base} PRIVATE "${TROV_ROOT}/cmake/pch/${header_${kind}}")
   endif()
   set(${out} ${base} PARENT_SCOPE)
+endfunction()
+
+# Test code of the Windows build compiles without optimisation: at -O2 the
+# tests' batches take nearly twice as long to compile (26 s against 14 s
+# for a batch of the docking tests), about half of the whole build, while
+# the tests run the library's optimised code and spend their time waiting
+# on the window system.  The test precompiled headers are made with the
+# same setting, which their reuse needs.
+set(TROV_TEST_CODE_OPTIONS "-O0" CACHE STRING "Compile options of the Windows build's test code (after the build type's)")
+
+function(trov_test_code_options target)
+  if(WIN32 AND TROV_TEST_CODE_OPTIONS)
+    target_compile_options(${target} PRIVATE ${TROV_TEST_CODE_OPTIONS})
+  endif()
 endfunction()
 
 # trov_precompile(<target> [TEST]): gives a target's C++ sources their
@@ -460,6 +475,9 @@ endfunction()
 # SKIP_PRECOMPILE_HEADERS keep parsing their headers themselves.
 function(trov_precompile target)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  if(ARG_TEST)
+    trov_test_code_options(${target})
+  endif()
   if(NOT WIN32 OR NOT TROV_PCH)
     return()
   endif()
@@ -490,6 +508,9 @@ function(trov_precompile target)
     set(obj ${target}_portable)
     add_library(${obj} OBJECT ${portable_sources})
     trov_tree_settings(${obj})
+    if(prefix)
+      trov_test_code_options(${obj})
+    endif()
     get_target_property(libs ${target} LINK_LIBRARIES)
     get_target_property(defs ${target} COMPILE_DEFINITIONS)
     if(libs)

@@ -188,6 +188,7 @@ TEST_F(PanelInputTest, AHandlerThatDeletesItsPanelFromTheCategoryLeavesThePanelA
     class CPoisonedPanel : public CZUDPRibbonPanel {
     public:
         using CZUDPRibbonPanel::CZUDPRibbonPanel;
+        static void* operator new(size_t nSize) { return ::operator new(nSize); }
         static void operator delete(void* p, size_t nSize)
         {
             std::memset(p, 0x11, nSize);
