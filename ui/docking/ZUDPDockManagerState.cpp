@@ -1528,6 +1528,15 @@ void PutPanesOnStrips(LoadedLayout& layout)
             pPane->GetRecentDockInfo().CopySideFrom(TRUE, pGroupHead->GetRecentDockInfo());
             if (!rectSaved.IsRectEmpty())
                 pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
+        } else if (!bInKeptPart && pTabHost == nullptr && pPane->IsAutoHideMode() &&
+                   pPane->GetRecentTabHostPane() > 0) {
+            // A tab of a tabbed pane pinned away on its own, its part
+            // kept for another tab pinned or away apart from it (or held
+            // by that tab docked again): it comes back as a tab of what
+            // holds that part then, as in that run.
+            pPane->TakeSavedTabHostPlace();
+            if (!rectSaved.IsRectEmpty())
+                pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
         }
         if (pStrip != nullptr) {
             pStrip->SetGroupMarks(info.m_bFirstInGroup, info.m_bLastInGroup);

@@ -1762,7 +1762,7 @@ void CZUDPDockingControlBar::SyncTabbedParentState()
 
 int CZUDPDockingControlBar::TabHostPaneToSave() const
 {
-    if (m_hWnd == nullptr || !IsTabbedDocument())
+    if (m_hWnd == nullptr || (!IsTabbedDocument() && !IsAutoHideMode()))
         return 0;
     const CZUDPBarContainer* pNode = m_recentDockInfo.GetRecentTabContainer(TRUE);
     if (pNode == nullptr)
@@ -1790,7 +1790,7 @@ void CZUDPDockingControlBar::TakeSavedTabHostPlace()
 {
     const int nHead = GetRecentTabHostPane();
     ForgetRecentTabHostPane();
-    if (nHead <= 0 || m_hWnd == nullptr || !IsTabbedDocument())
+    if (nHead <= 0 || m_hWnd == nullptr || (!IsTabbedDocument() && !IsAutoHideMode()))
         return;
     CZUDPDockManager* pManager = DockManagerOfFrame(GetDockSiteFrame());
     auto* pHead =
