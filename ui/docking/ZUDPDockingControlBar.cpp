@@ -1824,6 +1824,10 @@ void CZUDPDockingControlBar::TakeSavedTabHostPlace()
         theirs.GetRecentSlider() == nullptr)
         return;
     m_recentDockInfo.TakeTabHostPlace(theirs);
+    // The part is theirs, the share this pane's own: it left the part with
+    // it, and whichever of them comes back first brings its own.
+    if (const int nShare = GetRecentDockedPercent(); nShare >= 0)
+        m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent = nShare;
 }
 
 void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)

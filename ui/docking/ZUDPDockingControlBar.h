@@ -205,8 +205,10 @@ public:
     // host, so that docked or unpinned again it goes back into the tabbed
     // pane that pane makes again there, or into that part.  That pane may
     // be pinned, a tabbed document or floating with its docked place in the
-    // part, or back in the part (the load put it there before the start
-    // makes it a document again).  The saved id is used once.
+    // part (this pane keeps its own share of the part, which it brings
+    // when it comes back to it first), or back in the part (the load put it
+    // there before the start makes it a document again).  The saved id is
+    // used once.
     void TakeSavedTabHostPlace();
     virtual void OnCaptionButtonClick(UINT nHit) { (void)nHit; }
     virtual void EraseNonClientArea(CDC* pDC, CRect rectWindow);

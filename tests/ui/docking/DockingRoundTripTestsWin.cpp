@@ -3175,6 +3175,18 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kPin, kTabEId, 0, 0, true},
           {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
           {Act::kPin, kTabDId, 0, 0, false}}},
+        // Tab D, shown again into the tabbed pane whose Tab E is pinned,
+        // made a tabbed document: each left the part with a share of its
+        // own.  Docked again after the restarts, Tab D took Tab E's share
+        // with the place it comes back to (the split moved 6 px: "pane
+        // Right, rectangle: (792, 26, 992, 362) then (792, 26, 992, 368)").
+        {"Tab D closed, the program's tabbed pane, which has no id, pinned by Tab E's pin, Tab D shown again from the "
+         "bars menu, then made a tabbed document from its menu",
+         mdi,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
+          {Act::kMakeDocument, kTabDId, 0, 0, false}}},
     };
     return rows;
 }
