@@ -3176,6 +3176,21 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
           {Act::kPin, kTabDId, 0, 0, false}}},
         // Tab D, shown again into the tabbed pane whose Tab E is pinned,
+        // floats the tabbed pane (its last tab does not leave it alone):
+        // the part of the group is kept for Tab E.  The next start made
+        // the tabbed pane again, floating, from its saved tabs, with Tab E
+        // still in it: the load took Tab E for a floating pane, gave the
+        // tabbed pane the part as its docked place, and pinned Tab E from
+        // a group of its own ("pane Tab E, group: group 2 then group 5"),
+        // and the tabbed pane's share changed between the closes after.
+        {"Tab D closed, the program's tabbed pane, which has no id, pinned by Tab E's pin, Tab D shown again from the "
+         "bars menu, then the tabbed pane floated by Tab D's caption dragged onto no guide",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
+          {Act::kDragToNowhere, kTabDId, 0, 0, false}}},
+        // Tab D, shown again into the tabbed pane whose Tab E is pinned,
         // made a tabbed document: each left the part with a share of its
         // own.  Docked again after the restarts, Tab D took Tab E's share
         // with the place it comes back to (the split moved 6 px: "pane
