@@ -1268,6 +1268,15 @@ void ShareOutAwaySubtrees(CZUDPBarContainer* pNode, const std::vector<CZUDPDocki
     ShareOutAwaySubtrees(pSecondNode, returned);
 }
 
+// Whether a loaded auto-hide record names the pane of the id.
+bool PinnedByLayout(LoadedLayout& layout, UINT nID)
+{
+    for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;)
+        if (layout.loadedAutoHideInfo.GetNext(pos).m_nBarID == nID)
+            return true;
+    return false;
+}
+
 // 6b. A pane that was away from its group as the layout was saved
 // (pinned to a strip, or shown as a tabbed document) goes back into the
 // part the group kept for it, unless the layout places it elsewhere.  It
@@ -1297,8 +1306,11 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
                 continue;
             // One the layout floats stays floating, the part its docked
             // place, as it was as it floated in that run (its floating
-            // tabbed pane's too, when the load made that one).
-            if (pPane->GetParentMiniFrame(TRUE) != nullptr) {
+            // tabbed pane's too, when the load made that one).  One the
+            // layout pins is not floating whatever frame holds it now (a
+            // tab still of a floating tabbed pane the load made from its
+            // other tabs): it goes back into the part, to be pinned from it.
+            if (pPane->GetParentMiniFrame(TRUE) != nullptr && !PinnedByLayout(layout, UINT(nID))) {
                 BOOL bFirst = TRUE;
                 CZUDPBarContainer* pNode = pManager->FindKeptPart(nID, bFirst);
                 const int nSaved = pPane->GetRecentDockedPercent();
@@ -1526,6 +1538,15 @@ void PutPanesOnStrips(LoadedLayout& layout)
             // at the head's place: its recent docked place is the head's
             // (the side's own slider it was pinned from goes).
             pPane->GetRecentDockInfo().CopySideFrom(TRUE, pGroupHead->GetRecentDockInfo());
+            if (!rectSaved.IsRectEmpty())
+                pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
+        } else if (!bInKeptPart && pTabHost == nullptr && pPane->IsAutoHideMode() &&
+                   pPane->GetRecentTabHostPane() > 0) {
+            // A tab of a tabbed pane pinned away on its own, its part
+            // kept for another tab pinned or away apart from it (or held
+            // by that tab docked again): it comes back as a tab of what
+            // holds that part then, as in that run.
+            pPane->TakeSavedTabHostPlace();
             if (!rectSaved.IsRectEmpty())
                 pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
         }

@@ -1762,7 +1762,7 @@ void CZUDPDockingControlBar::SyncTabbedParentState()
 
 int CZUDPDockingControlBar::TabHostPaneToSave() const
 {
-    if (m_hWnd == nullptr || !IsTabbedDocument())
+    if (m_hWnd == nullptr || (!IsTabbedDocument() && !IsAutoHideMode()))
         return 0;
     const CZUDPBarContainer* pNode = m_recentDockInfo.GetRecentTabContainer(TRUE);
     if (pNode == nullptr)
@@ -1790,7 +1790,7 @@ void CZUDPDockingControlBar::TakeSavedTabHostPlace()
 {
     const int nHead = GetRecentTabHostPane();
     ForgetRecentTabHostPane();
-    if (nHead <= 0 || m_hWnd == nullptr || !IsTabbedDocument())
+    if (nHead <= 0 || m_hWnd == nullptr || (!IsTabbedDocument() && !IsAutoHideMode()))
         return;
     CZUDPDockManager* pManager = DockManagerOfFrame(GetDockSiteFrame());
     auto* pHead =
@@ -1824,6 +1824,10 @@ void CZUDPDockingControlBar::TakeSavedTabHostPlace()
         theirs.GetRecentSlider() == nullptr)
         return;
     m_recentDockInfo.TakeTabHostPlace(theirs);
+    // The part is theirs, the share this pane's own: it left the part with
+    // it, and whichever of them comes back first brings its own.
+    if (const int nShare = GetRecentDockedPercent(); nShare >= 0)
+        m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent = nShare;
 }
 
 void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)

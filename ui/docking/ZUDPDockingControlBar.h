@@ -189,21 +189,24 @@ public:
     // A tab records the place of the tabbed pane that holds it as its own
     // recent place (with that pane as its tab host); others do nothing.
     virtual void SyncTabbedParentState();
-    // Shown as a tabbed document whose tabbed pane is gone from its part of
-    // the group: the pane the part is kept for, which comes back to it
-    // first (the pinned pane that heads the tabbed pane's group pinned
-    // away, or another tab of it away from it, as when every tab was made a
-    // tabbed document and the tabbed pane went with the last), or the pane
-    // that holds the part alone now (such a tab docked again); 0 otherwise
-    // (a tabbed pane in the part keeps it as a hidden tab).  Saved with the
-    // pane's state.
+    // Shown as a tabbed document, or pinned, whose tabbed pane is gone
+    // from its part of the group: the pane the part is kept for, which
+    // comes back to it first (the pinned pane that heads the tabbed pane's
+    // group pinned away, another tab of it pinned away on its own before or
+    // after, or another tab of it away from it, as when every tab was made
+    // a tabbed document and the tabbed pane went with the last), or the
+    // pane that holds the part alone now (such a tab docked again); 0
+    // otherwise (a tabbed pane in the part keeps it as a hidden tab).
+    // Saved with the pane's state.
     int TabHostPaneToSave() const override;
-    // Made a tabbed document again at a start: the docked place of the
-    // pane the saved state named (GetRecentTabHostPane) becomes this
-    // pane's, as the place of its tab host, so that docked again it goes
-    // back into the tabbed pane that pane makes again there, or into that
-    // part.  That pane may be pinned, a tabbed document or floating with
-    // its docked place in the part, or back in the part (the load put it
+    // Made a tabbed document again at a start, or pinned again by a load:
+    // the docked place of the pane the saved state named
+    // (GetRecentTabHostPane) becomes this pane's, as the place of its tab
+    // host, so that docked or unpinned again it goes back into the tabbed
+    // pane that pane makes again there, or into that part.  That pane may
+    // be pinned, a tabbed document or floating with its docked place in the
+    // part (this pane keeps its own share of the part, which it brings
+    // when it comes back to it first), or back in the part (the load put it
     // there before the start makes it a document again).  The saved id is
     // used once.
     void TakeSavedTabHostPlace();

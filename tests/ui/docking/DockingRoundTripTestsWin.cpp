@@ -3150,6 +3150,58 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kClose, kTabEId, 0, 0, false},
           {Act::kDragToArrow, kBottomId, kRightId, 2, false},
           {Act::kPin, kBottomId, 0, 0, true}}},
+        // Seed 6174, shrunk: Tab E pinned alone from the program's tabbed
+        // pane (Tab D closed in it), then Tab D shown again into it and
+        // pinned too: both name the tabbed pane's part of the group, which
+        // the layout keeps for one of them.  Unpinned after the restarts,
+        // the other came back as a pane of its own in a group of its own
+        // ("pane Tab E, group: group 2 then group 4"), not as a tab of the
+        // first, as in the same run.
+        {"Tab D closed, the program's tabbed pane, which has no id, floated and docked again by double clicks on Tab "
+         "E's caption, pinned by Tab E's pin, Tab D shown again from the bars menu, then Tab D's pin clicked",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
+          {Act::kPin, kTabDId, 0, 0, false}}},
+        // The same with the tabbed pane that has an id of its own (it goes
+        // with its last tab all the same), Tab E's pin clicked with Ctrl.
+        {"Tab D closed, the program's tabbed pane, which has an id of its own, pinned by Tab E's pin with Ctrl held, "
+         "Tab D shown again from the bars menu, then Tab D's pin clicked",
+         Program{Kind::kSingle, false, true},
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, true},
+          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
+          {Act::kPin, kTabDId, 0, 0, false}}},
+        // Tab D, shown again into the tabbed pane whose Tab E is pinned,
+        // floats the tabbed pane (its last tab does not leave it alone):
+        // the part of the group is kept for Tab E.  The next start made
+        // the tabbed pane again, floating, from its saved tabs, with Tab E
+        // still in it: the load took Tab E for a floating pane, gave the
+        // tabbed pane the part as its docked place, and pinned Tab E from
+        // a group of its own ("pane Tab E, group: group 2 then group 5"),
+        // and the tabbed pane's share changed between the closes after.
+        {"Tab D closed, the program's tabbed pane, which has no id, pinned by Tab E's pin, Tab D shown again from the "
+         "bars menu, then the tabbed pane floated by Tab D's caption dragged onto no guide",
+         single,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
+          {Act::kDragToNowhere, kTabDId, 0, 0, false}}},
+        // Tab D, shown again into the tabbed pane whose Tab E is pinned,
+        // made a tabbed document: each left the part with a share of its
+        // own.  Docked again after the restarts, Tab D took Tab E's share
+        // with the place it comes back to (the split moved 6 px: "pane
+        // Right, rectangle: (792, 26, 992, 362) then (792, 26, 992, 368)").
+        {"Tab D closed, the program's tabbed pane, which has no id, pinned by Tab E's pin, Tab D shown again from the "
+         "bars menu, then made a tabbed document from its menu",
+         mdi,
+         {{Act::kClose, kTabDId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
+          {Act::kMakeDocument, kTabDId, 0, 0, false}}},
     };
     return rows;
 }
@@ -3204,37 +3256,6 @@ TEST_F(DockingRoundTripTest, NamedSequencesOfTheSingleDocumentProgramComeBackExa
 TEST_F(DockingRoundTripTest, NamedSequencesOfTheMDIProgramComeBackExactly)
 {
     PlayNamedRows(docking_round_trip::Kind::kMDI);
-}
-
-// Sequences whose fault is found but not yet mended, each played as a
-// named row is; enable when it is mended and move its row to the table
-// above (and its seed back to the fixed list).
-TEST_F(DockingRoundTripTest, DISABLED_KnownOpenFaults)
-{
-    using namespace docking_round_trip;
-    [[maybe_unused]] const Program single{Kind::kSingle};
-    [[maybe_unused]] const Program mdi{Kind::kMDI};
-    const std::vector<NamedSequence> rows = {
-        // Seed 6174, shrunk: Tab D and Tab E, unpinned after the restarts,
-        // come back as two panes of their own, not as the tabbed pane they
-        // come back as in the same run.
-        {"Tab D closed, the program's tabbed pane, which has no id, floated and docked again by double clicks on Tab "
-         "E's caption, pinned by Tab E's pin, Tab D shown again from the bars menu, then Tab D's pin clicked",
-         single,
-         {{Act::kClose, kTabDId, 0, 0, false},
-          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
-          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
-          {Act::kPin, kTabEId, 0, 0, false},
-          {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
-          {Act::kPin, kTabDId, 0, 0, false}}},
-    };
-    for (const NamedSequence& row : rows) {
-        if (!PlaysRow(row.what))
-            continue;
-        const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.way, row.actions);
-        EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program)
-                                             << "): " << Words(outcome.played) << outcome.failure;
-    }
 }
 
 namespace docking_round_trip {
