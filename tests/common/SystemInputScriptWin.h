@@ -10,9 +10,12 @@
 // to the desktop of the thread that sends it).
 #include "framework/Rect.h"
 #include "framework/win/WindowHelpers.h"
+#include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemKeyboardWin.h"
 #include "tests/common/SystemMouseWin.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
@@ -113,6 +116,12 @@ public:
     {
         Press(what, nButton);
         Release(what, nButton);
+    }
+    // The cursor onto the point, then a click of the primary button there.
+    void ClickOn(const std::string& what, std::function<CPoint()> where)
+    {
+        MoveOnto(what, std::move(where));
+        Click(what);
     }
     // Each press a press of its own: a press near the one before waits out
     // the system's double-click time first, as a person who means two
@@ -222,6 +231,15 @@ public:
         m_mouse.ReleaseHeld();
         m_keyboard.ReleaseHeld();
     }
+    // After the rows were played: what they left held is let go, then the
+    // window they played in goes, the messages of each handled.
+    void LetGoAndClose(CWnd& window)
+    {
+        ReleaseHeld();
+        PumpPending();
+        window.DestroyWindow();
+        PumpPending();
+    }
 
     CScriptedApp& App() { return m_app; }
 
@@ -273,5 +291,15 @@ private:
     std::deque<std::string> m_names;
     std::vector<CScriptedApp::NamedStep> m_table;
 };
+
+// The script's rows played through the program's loop, the window its main
+// window, each failure a finding of the test; then what they left held is
+// let go and the window goes.
+inline void RunScriptThenClose(CScriptedApp& app, CSystemInputScript& script, CWnd& window)
+{
+    const std::vector<std::string> failures = app.RunTable(&window, script.Table());
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    script.LetGoAndClose(window);
+}
 
 } // namespace trovtest

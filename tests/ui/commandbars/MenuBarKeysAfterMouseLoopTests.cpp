@@ -191,10 +191,6 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
     trovtest::PumpPending();
 
     trovtest::CSystemInputScript script(app);
-    auto click = [&](const std::string& what, std::function<CPoint()> where) {
-        script.MoveOnto(what, std::move(where));
-        script.Click(what);
-    };
     auto title = [&frame](int nTitle) -> std::function<CPoint()> {
         return [&frame, nTitle] { return MenuBarTitlePoint(frame.m_wndMenuBar, nTitle); };
     };
@@ -225,40 +221,40 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
     const std::vector<Round> rounds = {
         {"File's menu opened and closed by Escape",
          [&] {
-             click("File", title(0));
+             script.ClickOn("File", title(0));
              script.Type("Escape", VK_ESCAPE);
          },
          {right, down, enter}, ID_KEYS_EDIT_COPY},
         {"Edit's menu opened and closed by Escape",
          [&] {
-             click("Edit", title(1));
+             script.ClickOn("Edit", title(1));
              script.Type("Escape", VK_ESCAPE);
          },
          {{"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
         {"File's menu opened and closed by Escape twice",
          [&] {
-             click("File", title(0));
+             script.ClickOn("File", title(0));
              script.Type("Escape", VK_ESCAPE);
              script.Type("Escape", VK_ESCAPE);
          },
          {alt, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE},
         {"Edit's menu closed by a second click on its title",
          [&] {
-             click("Edit", title(1));
+             script.ClickOn("Edit", title(1));
              script.Pause();
              script.Click("Edit again");
          },
          {alt, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY},
         {"File's menu closed by a click elsewhere",
          [&] {
-             click("File", title(0));
-             click("a point elsewhere in the frame", elsewhere);
+             script.ClickOn("File", title(0));
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
          },
          {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
         {"an item of Edit's menu chosen",
          [&] {
-             click("Edit", title(1));
-             click("Edit's second item", item(1));
+             script.ClickOn("Edit", title(1));
+             script.ClickOn("Edit's second item", item(1));
              expectRan("the item", {ID_KEYS_EDIT_PASTE});
          },
          {alt, {"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
@@ -278,13 +274,7 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // A toolbar's menu button and colour button opened with the mouse, then the
@@ -309,10 +299,6 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
     trovtest::PumpPending();
 
     trovtest::CSystemInputScript script(app);
-    auto click = [&](const std::string& what, std::function<CPoint()> where) {
-        script.MoveOnto(what, std::move(where));
-        script.Click(what);
-    };
     const std::function<CPoint()> tools = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 0, false); };
     const std::function<CPoint()> colourArrow = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 1, true); };
     const std::function<CPoint()> elsewhere = [&frame] {
@@ -340,18 +326,18 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
         UINT nCommand;                  // what the keys run
     };
     const std::vector<Round> rounds = {
-        {"the menu button's menu opened by a click", [&] { click("the menu button", tools); },
+        {"the menu button's menu opened by a click", [&] { script.ClickOn("the menu button", tools); },
          {down, enter}, ID_KEYS_TOOL_FIRST},
         {"the menu button's menu opened by a click and closed by Escape",
          [&] {
-             click("the menu button", tools);
+             script.ClickOn("the menu button", tools);
              expectOpen("the menu");
              script.Type("Escape", VK_ESCAPE);
          },
          {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
         {"the menu button's menu opened by a click and closed by Alt",
          [&] {
-             click("the menu button", tools);
+             script.ClickOn("the menu button", tools);
              expectOpen("the menu");
              script.Type("Alt", VK_MENU);
              script.Expect("Alt closed the menu", [&] { app.Check(!popupOpen(), "the menu is still open"); });
@@ -359,26 +345,26 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
          {alt, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE},
         {"the menu button's menu closed by a second click on it",
          [&] {
-             click("the menu button", tools);
+             script.ClickOn("the menu button", tools);
              script.Pause();
              script.Click("the menu button again");
          },
          {f10, down, enter}, ID_KEYS_FILE_NEW},
         {"the menu button's menu closed by a click elsewhere",
          [&] {
-             click("the menu button", tools);
-             click("a point elsewhere in the frame", elsewhere);
+             script.ClickOn("the menu button", tools);
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
          },
          {alt, {"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
         {"the colour button's palette opened by a click on its arrow",
          [&] {
-             click("the colour button's arrow", colourArrow);
+             script.ClickOn("the colour button's arrow", colourArrow);
              expectOpen("the palette");
          },
          {down, enter}, ID_KEYS_COLOUR},
         {"the colour button's palette opened by a click and closed by Escape",
          [&] {
-             click("the colour button's arrow", colourArrow);
+             script.ClickOn("the colour button's arrow", colourArrow);
              expectOpen("the palette");
              script.Type("Escape", VK_ESCAPE);
          },
@@ -410,13 +396,7 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // A submenu row the cursor rests on opens its submenu after the menu show
@@ -461,12 +441,10 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
     DWORD dwRestBegan = 0;
     for (int nRun = 1; nRun <= 2; ++nRun) {
         script.Prefix("run " + std::to_string(nRun) + ": ");
-        script.MoveOnto("File", [&frame] { return MenuBarTitlePoint(frame.m_wndMenuBar, 0); });
-        script.Click("File");
+        script.ClickOn("File", [&frame] { return MenuBarTitlePoint(frame.m_wndMenuBar, 0); });
         expectOpen("File's menu", "New, Open, Recent");
         script.Row("the rest on Recent begins", [&dwRestBegan] { dwRestBegan = ::GetTickCount(); });
-        script.MoveOnto("Recent", [] { return OpenMenuItemScreenPoint(2); });
-        script.Click("Recent");
+        script.ClickOn("Recent", [] { return OpenMenuItemScreenPoint(2); });
         expectOpen("Recent's submenu, opened by the click", "First file, Second file");
         script.Type("Escape", VK_ESCAPE);
         script.Row("the steps so far within the show delay", [&app, &dwRestBegan] {
@@ -489,11 +467,5 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
         });
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    trovtest::RunScriptThenClose(app, script, frame);
 }

@@ -306,11 +306,9 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     // menu, the collapsed panel's popup.
     auto openHolderByMouse = [&](MenuPlace place, const Button& button) {
         if (place == MenuPlace::ApplicationMenu) {
-            script.MoveOnto("the application button", applicationButton);
-            script.Click("the application button");
+            script.ClickOn("the application button", applicationButton);
         } else if (place == MenuPlace::CollapsedPanel) {
-            script.MoveOnto("the collapsed panel", collapsedPanel);
-            script.Click("the collapsed panel");
+            script.ClickOn("the collapsed panel", collapsedPanel);
         } else {
             return;
         }
@@ -333,20 +331,17 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     };
     auto openByMouse = [&](MenuPlace place, const Button& button) {
         openHolderByMouse(place, button);
-        script.MoveOnto(button.name, menuPart(place, button));
-        script.Click(button.name);
+        script.ClickOn(button.name, menuPart(place, button));
         expectOpen(place, button);
     };
     auto chooseByMouse = [&](MenuPlace place, const Button& button, int nItem) {
         const std::string item = nItem == 0 ? "its first item" : "its second item";
-        script.MoveOnto(item, itemPoint(place, button, nItem));
-        script.Click(item);
+        script.ClickOn(item, itemPoint(place, button, nItem));
         expectNothingOpen();
         expectRan({button.items[nItem].first});
     };
     auto clickElsewhere = [&] {
-        script.MoveOnto("a point elsewhere in the frame", elsewhere);
-        script.Click("a point elsewhere in the frame");
+        script.ClickOn("a point elsewhere in the frame", elsewhere);
         expectNothingOpen();
     };
 
@@ -460,8 +455,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     auto splitButtonParts = [&](MenuPlace place, const Button& button, UINT nCommand) {
         script.Prefix(std::string(button.name) + " " + NameOf(place) + ": ");
         openHolderByMouse(place, button);
-        script.MoveOnto("its command part", commandPart(place, button));
-        script.Click("its command part");
+        script.ClickOn("its command part", commandPart(place, button));
         expectNothingOpen();
         expectRan({nCommand});
         openByMouse(place, button);
@@ -505,11 +499,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         EXPECT_EQ(button.second, button.first->pButton->GetMenu()) << button.first->name;
         EXPECT_TRUE(::IsMenu(button.second)) << "the menu " << button.first->name << " keeps was destroyed";
     }
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    script.LetGoAndClose(frame);
 }
 
 // A minimized ribbon (Ctrl+F1) drops its tab's category down at a press on
@@ -579,13 +569,7 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     script.Click("Home's tab");
     expectDroppedDown(false);
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 namespace {
@@ -600,20 +584,6 @@ bool ShowMenuButtonFrame(CMenuButtonFrame& frame, const char* pszTitle)
     ::SetForegroundWindow(frame.m_hWnd);
     trovtest::PumpPending();
     return true;
-}
-
-// The script's rows run through the loop; what they left held is let go
-// and the frame goes.
-void RunScriptThenCloseFrame(trovtest::CScriptedApp& app, trovtest::CSystemInputScript& script,
-                             CMenuButtonFrame& frame)
-{
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
 }
 
 }  // namespace
@@ -670,10 +640,6 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
         frame.ClientToScreen(&rect);
         return CPoint(rect.CenterPoint().x, rect.bottom - 40);
     };
-    auto click = [&](const std::string& what, std::function<CPoint()> where) {
-        script.MoveOnto(what, std::move(where));
-        script.Click(what);
-    };
     auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
         script.Expect(what, [&, what, expected] {
             std::vector<UINT> ran;
@@ -700,80 +666,83 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     };
     const std::pair<const char*, UINT> alt{"Alt", VK_MENU}, enter{"Enter", VK_RETURN};
     const std::vector<Round> wide = {
-        {"the application menu opened and left open", [&] { click("the application button", applicationButton); },
+        {"the application menu opened and left open",
+         [&] { script.ClickOn("the application button", applicationButton); },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
         {"Export's menu in the application menu opened and left open",
          [&] {
-             click("the application button", applicationButton);
-             click("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
          },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
         {"Print's menu in the application menu opened and left open",
          [&] {
-             click("the application button", applicationButton);
-             click("Print's menu part", menuPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("Print's menu part", menuPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
          },
          {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
         {"an item of Export's menu in the application menu chosen",
          [&] {
-             click("the application button", applicationButton);
-             click("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
-             click("Export's second item", item(MenuPlace::ApplicationMenu, frame.m_pExport, 1));
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
+             script.ClickOn("Export's second item", item(MenuPlace::ApplicationMenu, frame.m_pExport, 1));
              expectRan("the item", {ID_EXPORT_XML});
              letterReachesTheFrame();
          },
          {alt, {"F", 'F'}, {"P", 'P'}, enter}, ID_PRINT_PREVIEW},
         {"Print's command part in the application menu clicked",
          [&] {
-             click("the application button", applicationButton);
-             click("Print's command part", commandPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("Print's command part", commandPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
              expectRan("Print", {ID_PRINT});
          },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
         {"the application menu closed by a second click on its button",
          [&] {
-             click("the application button", applicationButton);
+             script.ClickOn("the application button", applicationButton);
              script.Pause();
              script.Click("the application button again");
          },
          {alt, {"F", 'F'}, {"P", 'P'}, enter}, ID_PRINT_PREVIEW},
         {"the application menu closed by a click elsewhere",
          [&] {
-             click("the application button", applicationButton);
-             click("a point elsewhere in the frame", elsewhere);
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
          },
          {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
         {"the application menu closed by Escape",
          [&] {
-             click("the application button", applicationButton);
+             script.ClickOn("the application button", applicationButton);
              script.Type("Escape", VK_ESCAPE);
          },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
         {"Layout's menu on the quick-access toolbar opened and left open",
-         [&] { click("Layout on the quick-access toolbar", menuPart(MenuPlace::QuickAccess, frame.m_pLayout)); },
+         [&] {
+             script.ClickOn("Layout on the quick-access toolbar", menuPart(MenuPlace::QuickAccess, frame.m_pLayout));
+         },
          {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
         {"Arrange's items in the panel opened and left open",
-         [&] { click("Arrange", menuPart(MenuPlace::Panel, frame.m_pArrange)); },
+         [&] { script.ClickOn("Arrange", menuPart(MenuPlace::Panel, frame.m_pArrange)); },
          {alt, {"H", 'H'}, {"L", 'L'}, enter}, ID_LAYOUT_GRID},
     };
     const std::vector<Round> narrow = {
         {"the collapsed panel's popup and Layout's menu in it opened and left open",
          [&] {
-             click("the collapsed panel", collapsedPanel);
-             click("Layout in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pLayout));
+             script.ClickOn("the collapsed panel", collapsedPanel);
+             script.ClickOn("Layout in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pLayout));
          },
          {alt, {"H", 'H'}, {"Z", 'Z'}, {"M", 'M'}, {"L", 'L'}, enter}, ID_LAYOUT_GRID},
         {"an item of Arrange's items in the collapsed panel's popup chosen",
          [&] {
-             click("the collapsed panel", collapsedPanel);
-             click("Arrange in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pArrange));
-             click("Arrange's first item", item(MenuPlace::CollapsedPanel, frame.m_pArrange, 0));
+             script.ClickOn("the collapsed panel", collapsedPanel);
+             script.ClickOn("Arrange in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pArrange));
+             script.ClickOn("Arrange's first item", item(MenuPlace::CollapsedPanel, frame.m_pArrange, 0));
              expectRan("the item", {ID_ARRANGE_FORWARD});
              letterReachesTheFrame();
          },
          {alt, {"H", 'H'}, {"Z", 'Z'}, {"M", 'M'}, {"A", 'A'}, {"B", 'B'}}, ID_ARRANGE_BACKWARD},
         {"the collapsed panel's popup opened and left open",
-         [&] { click("the collapsed panel", collapsedPanel); },
+         [&] { script.ClickOn("the collapsed panel", collapsedPanel); },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
     };
 
@@ -809,7 +778,7 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
         resize("the frame widened", 800, false);
     }
 
-    RunScriptThenCloseFrame(app, script, frame);
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // A key-tip sequence typed faster than the program goes idle between its
@@ -843,10 +812,6 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
         frame.ClientToScreen(&rect);
         return CPoint(rect.CenterPoint().x, rect.bottom - 40);
     };
-    auto click = [&](const std::string& what, std::function<CPoint()> where) {
-        script.MoveOnto(what, std::move(where));
-        script.Click(what);
-    };
     auto expectAPopupOpen = [&] {
         script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
     };
@@ -861,22 +826,22 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
         {"the mouse unused", [] {}},
         {"the application menu opened with the mouse and closed by Escape",
          [&] {
-             click("the application button", applicationButton);
+             script.ClickOn("the application button", applicationButton);
              expectAPopupOpen();
              script.Type("Escape", VK_ESCAPE);
          }},
         {"Layout's menu on the quick-access toolbar opened with the mouse and closed by a click elsewhere",
          [&] {
-             click("Layout on the quick-access toolbar", layoutOnTheQuickAccessToolbar);
+             script.ClickOn("Layout on the quick-access toolbar", layoutOnTheQuickAccessToolbar);
              expectAPopupOpen();
-             click("a point elsewhere in the frame", elsewhere);
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
          }},
     };
     const std::vector<MouseUse> narrowUses = {
         wideUses[0],
         {"the collapsed panel's popup opened with the mouse and closed by Escape",
          [&] {
-             click("the collapsed panel", collapsedPanel);
+             script.ClickOn("the collapsed panel", collapsedPanel);
              expectAPopupOpen();
              script.Type("Escape", VK_ESCAPE);
          }},
@@ -950,7 +915,7 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
         resize("the frame widened", 800, false);
     }
 
-    RunScriptThenCloseFrame(app, script, frame);
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // What the keys meet after a popup the mouse opened or the arrows moved
@@ -1042,7 +1007,7 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
         }
     }
 
-    RunScriptThenCloseFrame(app, script, frame);
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // A drop-down of an element inside a popup (the application menu's
@@ -1097,16 +1062,14 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
             script.Row("the frame's width", [&frame, cx] {
                 frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             });
-            script.MoveOnto(row.opener, row.openerPoint);
-            script.Click(row.opener);
+            script.ClickOn(row.opener, row.openerPoint);
             popupsShown(std::string(row.place) + " open", 1);
             script.Row("the rest on the element begins", [&dwRestBegan] { dwRestBegan = ::GetTickCount(); });
             const MenuPlace where = row.where;
             CZUDPRibbonButton* pButton = row.pButton;
-            script.MoveOnto(row.element, [&frame, where, pButton] {
+            script.ClickOn(row.element, [&frame, where, pButton] {
                 return ScreenPointOf(ShownElement(frame, where, pButton), true);
             });
-            script.Click(row.element);
             popupsShown(std::string(row.element) + "'s drop-down opened by the click", 2);
             script.Type("Escape", VK_ESCAPE);
             script.Row("the steps so far within the show delay", [&app, &dwRestBegan] {
@@ -1127,5 +1090,5 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
             });
         }
 
-    RunScriptThenCloseFrame(app, script, frame);
+    trovtest::RunScriptThenClose(app, script, frame);
 }
