@@ -201,6 +201,82 @@ using trovtest::OpenDropDown;
 using trovtest::ScreenPointOf;
 using trovtest::ShownRibbonPopups;
 
+// The frame shown and in the foreground, as a person finds it.
+bool ShowMenuButtonFrame(CMenuButtonFrame& frame, const char* pszTitle)
+{
+    if (!frame.Create(nullptr, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)))
+        return false;
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+    return true;
+}
+
+// Where the mouse goes in the frame: the application button, the
+// collapsed panel, a point of the frame's empty area.
+std::function<CPoint()> ApplicationButtonOf(CMenuButtonFrame& frame)
+{
+    return [&frame] { return ScreenPointOf(frame.Ribbon().GetMainButton(), false); };
+}
+std::function<CPoint()> CollapsedPanelOf(CMenuButtonFrame& frame)
+{
+    return [&frame] { return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false); };
+}
+std::function<CPoint()> ElsewhereIn(CMenuButtonFrame& frame)
+{
+    return [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
+    };
+}
+
+// The rows that make the frame cx wide; then the Menus panel has
+// collapsed, or shows whole.
+void AddFrameWidthRows(trovtest::CSystemInputScript& script, CMenuButtonFrame& frame, const char* what, int cx,
+                       bool bCollapsed)
+{
+    script.Prefix("");
+    script.Row(what, [&frame, cx] {
+        frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole",
+                  [&app = script.App(), &frame, bCollapsed] {
+                      app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
+                  });
+}
+
+// What the frame ran since it was last asked, against what should have
+// run; the words of a difference begin with what.
+void CheckRan(trovtest::CScriptedApp& app, CMenuButtonFrame& frame, const std::vector<UINT>& expected,
+              const std::string& what = "")
+{
+    std::vector<UINT> ran;
+    ran.swap(frame.m_commands);
+    app.Check(ran == expected,
+              what + "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands(expected));
+}
+
+// No popup shows, nor the key tips.
+void CheckNothingOpen(trovtest::CScriptedApp& app, CMenuButtonFrame& frame,
+                      const char* pszKeyTipsUp = "the key tips are still up")
+{
+    app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+    app.Check(frame.Ribbon().GetKeyTipLevel() < 0, pszKeyTipsUp);
+}
+
+// A round that failed leaves the next one as it found it: what it left
+// open closed, the key tips gone, the keys the frame's.
+void CloseWhatARoundLeftOpen(CMenuButtonFrame& frame)
+{
+    for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
+        g_activePopupMenu->SendMessage(WM_CLOSE);
+    frame.Ribbon().LeaveKeyTipMode(FALSE);
+    frame.SetFocus();
+}
+
 } // namespace
 
 TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommandsFromEveryPlace)
@@ -209,12 +285,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Ribbon menu buttons");
     CMenuButtonFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ribbon menu buttons", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(40, 40, 840, 520)));
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon menu buttons"));
 
     struct Button {
         const char* name;
@@ -237,11 +308,6 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
                                                     {&print, print.pButton->GetMenu()}};
 
     trovtest::CSystemInputScript script(app);
-    auto ran = [&frame] {
-        std::vector<UINT> taken;
-        taken.swap(frame.m_commands);
-        return taken;
-    };
     auto dropDown = [&frame](MenuPlace place, const Button& button) {
         return OpenDropDown(ShownElement(frame, place, button.pButton));
     };
@@ -265,11 +331,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         });
     };
     auto expectRan = [&](std::vector<UINT> expected) {
-        script.Expect("what ran", [&, expected] {
-            const std::vector<UINT> commands = ran();
-            app.Check(commands == expected,
-                      "ran" + trovtest::ListedCommands(commands) + ", not" + trovtest::ListedCommands(expected));
-        });
+        script.Expect("what ran", [&, expected] { CheckRan(app, frame, expected); });
     };
     // The point of the button that opens its menu (a split button's arrow
     // part), or of its command part.
@@ -289,18 +351,9 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     auto itemPoint = [&](MenuPlace place, const Button& button, int nItem) -> std::function<CPoint()> {
         return [&, place, nItem] { return trovtest::DropDownItemPoint(dropDown(place, button), nItem); };
     };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
-    };
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    const std::function<CPoint()> collapsedPanel = [&frame] {
-        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
-    };
+    const std::function<CPoint()> elsewhere = ElsewhereIn(frame);
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
 
     // What holds the button at the place opens first: the application
     // menu, the collapsed panel's popup.
@@ -479,11 +532,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     splitButtonParts(MenuPlace::ApplicationMenu, print, ID_PRINT);
 
     // The frame narrowed until the panel collapses.
-    script.Prefix("");
-    script.Row("the frame narrowed", [&] {
-        frame.SetWindowPos(nullptr, 0, 0, 350, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    });
-    script.Expect("the panel collapsed", [&] { app.Check(frame.m_pMenus->IsCollapsed() != FALSE, "it did not"); });
+    AddFrameWidthRows(script, frame, "the frame narrowed", 350, true);
     for (const Button* pButton : {&layoutLater, &paste, &arrange}) {
         useByMouse(MenuPlace::CollapsedPanel, *pButton);
         useByKeys(MenuPlace::CollapsedPanel, *pButton, pButton->nKey);
@@ -513,11 +562,7 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Ribbon tabs");
     CMenuButtonFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ribbon tabs", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)));
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon tabs"));
 
     CZUDPRibbonBar& ribbon = frame.Ribbon();
     CZUDPRibbonCategory* pHome = ribbon.GetCategory(0);
@@ -572,22 +617,6 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     trovtest::RunScriptThenClose(app, script, frame);
 }
 
-namespace {
-
-// The frame shown and in the foreground, as a person finds it.
-bool ShowMenuButtonFrame(CMenuButtonFrame& frame, const char* pszTitle)
-{
-    if (!frame.Create(nullptr, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)))
-        return false;
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
-    return true;
-}
-
-}  // namespace
-
 // A key-tip sequence does what its keys say whatever the mouse did before,
 // each round at a person's pace of 250 ms and of 700 ms between keys: the
 // application menu, a menu inside it, a collapsed panel's popup, a menu in
@@ -628,25 +657,11 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     auto item = [&](MenuPlace place, CZUDPRibbonButton* pButton, int nItem) -> std::function<CPoint()> {
         return [&, place, pButton, nItem] { return trovtest::DropDownItemPoint(OpenDropDown(element(place, pButton)), nItem); };
     };
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    const std::function<CPoint()> collapsedPanel = [&frame] {
-        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
-    };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
-    };
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
+    const std::function<CPoint()> elsewhere = ElsewhereIn(frame);
     auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
-        script.Expect(what, [&, what, expected] {
-            std::vector<UINT> ran;
-            ran.swap(frame.m_commands);
-            app.Check(ran == expected, what + " ran" + trovtest::ListedCommands(ran) + ", not" +
-                                           trovtest::ListedCommands(expected));
-        });
+        script.Expect(what, [&, what, expected] { CheckRan(app, frame, expected, what + " "); });
     };
     // A letter typed reaches the window with the keyboard focus, the frame:
     // not a key of the system's, as when no window has the focus.
@@ -755,27 +770,15 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
         for (const auto& key : round.keys)
             script.TypePaced(key.first, key.second, dwPaceMs);
         expectRan("the keys", {round.nCommand});
-        script.Expect("nothing open, no key tips", [&] {
-            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
-            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
-        });
-    };
-    auto resize = [&](const char* what, int cx, bool bCollapsed) {
-        script.Prefix("");
-        script.Row(what, [&, cx] {
-            frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        });
-        script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole", [&, bCollapsed] {
-            app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
-        });
+        script.Expect("nothing open, no key tips", [&] { CheckNothingOpen(app, frame); });
     };
     for (DWORD dwPaceMs : {250u, 700u}) {
         for (const Round& round : wide)
             play(round, dwPaceMs);
-        resize("the frame narrowed", 350, true);
+        AddFrameWidthRows(script, frame, "the frame narrowed", 350, true);
         for (const Round& round : narrow)
             play(round, dwPaceMs);
-        resize("the frame widened", 800, false);
+        AddFrameWidthRows(script, frame, "the frame widened", 800, false);
     }
 
     trovtest::RunScriptThenClose(app, script, frame);
@@ -797,21 +800,12 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon keys typed ahead"));
 
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    const std::function<CPoint()> collapsedPanel = [&frame] {
-        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
-    };
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
     const std::function<CPoint()> layoutOnTheQuickAccessToolbar = [&frame] {
         return ScreenPointOf(ShownElement(frame, MenuPlace::QuickAccess, frame.m_pLayout), true);
     };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
-    };
+    const std::function<CPoint()> elsewhere = ElsewhereIn(frame);
     auto expectAPopupOpen = [&] {
         script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
     };
@@ -871,34 +865,15 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
         use.rows();
         script.Expect("nothing open, no key tips", [&] {
             frame.m_commands.clear();
-            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
-            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are up");
+            CheckNothingOpen(app, frame, "the key tips are up");
         });
         script.TypeAtOnce(sequence.keys, sequence.typed);
-        script.Expect("what the keys ran", [&, nCommand = sequence.nCommand] {
-            std::vector<UINT> ran;
-            ran.swap(frame.m_commands);
-            app.Check(ran == std::vector<UINT>{nCommand},
-                      "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands({nCommand}));
-        });
+        script.Expect("what the keys ran",
+                      [&, nCommand = sequence.nCommand] { CheckRan(app, frame, std::vector<UINT>{nCommand}); });
         script.Expect("nothing open, no key tips, the keys back with the frame", [&] {
-            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
-            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+            CheckNothingOpen(app, frame);
             app.Check(::GetFocus() == frame.m_hWnd, "the frame has not the keyboard focus");
-            // A round that failed leaves the next one as it found it.
-            for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
-                g_activePopupMenu->SendMessage(WM_CLOSE);
-            frame.Ribbon().LeaveKeyTipMode(FALSE);
-            frame.SetFocus();
-        });
-    };
-    auto resize = [&](const char* what, int cx, bool bCollapsed) {
-        script.Prefix("");
-        script.Row(what, [&, cx] {
-            frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        });
-        script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole", [&, bCollapsed] {
-            app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
+            CloseWhatARoundLeftOpen(frame);
         });
     };
     int nRound = 0;
@@ -907,12 +882,12 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
             for (const Sequence& sequence : wide)
                 play(use, sequence, ++nRound);
         }
-        resize("the frame narrowed", 350, true);
+        AddFrameWidthRows(script, frame, "the frame narrowed", 350, true);
         for (const MouseUse& use : narrowUses) {
             for (const Sequence& sequence : narrow)
                 play(use, sequence, ++nRound);
         }
-        resize("the frame widened", 800, false);
+        AddFrameWidthRows(script, frame, "the frame widened", 800, false);
     }
 
     trovtest::RunScriptThenClose(app, script, frame);
@@ -931,9 +906,7 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon keys after a popup"));
 
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
     using Keys = std::vector<std::pair<const char*, UINT>>;
     auto type = [&](const Keys& keys) {
         for (const auto& key : keys)
@@ -986,23 +959,15 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
             script.Expect("nothing ran yet", [&] { frame.m_commands.clear(); });
             round.rows();
             script.Expect("what the keys ran", [&, expected = round.commands] {
-                std::vector<UINT> ran;
-                ran.swap(frame.m_commands);
-                app.Check(ran == expected,
-                          "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands(expected));
-                app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
-                app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+                CheckRan(app, frame, expected);
+                CheckNothingOpen(app, frame);
                 // An Escape left over, with nothing open, is the frame's.
                 frame.m_typed.clear();
             });
             script.Type("a letter", 'X');
             script.Expect("the letter reached the frame", [&] {
                 app.Check(frame.m_typed == "x", "the frame was typed \"" + frame.m_typed + "\", not \"x\"");
-                // A round that failed leaves the next one as it found it.
-                for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
-                    g_activePopupMenu->SendMessage(WM_CLOSE);
-                frame.Ribbon().LeaveKeyTipMode(FALSE);
-                frame.SetFocus();
+                CloseWhatARoundLeftOpen(frame);
             });
         }
     }
@@ -1027,12 +992,8 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "A drop-down in a popup clicked open"));
 
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    const std::function<CPoint()> collapsedPanel = [&frame] {
-        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
-    };
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
     auto popupsShown = [&](const std::string& what, size_t nPopups) {
         script.Expect(what, [&app, what, nPopups] {
             const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
