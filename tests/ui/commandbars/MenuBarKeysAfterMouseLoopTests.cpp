@@ -173,6 +173,32 @@ CPoint OpenMenuItemScreenPoint(int nItem)
     return rect.CenterPoint();
 }
 
+// The frame made (its menu bar, and with bToolBar its toolbar), shown and
+// in the foreground with the keyboard focus, as a person finds it.
+bool ShowMenuBarKeysFrame(CMenuBarKeysFrame& frame, const char* pszTitle, bool bToolBar = false)
+{
+    if (!frame.Create(nullptr, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 660, 460)) ||
+        !frame.Build() || (bToolBar && !frame.BuildToolBar()))
+        return false;
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    frame.SetFocus();
+    trovtest::PumpPending();
+    return true;
+}
+
+// The middle of the frame's client area, where a click closes a popup.
+std::function<CPoint()> FrameMiddleOf(CMenuBarKeysFrame& frame)
+{
+    return [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    };
+}
+
 } // namespace
 
 TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMenu)
@@ -181,32 +207,17 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Menu bar keys after the mouse");
     CMenuBarKeysFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Menu bar keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(60, 60, 660, 460)));
-    ASSERT_TRUE(frame.Build());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Menu bar keys after the mouse"));
 
     trovtest::CSystemInputScript script(app);
     auto title = [&frame](int nTitle) -> std::function<CPoint()> {
         return [&frame, nTitle] { return MenuBarTitlePoint(frame.m_wndMenuBar, nTitle); };
     };
     auto item = [](int nItem) -> std::function<CPoint()> { return [nItem] { return OpenMenuItemScreenPoint(nItem); }; };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return rect.CenterPoint();
-    };
+    const std::function<CPoint()> elsewhere = FrameMiddleOf(frame);
     auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
         script.Expect(what, [&, what, expected] {
-            std::vector<UINT> ran;
-            ran.swap(frame.m_commands);
-            app.Check(ran == expected, what + " ran" + trovtest::ListedCommands(ran) + ", not" +
-                                           trovtest::ListedCommands(expected));
+            trovtest::CheckCommandsRan(app, frame.m_commands, expected, what + " ");
         });
     };
 
@@ -288,25 +299,12 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Toolbar keys after the mouse");
     CMenuBarKeysFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Toolbar keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(60, 60, 660, 460)));
-    ASSERT_TRUE(frame.Build());
-    ASSERT_TRUE(frame.BuildToolBar());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Toolbar keys after the mouse", true));
 
     trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> tools = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 0, false); };
     const std::function<CPoint()> colourArrow = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 1, true); };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return rect.CenterPoint();
-    };
+    const std::function<CPoint()> elsewhere = FrameMiddleOf(frame);
     auto colour = [&frame]() -> COLORREF {
         auto* pButton = DYNAMIC_DOWNCAST(CZUDPColorMenuButton, frame.m_wndToolBar.GetButtonAt(1));
         return pButton != nullptr ? pButton->GetColor() : COLORREF(-2);
@@ -381,11 +379,7 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
                 script.TypePaced(key.first, key.second, 250);
             const UINT nCommand = round.nCommand;
             script.Expect("the keys' command", [&, nCommand] {
-                std::vector<UINT> ran;
-                ran.swap(frame.m_commands);
-                app.Check(ran == std::vector<UINT>{nCommand},
-                          "the keys ran" + trovtest::ListedCommands(ran) + ", not" +
-                              trovtest::ListedCommands({nCommand}));
+                trovtest::CheckCommandsRan(app, frame.m_commands, {nCommand}, "the keys ");
                 if (nCommand == ID_KEYS_COLOUR)
                     app.Check(colour() != COLORREF(-1) && colour() != COLORREF(-2), "the button took no cell's colour");
             });
@@ -412,14 +406,7 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
     g_menuShowDelay = 1500;
     trovtest::CScriptedApp app("A submenu clicked open");
     CMenuBarKeysFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "A submenu clicked open", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(60, 60, 660, 460)));
-    ASSERT_TRUE(frame.Build());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "A submenu clicked open"));
 
     // The items of the menu that has the keys, by their texts.
     auto openItems = [] {

@@ -197,6 +197,7 @@ CZUDPBaseRibbonElement* ShownElement(CMenuButtonFrame& frame, MenuPlace place, C
     return nullptr;
 }
 
+using trovtest::CheckCommandsRan;
 using trovtest::OpenDropDown;
 using trovtest::ScreenPointOf;
 using trovtest::ShownRibbonPopups;
@@ -246,17 +247,6 @@ void AddFrameWidthRows(trovtest::CSystemInputScript& script, CMenuButtonFrame& f
                   [&app = script.App(), &frame, bCollapsed] {
                       app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
                   });
-}
-
-// What the frame ran since it was last asked, against what should have
-// run; the words of a difference begin with what.
-void CheckRan(trovtest::CScriptedApp& app, CMenuButtonFrame& frame, const std::vector<UINT>& expected,
-              const std::string& what = "")
-{
-    std::vector<UINT> ran;
-    ran.swap(frame.m_commands);
-    app.Check(ran == expected,
-              what + "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands(expected));
 }
 
 // No popup shows, nor the key tips.
@@ -331,7 +321,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         });
     };
     auto expectRan = [&](std::vector<UINT> expected) {
-        script.Expect("what ran", [&, expected] { CheckRan(app, frame, expected); });
+        script.Expect("what ran", [&, expected] { CheckCommandsRan(app, frame.m_commands, expected); });
     };
     // The point of the button that opens its menu (a split button's arrow
     // part), or of its command part.
@@ -661,7 +651,7 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
     const std::function<CPoint()> elsewhere = ElsewhereIn(frame);
     auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
-        script.Expect(what, [&, what, expected] { CheckRan(app, frame, expected, what + " "); });
+        script.Expect(what, [&, what, expected] { CheckCommandsRan(app, frame.m_commands, expected, what + " "); });
     };
     // A letter typed reaches the window with the keyboard focus, the frame:
     // not a key of the system's, as when no window has the focus.
@@ -869,7 +859,7 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
         });
         script.TypeAtOnce(sequence.keys, sequence.typed);
         script.Expect("what the keys ran",
-                      [&, nCommand = sequence.nCommand] { CheckRan(app, frame, std::vector<UINT>{nCommand}); });
+                      [&, nCommand = sequence.nCommand] { CheckCommandsRan(app, frame.m_commands, std::vector<UINT>{nCommand}); });
         script.Expect("nothing open, no key tips, the keys back with the frame", [&] {
             CheckNothingOpen(app, frame);
             app.Check(::GetFocus() == frame.m_hWnd, "the frame has not the keyboard focus");
@@ -959,7 +949,7 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
             script.Expect("nothing ran yet", [&] { frame.m_commands.clear(); });
             round.rows();
             script.Expect("what the keys ran", [&, expected = round.commands] {
-                CheckRan(app, frame, expected);
+                CheckCommandsRan(app, frame.m_commands, expected);
                 CheckNothingOpen(app, frame);
                 // An Escape left over, with nothing open, is the frame's.
                 frame.m_typed.clear();
