@@ -1469,6 +1469,30 @@ void CBarsUser::AddChevron(const Action& action)
         AddCommandsRan([] { return std::vector<UINT>{ID_BARS_CUSTOMIZE}; });
         return;
     }
+    AddButtonsListUsed(pBar, action, true);
+}
+
+void CBarsUser::AddFloatingOptions(const Action& action)
+{
+    CZUDPToolBar* pBar = m_frame.ToolBars()[size_t(action.a) % 3];
+    const std::string name = NameOf(*pBar);
+    m_input.MoveOnto(name + "'s options button", [pBar] { return OptionsButtonPoint(*pBar); });
+    m_input.Click(name + "'s options button");
+    AddMenuShows("the options menu", [] { return std::vector<std::string>{"Add or Remove Buttons"}; });
+    AddItemClicked("Add or Remove Buttons", [] { return RowPoint(InnermostPopup(), "Add or Remove Buttons"); });
+    AddMenuShows("Add or Remove Buttons", [name] { return std::vector<std::string>{name, "Customize..."}; });
+    if (FloatingOption(action.c % 2) == FloatingOption::kCustomize) {
+        AddItemClicked("Customize...", [] { return RowPoint(InnermostPopup(), "Customize..."); });
+        AddCommandsRan([] { return std::vector<UINT>{ID_BARS_CUSTOMIZE}; });
+        return;
+    }
+    AddButtonsListUsed(pBar, action, false);
+}
+
+void CBarsUser::AddButtonsListUsed(CZUDPToolBar* pBar, const Action& action, bool bDocked)
+{
+    auto expected = m_pExpected;
+    const std::string name = NameOf(*pBar);
     AddItemClicked(name + "'s entry", [name] { return RowPoint(InnermostPopup(), name); });
     // The list: a row for every button of the bar, checked while it shows.
     m_input.Expect(name + "'s list shows its buttons", [this, pBar, name] {
@@ -1482,68 +1506,24 @@ void CBarsUser::AddChevron(const Action& action)
     });
     m_input.Row("the row to click", [pBar, action, expected] {
         const std::vector<CZUDPToolbarButton*> listed = ListedButtons(*pBar);
-        // The chevron's list offers every button but the one the chevron
-        // stands for; the user leaves at least one shown.
+        // A docked bar's list, from its chevron, offers every button but
+        // the one the chevron stands for; the user leaves at least one
+        // shown.
         expected->index = listed.empty() ? -1 : int(size_t(action.b) % listed.size());
         expected->text = expected->index >= 0 ? ListName(*listed[size_t(expected->index)]) : "";
         expected->nBefore = expected->index >= 0 && listed[size_t(expected->index)]->visible ? 1 : 0;
     });
     AddItemClicked("the row", [expected] { return RowPoint(InnermostPopup(), expected->text); });
-    m_input.Expect("the button shown or hidden", [this, pBar, expected] {
+    m_input.Expect("the button shown or hidden", [this, pBar, expected, bDocked] {
         const std::vector<CZUDPToolbarButton*> listed = ListedButtons(*pBar);
         if (expected->index < 0 || expected->index >= int(listed.size()))
             return;
         const CZUDPToolbarButton* pButton = listed[size_t(expected->index)];
         const bool bShown = pButton->visible != FALSE;
         m_app.Check(bShown != (expected->nBefore == 1), expected->text + (bShown ? " still shows" : " is still hidden"));
-        m_app.Check(bShown || ButtonPoint(*pBar, pButton) == kNowhere, expected->text + " is hidden but the bar shows it");
-        const CZUDPToolbarButton* pRow = RowNamed(InnermostPopup(), expected->text);
-        m_app.Check(pRow != nullptr, "the list closed as a row was clicked");
-    });
-    m_input.Type("Escape", VK_ESCAPE);
-    m_input.Type("Escape", VK_ESCAPE);
-    m_input.Type("Escape", VK_ESCAPE);
-    AddCommandsRan([] { return std::vector<UINT>(); });
-}
-
-void CBarsUser::AddFloatingOptions(const Action& action)
-{
-    auto expected = m_pExpected;
-    CZUDPToolBar* pBar = m_frame.ToolBars()[size_t(action.a) % 3];
-    const std::string name = NameOf(*pBar);
-    m_input.MoveOnto(name + "'s options button", [pBar] { return OptionsButtonPoint(*pBar); });
-    m_input.Click(name + "'s options button");
-    AddMenuShows("the options menu", [] { return std::vector<std::string>{"Add or Remove Buttons"}; });
-    AddItemClicked("Add or Remove Buttons", [] { return RowPoint(InnermostPopup(), "Add or Remove Buttons"); });
-    AddMenuShows("Add or Remove Buttons", [name] { return std::vector<std::string>{name, "Customize..."}; });
-    if (FloatingOption(action.c % 2) == FloatingOption::kCustomize) {
-        AddItemClicked("Customize...", [] { return RowPoint(InnermostPopup(), "Customize..."); });
-        AddCommandsRan([] { return std::vector<UINT>{ID_BARS_CUSTOMIZE}; });
-        return;
-    }
-    AddItemClicked(name + "'s entry", [name] { return RowPoint(InnermostPopup(), name); });
-    m_input.Expect(name + "'s list shows its buttons", [this, pBar, name] {
-        CZUDPPopupMenu* pPopup = InnermostPopup();
-        std::vector<std::string> wanted;
-        for (CZUDPToolbarButton* pButton : ListedButtons(*pBar))
-            wanted.push_back(ListName(*pButton));
-        wanted.push_back("Reset Toolbar");
-        m_app.Check(RowTexts(pPopup) == wanted,
-                    name + "'s list shows " + Joined(RowTexts(pPopup)) + ", not " + Joined(wanted));
-    });
-    m_input.Row("the row to click", [pBar, action, expected] {
-        const std::vector<CZUDPToolbarButton*> listed = ListedButtons(*pBar);
-        expected->index = listed.empty() ? -1 : int(size_t(action.b) % listed.size());
-        expected->text = expected->index >= 0 ? ListName(*listed[size_t(expected->index)]) : "";
-        expected->nBefore = expected->index >= 0 && listed[size_t(expected->index)]->visible ? 1 : 0;
-    });
-    AddItemClicked("the row", [expected] { return RowPoint(InnermostPopup(), expected->text); });
-    m_input.Expect("the button shown or hidden", [this, pBar, expected] {
-        const std::vector<CZUDPToolbarButton*> listed = ListedButtons(*pBar);
-        if (expected->index < 0 || expected->index >= int(listed.size()))
-            return;
-        const bool bShown = listed[size_t(expected->index)]->visible != FALSE;
-        m_app.Check(bShown != (expected->nBefore == 1), expected->text + (bShown ? " still shows" : " is still hidden"));
+        if (bDocked)
+            m_app.Check(bShown || ButtonPoint(*pBar, pButton) == kNowhere,
+                        expected->text + " is hidden but the bar shows it");
         m_app.Check(RowNamed(InnermostPopup(), expected->text) != nullptr, "the list closed as a row was clicked");
     });
     m_input.Type("Escape", VK_ESCAPE);
