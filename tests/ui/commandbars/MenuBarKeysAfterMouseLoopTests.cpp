@@ -14,6 +14,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemInputScriptWin.h"
+#include "tests/common/ui/DockBars.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -21,7 +22,6 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
-#include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
 #include <gtest/gtest.h>
@@ -80,14 +80,8 @@ public:
     }
     bool Build()
     {
-        for (DWORD side : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-            auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
-            if (!pDockBar->Create(side, CRect(), this, 0)) {
-                delete pDockBar;
-                return false;
-            }
-            RegisterBar(pDockBar);
-        }
+        if (!trovtest::AddDockBars(*this))
+            return false;
         m_hFrameMenu = MakeFileAndEditMenu();
         ::SetMenu(m_hWnd, m_hFrameMenu);
         if (!m_wndMenuBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kKeysMenuBarId))
