@@ -155,11 +155,7 @@ const COLORREF kColours[] = {RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),
 constexpr int kAutomaticCell = 16;
 constexpr int kMoreColoursCell = 17;
 
-struct KindInfo {
-    Act act;
-    const char* name;
-    int weight;  // how often the planner picks it, of the kinds the user can do
-};
+using KindInfo = trovtest::ActionKind<Act>;
 const KindInfo kKinds[] = {
     {Act::kClickButton, "click a toolbar button", 3},
     {Act::kSplitMain, "click the split button's own part", 2},
@@ -184,16 +180,7 @@ const KindInfo kKinds[] = {
     {Act::kTaskForward, "go forward in the task pane", 2},
 };
 
-std::string Ordinal(int n)
-{
-    const int k = n + 1;
-    const char* suffix = (k % 100 >= 11 && k % 100 <= 13) ? "th"
-                         : k % 10 == 1                     ? "st"
-                         : k % 10 == 2                     ? "nd"
-                         : k % 10 == 3                     ? "rd"
-                                                           : "th";
-    return std::to_string(k) + suffix;
-}
+using trovtest::Ordinal;
 
 // ---------------------------------------------------------------------------
 // What the screen shows
@@ -349,22 +336,11 @@ std::string CommandsText(const std::vector<UINT>& commands) { return trovtest::L
 
 const std::vector<Act>& AllKinds()
 {
-    static const std::vector<Act> kinds = [] {
-        std::vector<Act> all;
-        for (const KindInfo& kind : kKinds)
-            all.push_back(kind.act);
-        return all;
-    }();
+    static const std::vector<Act> kinds = trovtest::KindsIn(kKinds);
     return kinds;
 }
 
-const char* KindName(Act act)
-{
-    for (const KindInfo& kind : kKinds)
-        if (kind.act == act)
-            return kind.name;
-    return "?";
-}
+const char* KindName(Act act) { return trovtest::KindNameIn(kKinds, act); }
 
 std::string VariantOf(const Action& action)
 {

@@ -73,13 +73,7 @@ enum class MenuKeys { kAltWithLetter, kAltThenLetter, kF10ThenArrows };
 // What the Outlook bar's chevron menu is used for.
 enum class OutlookChoice { kShowMore, kShowFewer, kPage, kEscape };
 
-struct Action {
-    Act act = Act::kClickButton;
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int d = 0;
-};
+using Action = trovtest::SeededAction<Act>;
 
 // Every kind, in the order above, and its name.
 const std::vector<Act>& AllKinds();
