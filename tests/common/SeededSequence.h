@@ -94,6 +94,16 @@ inline std::string Ordinal(int n)
     return std::to_string(k) + suffix;
 }
 
+// A sequence in words, its actions numbered: "1. <words>; 2. <words>".
+template <class Step, class Words>
+std::string NumberedWords(const std::vector<Step>& steps, Words words)
+{
+    std::string text;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        text += (i == 0 ? "" : "; ") + std::to_string(i + 1) + ". " + words(steps[i]);
+    return text;
+}
+
 // The kind of the next action, favouring the second use: in `percent` of
 // the picks one of the possible kinds the sequence has already done (so
 // that a thing opened, dragged or edited once is done again in the same

@@ -526,10 +526,7 @@ std::string Describe(const Action& action)
 
 std::string Describe(const std::vector<Action>& actions)
 {
-    std::string words;
-    for (size_t i = 0; i < actions.size(); ++i)
-        words += (i > 0 ? "; " : "") + std::to_string(i + 1) + ". " + Describe(actions[i]);
-    return words;
+    return trovtest::NumberedWords(actions, [](const Action& action) { return Describe(action); });
 }
 
 std::string RowOf(const std::vector<Action>& actions)
