@@ -16,6 +16,7 @@
 #include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/DockBars.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/common/ui/MenuShowDelayRows.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -419,26 +420,18 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
             app.Check(openItems() == items, what + ": the open menu shows {" + openItems() + "}, not {" + items + "}");
         });
     };
-    DWORD dwRestBegan = 0;
+    trovtest::CMenuShowDelayRows showDelay(script);
     for (int nRun = 1; nRun <= 2; ++nRun) {
         script.Prefix("run " + std::to_string(nRun) + ": ");
         script.ClickOn("File", [&frame] { return MenuBarTitlePoint(frame.m_wndMenuBar, 0); });
         expectOpen("File's menu", "New, Open, Recent");
-        script.Row("the rest on Recent begins", [&dwRestBegan] { dwRestBegan = ::GetTickCount(); });
+        showDelay.RestBegins("Recent");
         script.ClickOn("Recent", [] { return OpenMenuItemScreenPoint(2); });
         expectOpen("Recent's submenu, opened by the click", "First file, Second file");
         script.Type("Escape", VK_ESCAPE);
-        script.Row("the steps so far within the show delay", [&app, &dwRestBegan] {
-            app.Check(::GetTickCount() - dwRestBegan < DWORD(g_menuShowDelay),
-                      "the steps took longer than the show delay: the test shows nothing");
-        });
+        showDelay.StepsWithinTheDelay();
         expectOpen("Escape closed the submenu", "New, Open, Recent");
-        script.Row("the show delay over", [&app, &dwRestBegan] {
-            const DWORD dwBegan = dwRestBegan;
-            app.NextWhen("the show delay over, then an idle pass", [dwBegan] {
-                return ::GetTickCount() - dwBegan > DWORD(g_menuShowDelay) + 300;
-            });
-        });
+        showDelay.DelayOver();
         expectOpen("the submenu stays closed after the show delay", "New, Open, Recent");
         script.Type("Escape", VK_ESCAPE);
         script.Type("Escape", VK_ESCAPE);

@@ -23,6 +23,7 @@
 #include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/MenuBoundWin.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/common/ui/MenuShowDelayRows.h"
 #include "tests/ui/ribbon/RibbonShownElements.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -1005,7 +1006,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
         {"the collapsed panel's popup", "the collapsed panel", collapsedPanel, "Arrange", MenuPlace::CollapsedPanel,
          frame.m_pArrange, 350},
     };
-    DWORD dwRestBegan = 0;
+    trovtest::CMenuShowDelayRows showDelay(script);
     for (int nRun = 1; nRun <= 2; ++nRun)
         for (const auto& row : rows) {
             script.Prefix(std::string(row.element) + " in " + row.place + " (run " + std::to_string(nRun) + "): ");
@@ -1015,7 +1016,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
             });
             script.ClickOn(row.opener, row.openerPoint);
             popupsShown(std::string(row.place) + " open", 1);
-            script.Row("the rest on the element begins", [&dwRestBegan] { dwRestBegan = ::GetTickCount(); });
+            showDelay.RestBegins("the element");
             const MenuPlace where = row.where;
             CZUDPRibbonButton* pButton = row.pButton;
             script.ClickOn(row.element, [&frame, where, pButton] {
@@ -1023,16 +1024,9 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
             });
             popupsShown(std::string(row.element) + "'s drop-down opened by the click", 2);
             script.Type("Escape", VK_ESCAPE);
-            script.Row("the steps so far within the show delay", [&app, &dwRestBegan] {
-                app.Check(::GetTickCount() - dwRestBegan < DWORD(g_menuShowDelay),
-                          "the steps took longer than the show delay: the test shows nothing");
-            });
+            showDelay.StepsWithinTheDelay();
             popupsShown("Escape closed the drop-down", 1);
-            script.Row("the show delay over", [&app, &dwRestBegan] {
-                const DWORD dwBegan = dwRestBegan;
-                app.NextWhen("the show delay over, then an idle pass",
-                             [dwBegan] { return ::GetTickCount() - dwBegan > DWORD(g_menuShowDelay) + 300; });
-            });
+            showDelay.DelayOver();
             popupsShown("the drop-down stays closed after the show delay", 1);
             script.Type("Escape", VK_ESCAPE);
             popupsShown("Escape closed the popup", 0);
