@@ -200,6 +200,22 @@ public:
         });
         Type(what, nVirtualKey);
     }
+    // A key with the name the rows give it.
+    using NamedKey = std::pair<const char*, UINT>;
+    // The keys typed one after another at a person's pace.
+    void TypePaced(const std::vector<NamedKey>& keys, DWORD dwPaceMs)
+    {
+        for (const NamedKey& key : keys)
+            TypePaced(key.first, key.second, dwPaceMs);
+    }
+    // The keys' names, for the words of the rows that type them: "Alt, F, E".
+    static std::string NamesOf(const std::vector<NamedKey>& keys)
+    {
+        std::string names;
+        for (const NamedKey& key : keys)
+            names += (names.empty() ? "" : ", ") + std::string(key.first);
+        return names;
+    }
     // A key held down for a while before it comes up (Alt held until the
     // program shows what a held Alt shows).
     void Hold(const std::string& what, UINT nVirtualKey, DWORD dwHeldMs)

@@ -267,14 +267,10 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
     };
     for (DWORD dwPaceMs : {250u, 700u}) {
         for (const Round& round : rounds) {
-            std::string keys;
-            for (const auto& key : round.keys)
-                keys += (keys.empty() ? "" : ", ") + std::string(key.first);
-            script.Prefix(std::string(round.mouse) + ", then " + keys + " " + std::to_string(dwPaceMs) +
-                          " ms apart: ");
+            script.Prefix(std::string(round.mouse) + ", then " + script.NamesOf(round.keys) + " " +
+                          std::to_string(dwPaceMs) + " ms apart: ");
             round.useMouse();
-            for (const auto& key : round.keys)
-                script.TypePaced(key.first, key.second, dwPaceMs);
+            script.TypePaced(round.keys, dwPaceMs);
             expectRan("the keys", {round.nCommand});
             script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
         }
@@ -365,13 +361,10 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
     };
     for (int nRun = 1; nRun <= 2; ++nRun) {
         for (const Round& round : rounds) {
-            std::string keys;
-            for (const auto& key : round.keys)
-                keys += (keys.empty() ? "" : ", ") + std::string(key.first);
-            script.Prefix(std::string(round.mouse) + ", then " + keys + " (run " + std::to_string(nRun) + "): ");
+            script.Prefix(std::string(round.mouse) + ", then " + script.NamesOf(round.keys) + " (run " +
+                          std::to_string(nRun) + "): ");
             round.useMouse();
-            for (const auto& key : round.keys)
-                script.TypePaced(key.first, key.second, 250);
+            script.TypePaced(round.keys, 250);
             const UINT nCommand = round.nCommand;
             script.Expect("the keys' command", [&, nCommand] {
                 trovtest::CheckCommandsRan(app, frame.m_commands, {nCommand}, "the keys ");

@@ -753,13 +753,10 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     };
 
     auto play = [&](const Round& round, DWORD dwPaceMs) {
-        std::string keys;
-        for (const auto& key : round.keys)
-            keys += (keys.empty() ? "" : ", ") + std::string(key.first);
-        script.Prefix(std::string(round.mouse) + ", then " + keys + " " + std::to_string(dwPaceMs) + " ms apart: ");
+        script.Prefix(std::string(round.mouse) + ", then " + script.NamesOf(round.keys) + " " +
+                      std::to_string(dwPaceMs) + " ms apart: ");
         round.useMouse();
-        for (const auto& key : round.keys)
-            script.TypePaced(key.first, key.second, dwPaceMs);
+        script.TypePaced(round.keys, dwPaceMs);
         expectRan("the keys", {round.nCommand});
         script.Expect("nothing open, no key tips", [&] { CheckNothingOpen(app, frame); });
     };
@@ -898,11 +895,7 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
 
     trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
-    using Keys = std::vector<std::pair<const char*, UINT>>;
-    auto type = [&](const Keys& keys) {
-        for (const auto& key : keys)
-            script.TypePaced(key.first, key.second, 250);
-    };
+    auto type = [&](const std::vector<trovtest::CSystemInputScript::NamedKey>& keys) { script.TypePaced(keys, 250); };
     struct Round {
         const char* what;
         std::function<void()> rows;
