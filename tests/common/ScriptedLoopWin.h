@@ -325,4 +325,15 @@ inline std::string ListedCommands(const std::vector<UINT>& commands)
     return text.empty() ? " none" : text;
 }
 
+// The commands seen run since the last look (taken out of ran, which is
+// empty again) against those that should have run; the words of a
+// difference begin with what: "<what>ran 0x8B01, not 0x8B02".
+inline void CheckCommandsRan(CScriptedApp& app, std::vector<UINT>& ran, const std::vector<UINT>& expected,
+                             const std::string& what = "")
+{
+    std::vector<UINT> taken;
+    taken.swap(ran);
+    app.Check(taken == expected, what + "ran" + ListedCommands(taken) + ", not" + ListedCommands(expected));
+}
+
 } // namespace trovtest

@@ -40,6 +40,70 @@ private:
     std::uint64_t m_state;
 };
 
+// An action of a seeded user: its kind, and the positions it names (what
+// each names is the kind's: a toolbar, its button, how a menu closes...);
+// a position beyond what the program has counts on from the start.
+template <class Act>
+struct SeededAction {
+    Act act{};
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+};
+
+// A row of a planner's table of kinds: the kind, its name in the user's
+// words, and how often the planner picks it, of the kinds it may pick.
+template <class Act>
+struct ActionKind {
+    Act act;
+    const char* name;
+    int weight;
+};
+
+// The kinds of the table, in its order.
+template <class Act, std::size_t N>
+std::vector<Act> KindsIn(const ActionKind<Act> (&table)[N])
+{
+    std::vector<Act> kinds;
+    for (const ActionKind<Act>& kind : table)
+        kinds.push_back(kind.act);
+    return kinds;
+}
+
+// The kind's name in the table; "?" for a kind it lacks.
+template <class Act, std::size_t N>
+const char* KindNameIn(const ActionKind<Act> (&table)[N], Act act)
+{
+    for (const ActionKind<Act>& kind : table)
+        if (kind.act == act)
+            return kind.name;
+    return "?";
+}
+
+// The position n (0 the first) in words: "1st", "2nd", "3rd", "4th",
+// "11th", "21st".
+inline std::string Ordinal(int n)
+{
+    const int k = n + 1;
+    const char* suffix = (k % 100 >= 11 && k % 100 <= 13) ? "th"
+                         : k % 10 == 1                     ? "st"
+                         : k % 10 == 2                     ? "nd"
+                         : k % 10 == 3                     ? "rd"
+                                                           : "th";
+    return std::to_string(k) + suffix;
+}
+
+// A sequence in words, its actions numbered: "1. <words>; 2. <words>".
+template <class Step, class Words>
+std::string NumberedWords(const std::vector<Step>& steps, Words words)
+{
+    std::string text;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        text += (i == 0 ? "" : "; ") + std::to_string(i + 1) + ". " + words(steps[i]);
+    return text;
+}
+
 // The kind of the next action, favouring the second use: in `percent` of
 // the picks one of the possible kinds the sequence has already done (so
 // that a thing opened, dragged or edited once is done again in the same

@@ -10,9 +10,12 @@
 // to the desktop of the thread that sends it).
 #include "framework/Rect.h"
 #include "framework/win/WindowHelpers.h"
+#include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemKeyboardWin.h"
 #include "tests/common/SystemMouseWin.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
@@ -114,6 +117,12 @@ public:
         Press(what, nButton);
         Release(what, nButton);
     }
+    // The cursor onto the point, then a click of the primary button there.
+    void ClickOn(const std::string& what, std::function<CPoint()> where)
+    {
+        MoveOnto(what, std::move(where));
+        Click(what);
+    }
     // Each press a press of its own: a press near the one before waits out
     // the system's double-click time first, as a person who means two
     // clicks, not a double click, does.
@@ -191,6 +200,22 @@ public:
         });
         Type(what, nVirtualKey);
     }
+    // A key with the name the rows give it.
+    using NamedKey = std::pair<const char*, UINT>;
+    // The keys typed one after another at a person's pace.
+    void TypePaced(const std::vector<NamedKey>& keys, DWORD dwPaceMs)
+    {
+        for (const NamedKey& key : keys)
+            TypePaced(key.first, key.second, dwPaceMs);
+    }
+    // The keys' names, for the words of the rows that type them: "Alt, F, E".
+    static std::string NamesOf(const std::vector<NamedKey>& keys)
+    {
+        std::string names;
+        for (const NamedKey& key : keys)
+            names += (names.empty() ? "" : ", ") + std::string(key.first);
+        return names;
+    }
     // A key held down for a while before it comes up (Alt held until the
     // program shows what a held Alt shows).
     void Hold(const std::string& what, UINT nVirtualKey, DWORD dwHeldMs)
@@ -221,6 +246,15 @@ public:
     {
         m_mouse.ReleaseHeld();
         m_keyboard.ReleaseHeld();
+    }
+    // After the rows were played: what they left held is let go, then the
+    // window they played in goes, the messages of each handled.
+    void LetGoAndClose(CWnd& window)
+    {
+        ReleaseHeld();
+        PumpPending();
+        window.DestroyWindow();
+        PumpPending();
     }
 
     CScriptedApp& App() { return m_app; }
@@ -273,5 +307,15 @@ private:
     std::deque<std::string> m_names;
     std::vector<CScriptedApp::NamedStep> m_table;
 };
+
+// The script's rows played through the program's loop, the window its main
+// window, each failure a finding of the test; then what they left held is
+// let go and the window goes.
+inline void RunScriptThenClose(CScriptedApp& app, CSystemInputScript& script, CWnd& window)
+{
+    const std::vector<std::string> failures = app.RunTable(&window, script.Table());
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    script.LetGoAndClose(window);
+}
 
 } // namespace trovtest

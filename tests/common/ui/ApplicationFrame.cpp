@@ -6,6 +6,7 @@
 #include "framework/win/WinApp.h"
 #include "tests/common/HelperProgramWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DockBars.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -127,14 +128,8 @@ bool ApplicationFrame::Make(const CRect& rect, ToolbarRow row)
     ::SetMenu(frame.m_hWnd, m_hMenu);
     CZUDPDockManager& dock = Dock();
     dock.EnableDocking(CBRS_ALIGN_ANY);
-    for (DWORD side : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-        auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
-        if (!pDockBar->Create(side, CRect(), &frame, 0)) {
-            delete pDockBar;
-            return false;
-        }
-        frame.RegisterBar(pDockBar);
-    }
+    if (!AddDockBars(frame))
+        return false;
     if (!dock.EnableAutoHidePanes(CBRS_ALIGN_ANY))
         return false;
 

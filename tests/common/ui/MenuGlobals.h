@@ -18,6 +18,7 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/foundation/MenuSound.h"
+#include "ui/foundation/ZUDPMenuHash.h"
 
 #include <vector>
 
@@ -53,5 +54,15 @@ private:
     ScopedValue<BOOL> m_showAllAfterDelay{g_showAllMenusAfterDelay};
     ScopedValue<int> m_lastChosen{g_lastChosenMenuItem};
 };
+
+// For a frame of a program started again in this process, as the frame is
+// made: a menu handle of an earlier start may have come back for this
+// frame's menu, and that start's snapshot of the menu is not this one's.
+// (A process of its own starts without any.)
+inline void ForgetAnEarlierStartsMenu(HWND hFrame)
+{
+    if (HMENU hMenu = ::GetMenu(hFrame))
+        g_menuHash.RemoveMenu(hMenu);
+}
 
 } // namespace trovtest

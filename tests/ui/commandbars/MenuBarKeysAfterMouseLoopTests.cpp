@@ -14,14 +14,15 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemInputScriptWin.h"
+#include "tests/common/ui/DockBars.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/common/ui/MenuShowDelayRows.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
-#include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
 #include <gtest/gtest.h>
@@ -80,14 +81,8 @@ public:
     }
     bool Build()
     {
-        for (DWORD side : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-            auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
-            if (!pDockBar->Create(side, CRect(), this, 0)) {
-                delete pDockBar;
-                return false;
-            }
-            RegisterBar(pDockBar);
-        }
+        if (!trovtest::AddDockBars(*this))
+            return false;
         m_hFrameMenu = MakeFileAndEditMenu();
         ::SetMenu(m_hWnd, m_hFrameMenu);
         if (!m_wndMenuBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kKeysMenuBarId))
@@ -173,6 +168,32 @@ CPoint OpenMenuItemScreenPoint(int nItem)
     return rect.CenterPoint();
 }
 
+// The frame made (its menu bar, and with bToolBar its toolbar), shown and
+// in the foreground with the keyboard focus, as a person finds it.
+bool ShowMenuBarKeysFrame(CMenuBarKeysFrame& frame, const char* pszTitle, bool bToolBar = false)
+{
+    if (!frame.Create(nullptr, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 660, 460)) ||
+        !frame.Build() || (bToolBar && !frame.BuildToolBar()))
+        return false;
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    frame.SetFocus();
+    trovtest::PumpPending();
+    return true;
+}
+
+// The middle of the frame's client area, where a click closes a popup.
+std::function<CPoint()> FrameMiddleOf(CMenuBarKeysFrame& frame)
+{
+    return [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    };
+}
+
 } // namespace
 
 TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMenu)
@@ -181,36 +202,17 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Menu bar keys after the mouse");
     CMenuBarKeysFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Menu bar keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(60, 60, 660, 460)));
-    ASSERT_TRUE(frame.Build());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Menu bar keys after the mouse"));
 
     trovtest::CSystemInputScript script(app);
-    auto click = [&](const std::string& what, std::function<CPoint()> where) {
-        script.MoveOnto(what, std::move(where));
-        script.Click(what);
-    };
     auto title = [&frame](int nTitle) -> std::function<CPoint()> {
         return [&frame, nTitle] { return MenuBarTitlePoint(frame.m_wndMenuBar, nTitle); };
     };
     auto item = [](int nItem) -> std::function<CPoint()> { return [nItem] { return OpenMenuItemScreenPoint(nItem); }; };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return rect.CenterPoint();
-    };
+    const std::function<CPoint()> elsewhere = FrameMiddleOf(frame);
     auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
         script.Expect(what, [&, what, expected] {
-            std::vector<UINT> ran;
-            ran.swap(frame.m_commands);
-            app.Check(ran == expected, what + " ran" + trovtest::ListedCommands(ran) + ", not" +
-                                           trovtest::ListedCommands(expected));
+            trovtest::CheckCommandsRan(app, frame.m_commands, expected, what + " ");
         });
     };
 
@@ -225,66 +227,56 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
     const std::vector<Round> rounds = {
         {"File's menu opened and closed by Escape",
          [&] {
-             click("File", title(0));
+             script.ClickOn("File", title(0));
              script.Type("Escape", VK_ESCAPE);
          },
          {right, down, enter}, ID_KEYS_EDIT_COPY},
         {"Edit's menu opened and closed by Escape",
          [&] {
-             click("Edit", title(1));
+             script.ClickOn("Edit", title(1));
              script.Type("Escape", VK_ESCAPE);
          },
          {{"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
         {"File's menu opened and closed by Escape twice",
          [&] {
-             click("File", title(0));
+             script.ClickOn("File", title(0));
              script.Type("Escape", VK_ESCAPE);
              script.Type("Escape", VK_ESCAPE);
          },
          {alt, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE},
         {"Edit's menu closed by a second click on its title",
          [&] {
-             click("Edit", title(1));
+             script.ClickOn("Edit", title(1));
              script.Pause();
              script.Click("Edit again");
          },
          {alt, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY},
         {"File's menu closed by a click elsewhere",
          [&] {
-             click("File", title(0));
-             click("a point elsewhere in the frame", elsewhere);
+             script.ClickOn("File", title(0));
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
          },
          {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
         {"an item of Edit's menu chosen",
          [&] {
-             click("Edit", title(1));
-             click("Edit's second item", item(1));
+             script.ClickOn("Edit", title(1));
+             script.ClickOn("Edit's second item", item(1));
              expectRan("the item", {ID_KEYS_EDIT_PASTE});
          },
          {alt, {"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
     };
     for (DWORD dwPaceMs : {250u, 700u}) {
         for (const Round& round : rounds) {
-            std::string keys;
-            for (const auto& key : round.keys)
-                keys += (keys.empty() ? "" : ", ") + std::string(key.first);
-            script.Prefix(std::string(round.mouse) + ", then " + keys + " " + std::to_string(dwPaceMs) +
-                          " ms apart: ");
+            script.Prefix(std::string(round.mouse) + ", then " + script.NamesOf(round.keys) + " " +
+                          std::to_string(dwPaceMs) + " ms apart: ");
             round.useMouse();
-            for (const auto& key : round.keys)
-                script.TypePaced(key.first, key.second, dwPaceMs);
+            script.TypePaced(round.keys, dwPaceMs);
             expectRan("the keys", {round.nCommand});
             script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // A toolbar's menu button and colour button opened with the mouse, then the
@@ -298,29 +290,12 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Toolbar keys after the mouse");
     CMenuBarKeysFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Toolbar keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(60, 60, 660, 460)));
-    ASSERT_TRUE(frame.Build());
-    ASSERT_TRUE(frame.BuildToolBar());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Toolbar keys after the mouse", true));
 
     trovtest::CSystemInputScript script(app);
-    auto click = [&](const std::string& what, std::function<CPoint()> where) {
-        script.MoveOnto(what, std::move(where));
-        script.Click(what);
-    };
     const std::function<CPoint()> tools = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 0, false); };
     const std::function<CPoint()> colourArrow = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 1, true); };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return rect.CenterPoint();
-    };
+    const std::function<CPoint()> elsewhere = FrameMiddleOf(frame);
     auto colour = [&frame]() -> COLORREF {
         auto* pButton = DYNAMIC_DOWNCAST(CZUDPColorMenuButton, frame.m_wndToolBar.GetButtonAt(1));
         return pButton != nullptr ? pButton->GetColor() : COLORREF(-2);
@@ -340,18 +315,18 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
         UINT nCommand;                  // what the keys run
     };
     const std::vector<Round> rounds = {
-        {"the menu button's menu opened by a click", [&] { click("the menu button", tools); },
+        {"the menu button's menu opened by a click", [&] { script.ClickOn("the menu button", tools); },
          {down, enter}, ID_KEYS_TOOL_FIRST},
         {"the menu button's menu opened by a click and closed by Escape",
          [&] {
-             click("the menu button", tools);
+             script.ClickOn("the menu button", tools);
              expectOpen("the menu");
              script.Type("Escape", VK_ESCAPE);
          },
          {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
         {"the menu button's menu opened by a click and closed by Alt",
          [&] {
-             click("the menu button", tools);
+             script.ClickOn("the menu button", tools);
              expectOpen("the menu");
              script.Type("Alt", VK_MENU);
              script.Expect("Alt closed the menu", [&] { app.Check(!popupOpen(), "the menu is still open"); });
@@ -359,26 +334,26 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
          {alt, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE},
         {"the menu button's menu closed by a second click on it",
          [&] {
-             click("the menu button", tools);
+             script.ClickOn("the menu button", tools);
              script.Pause();
              script.Click("the menu button again");
          },
          {f10, down, enter}, ID_KEYS_FILE_NEW},
         {"the menu button's menu closed by a click elsewhere",
          [&] {
-             click("the menu button", tools);
-             click("a point elsewhere in the frame", elsewhere);
+             script.ClickOn("the menu button", tools);
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
          },
          {alt, {"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
         {"the colour button's palette opened by a click on its arrow",
          [&] {
-             click("the colour button's arrow", colourArrow);
+             script.ClickOn("the colour button's arrow", colourArrow);
              expectOpen("the palette");
          },
          {down, enter}, ID_KEYS_COLOUR},
         {"the colour button's palette opened by a click and closed by Escape",
          [&] {
-             click("the colour button's arrow", colourArrow);
+             script.ClickOn("the colour button's arrow", colourArrow);
              expectOpen("the palette");
              script.Type("Escape", VK_ESCAPE);
          },
@@ -386,20 +361,13 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
     };
     for (int nRun = 1; nRun <= 2; ++nRun) {
         for (const Round& round : rounds) {
-            std::string keys;
-            for (const auto& key : round.keys)
-                keys += (keys.empty() ? "" : ", ") + std::string(key.first);
-            script.Prefix(std::string(round.mouse) + ", then " + keys + " (run " + std::to_string(nRun) + "): ");
+            script.Prefix(std::string(round.mouse) + ", then " + script.NamesOf(round.keys) + " (run " +
+                          std::to_string(nRun) + "): ");
             round.useMouse();
-            for (const auto& key : round.keys)
-                script.TypePaced(key.first, key.second, 250);
+            script.TypePaced(round.keys, 250);
             const UINT nCommand = round.nCommand;
             script.Expect("the keys' command", [&, nCommand] {
-                std::vector<UINT> ran;
-                ran.swap(frame.m_commands);
-                app.Check(ran == std::vector<UINT>{nCommand},
-                          "the keys ran" + trovtest::ListedCommands(ran) + ", not" +
-                              trovtest::ListedCommands({nCommand}));
+                trovtest::CheckCommandsRan(app, frame.m_commands, {nCommand}, "the keys ");
                 if (nCommand == ID_KEYS_COLOUR)
                     app.Check(colour() != COLORREF(-1) && colour() != COLORREF(-2), "the button took no cell's colour");
             });
@@ -410,13 +378,7 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // A submenu row the cursor rests on opens its submenu after the menu show
@@ -432,14 +394,7 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
     g_menuShowDelay = 1500;
     trovtest::CScriptedApp app("A submenu clicked open");
     CMenuBarKeysFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "A submenu clicked open", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(60, 60, 660, 460)));
-    ASSERT_TRUE(frame.Build());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "A submenu clicked open"));
 
     // The items of the menu that has the keys, by their texts.
     auto openItems = [] {
@@ -458,28 +413,18 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
             app.Check(openItems() == items, what + ": the open menu shows {" + openItems() + "}, not {" + items + "}");
         });
     };
-    DWORD dwRestBegan = 0;
+    trovtest::CMenuShowDelayRows showDelay(script);
     for (int nRun = 1; nRun <= 2; ++nRun) {
         script.Prefix("run " + std::to_string(nRun) + ": ");
-        script.MoveOnto("File", [&frame] { return MenuBarTitlePoint(frame.m_wndMenuBar, 0); });
-        script.Click("File");
+        script.ClickOn("File", [&frame] { return MenuBarTitlePoint(frame.m_wndMenuBar, 0); });
         expectOpen("File's menu", "New, Open, Recent");
-        script.Row("the rest on Recent begins", [&dwRestBegan] { dwRestBegan = ::GetTickCount(); });
-        script.MoveOnto("Recent", [] { return OpenMenuItemScreenPoint(2); });
-        script.Click("Recent");
+        showDelay.RestBegins("Recent");
+        script.ClickOn("Recent", [] { return OpenMenuItemScreenPoint(2); });
         expectOpen("Recent's submenu, opened by the click", "First file, Second file");
         script.Type("Escape", VK_ESCAPE);
-        script.Row("the steps so far within the show delay", [&app, &dwRestBegan] {
-            app.Check(::GetTickCount() - dwRestBegan < DWORD(g_menuShowDelay),
-                      "the steps took longer than the show delay: the test shows nothing");
-        });
+        showDelay.StepsWithinTheDelay();
         expectOpen("Escape closed the submenu", "New, Open, Recent");
-        script.Row("the show delay over", [&app, &dwRestBegan] {
-            const DWORD dwBegan = dwRestBegan;
-            app.NextWhen("the show delay over, then an idle pass", [dwBegan] {
-                return ::GetTickCount() - dwBegan > DWORD(g_menuShowDelay) + 300;
-            });
-        });
+        showDelay.DelayOver();
         expectOpen("the submenu stays closed after the show delay", "New, Open, Recent");
         script.Type("Escape", VK_ESCAPE);
         script.Type("Escape", VK_ESCAPE);
@@ -489,11 +434,5 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
         });
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    trovtest::RunScriptThenClose(app, script, frame);
 }

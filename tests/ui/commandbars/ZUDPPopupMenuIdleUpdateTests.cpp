@@ -28,6 +28,7 @@
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/DockBars.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/CmdUsageCount.h"
@@ -156,14 +157,8 @@ public:
     // Dock bars, the menu bar over the frame's menu and the toolbar.
     bool Build()
     {
-        for (DWORD side : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-            auto* pDockBar = new CZUDPDockBar;   // deletes itself with its window
-            if (!pDockBar->Create(side, CRect(), this, 0)) {
-                delete pDockBar;
-                return false;
-            }
-            this->RegisterBar(pDockBar);
-        }
+        if (!trovtest::AddDockBars(*this))
+            return false;
         m_hFrameMenu = MakeFrameMenu();
         ::SetMenu(this->m_hWnd, m_hFrameMenu);
         if (!m_wndMenuBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kMenuBarId))

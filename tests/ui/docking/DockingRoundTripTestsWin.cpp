@@ -670,10 +670,7 @@ std::string Words(const Action& a)
 
 std::string Words(const std::vector<Action>& actions)
 {
-    std::string text;
-    for (size_t i = 0; i < actions.size(); ++i)
-        text += (i == 0 ? "" : "; ") + std::to_string(i + 1) + ". " + Words(actions[i]);
-    return text;
+    return trovtest::NumberedWords(actions, [](const Action& a) { return Words(a); });
 }
 
 // The action as a row of a table of named sequences.

@@ -8,6 +8,7 @@
 #include "res/ui/docking.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/DockBars.h"
 #include "tests/common/ui/WorkspaceApp.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -65,18 +66,7 @@ public:
         return &pane;
     }
     // The frame's dock bars, one at each side, for its toolbars.
-    bool MakeDockBars()
-    {
-        for (DWORD dwSide : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-            auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
-            if (!pDockBar->Create(dwSide, CRect(), this, 0)) {
-                delete pDockBar;
-                return false;
-            }
-            this->RegisterBar(pDockBar);
-        }
-        return true;
-    }
+    bool MakeDockBars() { return trovtest::AddDockBars(*this); }
     // A toolbar of the frame with a gripper and two text buttons,
     // dockable at every side (floating until docked).
     CZUDPToolBar* MakeToolBar(UINT nID, const char* title)

@@ -23,6 +23,7 @@
 #include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/MenuBoundWin.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/common/ui/MenuShowDelayRows.h"
 #include "tests/ui/ribbon/RibbonShownElements.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -197,9 +198,75 @@ CZUDPBaseRibbonElement* ShownElement(CMenuButtonFrame& frame, MenuPlace place, C
     return nullptr;
 }
 
+using trovtest::CheckCommandsRan;
 using trovtest::OpenDropDown;
 using trovtest::ScreenPointOf;
 using trovtest::ShownRibbonPopups;
+
+// The frame shown and in the foreground, as a person finds it.
+bool ShowMenuButtonFrame(CMenuButtonFrame& frame, const char* pszTitle)
+{
+    if (!frame.Create(nullptr, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)))
+        return false;
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+    return true;
+}
+
+// Where the mouse goes in the frame: the application button, the
+// collapsed panel, a point of the frame's empty area.
+std::function<CPoint()> ApplicationButtonOf(CMenuButtonFrame& frame)
+{
+    return [&frame] { return ScreenPointOf(frame.Ribbon().GetMainButton(), false); };
+}
+std::function<CPoint()> CollapsedPanelOf(CMenuButtonFrame& frame)
+{
+    return [&frame] { return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false); };
+}
+std::function<CPoint()> ElsewhereIn(CMenuButtonFrame& frame)
+{
+    return [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
+    };
+}
+
+// The rows that make the frame cx wide; then the Menus panel has
+// collapsed, or shows whole.
+void AddFrameWidthRows(trovtest::CSystemInputScript& script, CMenuButtonFrame& frame, const char* what, int cx,
+                       bool bCollapsed)
+{
+    script.Prefix("");
+    script.Row(what, [&frame, cx] {
+        frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole",
+                  [&app = script.App(), &frame, bCollapsed] {
+                      app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
+                  });
+}
+
+// No popup shows, nor the key tips.
+void CheckNothingOpen(trovtest::CScriptedApp& app, CMenuButtonFrame& frame,
+                      const char* pszKeyTipsUp = "the key tips are still up")
+{
+    app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+    app.Check(frame.Ribbon().GetKeyTipLevel() < 0, pszKeyTipsUp);
+}
+
+// A round that failed leaves the next one as it found it: what it left
+// open closed, the key tips gone, the keys the frame's.
+void CloseWhatARoundLeftOpen(CMenuButtonFrame& frame)
+{
+    for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
+        g_activePopupMenu->SendMessage(WM_CLOSE);
+    frame.Ribbon().LeaveKeyTipMode(FALSE);
+    frame.SetFocus();
+}
 
 } // namespace
 
@@ -209,12 +276,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Ribbon menu buttons");
     CMenuButtonFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ribbon menu buttons", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(40, 40, 840, 520)));
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon menu buttons"));
 
     struct Button {
         const char* name;
@@ -237,11 +299,6 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
                                                     {&print, print.pButton->GetMenu()}};
 
     trovtest::CSystemInputScript script(app);
-    auto ran = [&frame] {
-        std::vector<UINT> taken;
-        taken.swap(frame.m_commands);
-        return taken;
-    };
     auto dropDown = [&frame](MenuPlace place, const Button& button) {
         return OpenDropDown(ShownElement(frame, place, button.pButton));
     };
@@ -265,11 +322,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         });
     };
     auto expectRan = [&](std::vector<UINT> expected) {
-        script.Expect("what ran", [&, expected] {
-            const std::vector<UINT> commands = ran();
-            app.Check(commands == expected,
-                      "ran" + trovtest::ListedCommands(commands) + ", not" + trovtest::ListedCommands(expected));
-        });
+        script.Expect("what ran", [&, expected] { CheckCommandsRan(app, frame.m_commands, expected); });
     };
     // The point of the button that opens its menu (a split button's arrow
     // part), or of its command part.
@@ -289,28 +342,17 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     auto itemPoint = [&](MenuPlace place, const Button& button, int nItem) -> std::function<CPoint()> {
         return [&, place, nItem] { return trovtest::DropDownItemPoint(dropDown(place, button), nItem); };
     };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
-    };
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    const std::function<CPoint()> collapsedPanel = [&frame] {
-        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
-    };
+    const std::function<CPoint()> elsewhere = ElsewhereIn(frame);
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
 
     // What holds the button at the place opens first: the application
     // menu, the collapsed panel's popup.
     auto openHolderByMouse = [&](MenuPlace place, const Button& button) {
         if (place == MenuPlace::ApplicationMenu) {
-            script.MoveOnto("the application button", applicationButton);
-            script.Click("the application button");
+            script.ClickOn("the application button", applicationButton);
         } else if (place == MenuPlace::CollapsedPanel) {
-            script.MoveOnto("the collapsed panel", collapsedPanel);
-            script.Click("the collapsed panel");
+            script.ClickOn("the collapsed panel", collapsedPanel);
         } else {
             return;
         }
@@ -333,20 +375,17 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     };
     auto openByMouse = [&](MenuPlace place, const Button& button) {
         openHolderByMouse(place, button);
-        script.MoveOnto(button.name, menuPart(place, button));
-        script.Click(button.name);
+        script.ClickOn(button.name, menuPart(place, button));
         expectOpen(place, button);
     };
     auto chooseByMouse = [&](MenuPlace place, const Button& button, int nItem) {
         const std::string item = nItem == 0 ? "its first item" : "its second item";
-        script.MoveOnto(item, itemPoint(place, button, nItem));
-        script.Click(item);
+        script.ClickOn(item, itemPoint(place, button, nItem));
         expectNothingOpen();
         expectRan({button.items[nItem].first});
     };
     auto clickElsewhere = [&] {
-        script.MoveOnto("a point elsewhere in the frame", elsewhere);
-        script.Click("a point elsewhere in the frame");
+        script.ClickOn("a point elsewhere in the frame", elsewhere);
         expectNothingOpen();
     };
 
@@ -460,8 +499,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     auto splitButtonParts = [&](MenuPlace place, const Button& button, UINT nCommand) {
         script.Prefix(std::string(button.name) + " " + NameOf(place) + ": ");
         openHolderByMouse(place, button);
-        script.MoveOnto("its command part", commandPart(place, button));
-        script.Click("its command part");
+        script.ClickOn("its command part", commandPart(place, button));
         expectNothingOpen();
         expectRan({nCommand});
         openByMouse(place, button);
@@ -485,11 +523,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     splitButtonParts(MenuPlace::ApplicationMenu, print, ID_PRINT);
 
     // The frame narrowed until the panel collapses.
-    script.Prefix("");
-    script.Row("the frame narrowed", [&] {
-        frame.SetWindowPos(nullptr, 0, 0, 350, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    });
-    script.Expect("the panel collapsed", [&] { app.Check(frame.m_pMenus->IsCollapsed() != FALSE, "it did not"); });
+    AddFrameWidthRows(script, frame, "the frame narrowed", 350, true);
     for (const Button* pButton : {&layoutLater, &paste, &arrange}) {
         useByMouse(MenuPlace::CollapsedPanel, *pButton);
         useByKeys(MenuPlace::CollapsedPanel, *pButton, pButton->nKey);
@@ -505,11 +539,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         EXPECT_EQ(button.second, button.first->pButton->GetMenu()) << button.first->name;
         EXPECT_TRUE(::IsMenu(button.second)) << "the menu " << button.first->name << " keeps was destroyed";
     }
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    script.LetGoAndClose(frame);
 }
 
 // A minimized ribbon (Ctrl+F1) drops its tab's category down at a press on
@@ -523,11 +553,7 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Ribbon tabs");
     CMenuButtonFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Ribbon tabs", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)));
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon tabs"));
 
     CZUDPRibbonBar& ribbon = frame.Ribbon();
     CZUDPRibbonCategory* pHome = ribbon.GetCategory(0);
@@ -579,44 +605,8 @@ TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClose
     script.Click("Home's tab");
     expectDroppedDown(false);
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
+    trovtest::RunScriptThenClose(app, script, frame);
 }
-
-namespace {
-
-// The frame shown and in the foreground, as a person finds it.
-bool ShowMenuButtonFrame(CMenuButtonFrame& frame, const char* pszTitle)
-{
-    if (!frame.Create(nullptr, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)))
-        return false;
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
-    return true;
-}
-
-// The script's rows run through the loop; what they left held is let go
-// and the frame goes.
-void RunScriptThenCloseFrame(trovtest::CScriptedApp& app, trovtest::CSystemInputScript& script,
-                             CMenuButtonFrame& frame)
-{
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
-}
-
-}  // namespace
 
 // A key-tip sequence does what its keys say whatever the mouse did before,
 // each round at a person's pace of 250 ms and of 700 ms between keys: the
@@ -658,29 +648,11 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     auto item = [&](MenuPlace place, CZUDPRibbonButton* pButton, int nItem) -> std::function<CPoint()> {
         return [&, place, pButton, nItem] { return trovtest::DropDownItemPoint(OpenDropDown(element(place, pButton)), nItem); };
     };
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    const std::function<CPoint()> collapsedPanel = [&frame] {
-        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
-    };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
-    };
-    auto click = [&](const std::string& what, std::function<CPoint()> where) {
-        script.MoveOnto(what, std::move(where));
-        script.Click(what);
-    };
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
+    const std::function<CPoint()> elsewhere = ElsewhereIn(frame);
     auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
-        script.Expect(what, [&, what, expected] {
-            std::vector<UINT> ran;
-            ran.swap(frame.m_commands);
-            app.Check(ran == expected, what + " ran" + trovtest::ListedCommands(ran) + ", not" +
-                                           trovtest::ListedCommands(expected));
-        });
+        script.Expect(what, [&, what, expected] { CheckCommandsRan(app, frame.m_commands, expected, what + " "); });
     };
     // A letter typed reaches the window with the keyboard focus, the frame:
     // not a key of the system's, as when no window has the focus.
@@ -700,116 +672,104 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
     };
     const std::pair<const char*, UINT> alt{"Alt", VK_MENU}, enter{"Enter", VK_RETURN};
     const std::vector<Round> wide = {
-        {"the application menu opened and left open", [&] { click("the application button", applicationButton); },
+        {"the application menu opened and left open",
+         [&] { script.ClickOn("the application button", applicationButton); },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
         {"Export's menu in the application menu opened and left open",
          [&] {
-             click("the application button", applicationButton);
-             click("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
          },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
         {"Print's menu in the application menu opened and left open",
          [&] {
-             click("the application button", applicationButton);
-             click("Print's menu part", menuPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("Print's menu part", menuPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
          },
          {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
         {"an item of Export's menu in the application menu chosen",
          [&] {
-             click("the application button", applicationButton);
-             click("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
-             click("Export's second item", item(MenuPlace::ApplicationMenu, frame.m_pExport, 1));
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("Export", menuPart(MenuPlace::ApplicationMenu, frame.m_pExport));
+             script.ClickOn("Export's second item", item(MenuPlace::ApplicationMenu, frame.m_pExport, 1));
              expectRan("the item", {ID_EXPORT_XML});
              letterReachesTheFrame();
          },
          {alt, {"F", 'F'}, {"P", 'P'}, enter}, ID_PRINT_PREVIEW},
         {"Print's command part in the application menu clicked",
          [&] {
-             click("the application button", applicationButton);
-             click("Print's command part", commandPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("Print's command part", commandPart(MenuPlace::ApplicationMenu, frame.m_pPrint));
              expectRan("Print", {ID_PRINT});
          },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
         {"the application menu closed by a second click on its button",
          [&] {
-             click("the application button", applicationButton);
+             script.ClickOn("the application button", applicationButton);
              script.Pause();
              script.Click("the application button again");
          },
          {alt, {"F", 'F'}, {"P", 'P'}, enter}, ID_PRINT_PREVIEW},
         {"the application menu closed by a click elsewhere",
          [&] {
-             click("the application button", applicationButton);
-             click("a point elsewhere in the frame", elsewhere);
+             script.ClickOn("the application button", applicationButton);
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
          },
          {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
         {"the application menu closed by Escape",
          [&] {
-             click("the application button", applicationButton);
+             script.ClickOn("the application button", applicationButton);
              script.Type("Escape", VK_ESCAPE);
          },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
         {"Layout's menu on the quick-access toolbar opened and left open",
-         [&] { click("Layout on the quick-access toolbar", menuPart(MenuPlace::QuickAccess, frame.m_pLayout)); },
+         [&] {
+             script.ClickOn("Layout on the quick-access toolbar", menuPart(MenuPlace::QuickAccess, frame.m_pLayout));
+         },
          {alt, {"1", '1'}, enter}, ID_LAYOUT_GRID},
         {"Arrange's items in the panel opened and left open",
-         [&] { click("Arrange", menuPart(MenuPlace::Panel, frame.m_pArrange)); },
+         [&] { script.ClickOn("Arrange", menuPart(MenuPlace::Panel, frame.m_pArrange)); },
          {alt, {"H", 'H'}, {"L", 'L'}, enter}, ID_LAYOUT_GRID},
     };
     const std::vector<Round> narrow = {
         {"the collapsed panel's popup and Layout's menu in it opened and left open",
          [&] {
-             click("the collapsed panel", collapsedPanel);
-             click("Layout in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pLayout));
+             script.ClickOn("the collapsed panel", collapsedPanel);
+             script.ClickOn("Layout in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pLayout));
          },
          {alt, {"H", 'H'}, {"Z", 'Z'}, {"M", 'M'}, {"L", 'L'}, enter}, ID_LAYOUT_GRID},
         {"an item of Arrange's items in the collapsed panel's popup chosen",
          [&] {
-             click("the collapsed panel", collapsedPanel);
-             click("Arrange in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pArrange));
-             click("Arrange's first item", item(MenuPlace::CollapsedPanel, frame.m_pArrange, 0));
+             script.ClickOn("the collapsed panel", collapsedPanel);
+             script.ClickOn("Arrange in the popup", menuPart(MenuPlace::CollapsedPanel, frame.m_pArrange));
+             script.ClickOn("Arrange's first item", item(MenuPlace::CollapsedPanel, frame.m_pArrange, 0));
              expectRan("the item", {ID_ARRANGE_FORWARD});
              letterReachesTheFrame();
          },
          {alt, {"H", 'H'}, {"Z", 'Z'}, {"M", 'M'}, {"A", 'A'}, {"B", 'B'}}, ID_ARRANGE_BACKWARD},
         {"the collapsed panel's popup opened and left open",
-         [&] { click("the collapsed panel", collapsedPanel); },
+         [&] { script.ClickOn("the collapsed panel", collapsedPanel); },
          {alt, {"F", 'F'}, {"E", 'E'}, enter}, ID_EXPORT_TEXT},
     };
 
     auto play = [&](const Round& round, DWORD dwPaceMs) {
-        std::string keys;
-        for (const auto& key : round.keys)
-            keys += (keys.empty() ? "" : ", ") + std::string(key.first);
-        script.Prefix(std::string(round.mouse) + ", then " + keys + " " + std::to_string(dwPaceMs) + " ms apart: ");
+        script.Prefix(std::string(round.mouse) + ", then " + script.NamesOf(round.keys) + " " +
+                      std::to_string(dwPaceMs) + " ms apart: ");
         round.useMouse();
-        for (const auto& key : round.keys)
-            script.TypePaced(key.first, key.second, dwPaceMs);
+        script.TypePaced(round.keys, dwPaceMs);
         expectRan("the keys", {round.nCommand});
-        script.Expect("nothing open, no key tips", [&] {
-            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
-            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
-        });
-    };
-    auto resize = [&](const char* what, int cx, bool bCollapsed) {
-        script.Prefix("");
-        script.Row(what, [&, cx] {
-            frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        });
-        script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole", [&, bCollapsed] {
-            app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
-        });
+        script.Expect("nothing open, no key tips", [&] { CheckNothingOpen(app, frame); });
     };
     for (DWORD dwPaceMs : {250u, 700u}) {
         for (const Round& round : wide)
             play(round, dwPaceMs);
-        resize("the frame narrowed", 350, true);
+        AddFrameWidthRows(script, frame, "the frame narrowed", 350, true);
         for (const Round& round : narrow)
             play(round, dwPaceMs);
-        resize("the frame widened", 800, false);
+        AddFrameWidthRows(script, frame, "the frame widened", 800, false);
     }
 
-    RunScriptThenCloseFrame(app, script, frame);
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // A key-tip sequence typed faster than the program goes idle between its
@@ -828,25 +788,12 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon keys typed ahead"));
 
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    const std::function<CPoint()> collapsedPanel = [&frame] {
-        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
-    };
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
     const std::function<CPoint()> layoutOnTheQuickAccessToolbar = [&frame] {
         return ScreenPointOf(ShownElement(frame, MenuPlace::QuickAccess, frame.m_pLayout), true);
     };
-    const std::function<CPoint()> elsewhere = [&frame] {
-        CRect rect;
-        frame.GetClientRect(&rect);
-        frame.ClientToScreen(&rect);
-        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
-    };
-    auto click = [&](const std::string& what, std::function<CPoint()> where) {
-        script.MoveOnto(what, std::move(where));
-        script.Click(what);
-    };
+    const std::function<CPoint()> elsewhere = ElsewhereIn(frame);
     auto expectAPopupOpen = [&] {
         script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
     };
@@ -861,22 +808,22 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
         {"the mouse unused", [] {}},
         {"the application menu opened with the mouse and closed by Escape",
          [&] {
-             click("the application button", applicationButton);
+             script.ClickOn("the application button", applicationButton);
              expectAPopupOpen();
              script.Type("Escape", VK_ESCAPE);
          }},
         {"Layout's menu on the quick-access toolbar opened with the mouse and closed by a click elsewhere",
          [&] {
-             click("Layout on the quick-access toolbar", layoutOnTheQuickAccessToolbar);
+             script.ClickOn("Layout on the quick-access toolbar", layoutOnTheQuickAccessToolbar);
              expectAPopupOpen();
-             click("a point elsewhere in the frame", elsewhere);
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
          }},
     };
     const std::vector<MouseUse> narrowUses = {
         wideUses[0],
         {"the collapsed panel's popup opened with the mouse and closed by Escape",
          [&] {
-             click("the collapsed panel", collapsedPanel);
+             script.ClickOn("the collapsed panel", collapsedPanel);
              expectAPopupOpen();
              script.Type("Escape", VK_ESCAPE);
          }},
@@ -906,34 +853,15 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
         use.rows();
         script.Expect("nothing open, no key tips", [&] {
             frame.m_commands.clear();
-            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
-            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are up");
+            CheckNothingOpen(app, frame, "the key tips are up");
         });
         script.TypeAtOnce(sequence.keys, sequence.typed);
-        script.Expect("what the keys ran", [&, nCommand = sequence.nCommand] {
-            std::vector<UINT> ran;
-            ran.swap(frame.m_commands);
-            app.Check(ran == std::vector<UINT>{nCommand},
-                      "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands({nCommand}));
-        });
+        script.Expect("what the keys ran",
+                      [&, nCommand = sequence.nCommand] { CheckCommandsRan(app, frame.m_commands, std::vector<UINT>{nCommand}); });
         script.Expect("nothing open, no key tips, the keys back with the frame", [&] {
-            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
-            app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+            CheckNothingOpen(app, frame);
             app.Check(::GetFocus() == frame.m_hWnd, "the frame has not the keyboard focus");
-            // A round that failed leaves the next one as it found it.
-            for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
-                g_activePopupMenu->SendMessage(WM_CLOSE);
-            frame.Ribbon().LeaveKeyTipMode(FALSE);
-            frame.SetFocus();
-        });
-    };
-    auto resize = [&](const char* what, int cx, bool bCollapsed) {
-        script.Prefix("");
-        script.Row(what, [&, cx] {
-            frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        });
-        script.Expect(bCollapsed ? "the panel collapsed" : "the panel shown whole", [&, bCollapsed] {
-            app.Check((frame.m_pMenus->IsCollapsed() != FALSE) == bCollapsed, "it did not");
+            CloseWhatARoundLeftOpen(frame);
         });
     };
     int nRound = 0;
@@ -942,15 +870,15 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
             for (const Sequence& sequence : wide)
                 play(use, sequence, ++nRound);
         }
-        resize("the frame narrowed", 350, true);
+        AddFrameWidthRows(script, frame, "the frame narrowed", 350, true);
         for (const MouseUse& use : narrowUses) {
             for (const Sequence& sequence : narrow)
                 play(use, sequence, ++nRound);
         }
-        resize("the frame widened", 800, false);
+        AddFrameWidthRows(script, frame, "the frame widened", 800, false);
     }
 
-    RunScriptThenCloseFrame(app, script, frame);
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // What the keys meet after a popup the mouse opened or the arrows moved
@@ -966,14 +894,8 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "Ribbon keys after a popup"));
 
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    using Keys = std::vector<std::pair<const char*, UINT>>;
-    auto type = [&](const Keys& keys) {
-        for (const auto& key : keys)
-            script.TypePaced(key.first, key.second, 250);
-    };
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    auto type = [&](const std::vector<trovtest::CSystemInputScript::NamedKey>& keys) { script.TypePaced(keys, 250); };
     struct Round {
         const char* what;
         std::function<void()> rows;
@@ -1021,28 +943,20 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
             script.Expect("nothing ran yet", [&] { frame.m_commands.clear(); });
             round.rows();
             script.Expect("what the keys ran", [&, expected = round.commands] {
-                std::vector<UINT> ran;
-                ran.swap(frame.m_commands);
-                app.Check(ran == expected,
-                          "ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands(expected));
-                app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
-                app.Check(frame.Ribbon().GetKeyTipLevel() < 0, "the key tips are still up");
+                CheckCommandsRan(app, frame.m_commands, expected);
+                CheckNothingOpen(app, frame);
                 // An Escape left over, with nothing open, is the frame's.
                 frame.m_typed.clear();
             });
             script.Type("a letter", 'X');
             script.Expect("the letter reached the frame", [&] {
                 app.Check(frame.m_typed == "x", "the frame was typed \"" + frame.m_typed + "\", not \"x\"");
-                // A round that failed leaves the next one as it found it.
-                for (int i = 0; i < 8 && IsLiveWindow(g_activePopupMenu); ++i)
-                    g_activePopupMenu->SendMessage(WM_CLOSE);
-                frame.Ribbon().LeaveKeyTipMode(FALSE);
-                frame.SetFocus();
+                CloseWhatARoundLeftOpen(frame);
             });
         }
     }
 
-    RunScriptThenCloseFrame(app, script, frame);
+    trovtest::RunScriptThenClose(app, script, frame);
 }
 
 // A drop-down of an element inside a popup (the application menu's
@@ -1062,12 +976,8 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "A drop-down in a popup clicked open"));
 
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> applicationButton = [&frame] {
-        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
-    };
-    const std::function<CPoint()> collapsedPanel = [&frame] {
-        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
-    };
+    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
     auto popupsShown = [&](const std::string& what, size_t nPopups) {
         script.Expect(what, [&app, what, nPopups] {
             const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
@@ -1089,7 +999,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
         {"the collapsed panel's popup", "the collapsed panel", collapsedPanel, "Arrange", MenuPlace::CollapsedPanel,
          frame.m_pArrange, 350},
     };
-    DWORD dwRestBegan = 0;
+    trovtest::CMenuShowDelayRows showDelay(script);
     for (int nRun = 1; nRun <= 2; ++nRun)
         for (const auto& row : rows) {
             script.Prefix(std::string(row.element) + " in " + row.place + " (run " + std::to_string(nRun) + "): ");
@@ -1097,28 +1007,19 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
             script.Row("the frame's width", [&frame, cx] {
                 frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             });
-            script.MoveOnto(row.opener, row.openerPoint);
-            script.Click(row.opener);
+            script.ClickOn(row.opener, row.openerPoint);
             popupsShown(std::string(row.place) + " open", 1);
-            script.Row("the rest on the element begins", [&dwRestBegan] { dwRestBegan = ::GetTickCount(); });
+            showDelay.RestBegins("the element");
             const MenuPlace where = row.where;
             CZUDPRibbonButton* pButton = row.pButton;
-            script.MoveOnto(row.element, [&frame, where, pButton] {
+            script.ClickOn(row.element, [&frame, where, pButton] {
                 return ScreenPointOf(ShownElement(frame, where, pButton), true);
             });
-            script.Click(row.element);
             popupsShown(std::string(row.element) + "'s drop-down opened by the click", 2);
             script.Type("Escape", VK_ESCAPE);
-            script.Row("the steps so far within the show delay", [&app, &dwRestBegan] {
-                app.Check(::GetTickCount() - dwRestBegan < DWORD(g_menuShowDelay),
-                          "the steps took longer than the show delay: the test shows nothing");
-            });
+            showDelay.StepsWithinTheDelay();
             popupsShown("Escape closed the drop-down", 1);
-            script.Row("the show delay over", [&app, &dwRestBegan] {
-                const DWORD dwBegan = dwRestBegan;
-                app.NextWhen("the show delay over, then an idle pass",
-                             [dwBegan] { return ::GetTickCount() - dwBegan > DWORD(g_menuShowDelay) + 300; });
-            });
+            showDelay.DelayOver();
             popupsShown("the drop-down stays closed after the show delay", 1);
             script.Type("Escape", VK_ESCAPE);
             popupsShown("Escape closed the popup", 0);
@@ -1127,5 +1028,5 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
             });
         }
 
-    RunScriptThenCloseFrame(app, script, frame);
+    trovtest::RunScriptThenClose(app, script, frame);
 }

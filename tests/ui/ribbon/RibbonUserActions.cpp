@@ -328,9 +328,7 @@ std::string Words(const Action& a)
 
 std::string Words(const std::vector<Action>& actions)
 {
-    std::string words;
-    for (size_t i = 0; i < actions.size(); ++i)
-        words += (i == 0 ? "" : "; ") + std::to_string(i + 1) + ". " + Words(actions[i]);
+    const std::string words = trovtest::NumberedWords(actions, [](const Action& a) { return Words(a); });
     return words.empty() ? "nothing" : words;
 }
 

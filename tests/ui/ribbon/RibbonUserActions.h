@@ -99,13 +99,7 @@ enum class KeyWalk {
 };
 const char* KeyWalkWords(KeyWalk walk);
 
-struct Action {
-    Act act;
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int d = 0;
-};
+using Action = trovtest::SeededAction<Act>;
 
 std::string Words(const Action& action);
 std::string Words(const std::vector<Action>& actions);

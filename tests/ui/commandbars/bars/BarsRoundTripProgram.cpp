@@ -3,6 +3,8 @@
 #include "tests/ui/commandbars/bars/BarsRoundTripProgram.h"
 
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DockBars.h"
+#include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/RectText.h"
 #include "tests/ui/commandbars/bars/BarsRoundTripResources.h"
 #include "ui/commandbars/ZUDPColorBar.h"
@@ -98,23 +100,13 @@ BOOL CBarsFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 
 int CBarsFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    // A menu handle of an earlier start of the program in this process may
-    // have come back for this frame's menu: that start's snapshot of the
-    // menu is not this one's.  (A process of its own starts without any.)
-    if (HMENU hMenu = ::GetMenu(m_hWnd))
-        g_menuHash.RemoveMenu(hMenu);
+    trovtest::ForgetAnEarlierStartsMenu(m_hWnd);
     if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     CZUDPDockManager& dock = *GetDockManager();
     dock.EnableDocking(CBRS_ALIGN_ANY);
-    for (DWORD dwSide : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-        auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
-        if (!pDockBar->Create(dwSide, CRect(), this, 0)) {
-            delete pDockBar;
-            return -1;
-        }
-        RegisterBar(pDockBar);
-    }
+    if (!trovtest::AddDockBars(*this))
+        return -1;
     if (!m_menuBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kMenuBarId))
         return -1;
     m_menuBar.SetDockableSides(CBRS_ALIGN_ANY);

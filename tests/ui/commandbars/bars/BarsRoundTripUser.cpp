@@ -155,11 +155,7 @@ const COLORREF kColours[] = {RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),
 constexpr int kAutomaticCell = 16;
 constexpr int kMoreColoursCell = 17;
 
-struct KindInfo {
-    Act act;
-    const char* name;
-    int weight;  // how often the planner picks it, of the kinds the user can do
-};
+using KindInfo = trovtest::ActionKind<Act>;
 const KindInfo kKinds[] = {
     {Act::kClickButton, "click a toolbar button", 3},
     {Act::kSplitMain, "click the split button's own part", 2},
@@ -184,16 +180,7 @@ const KindInfo kKinds[] = {
     {Act::kTaskForward, "go forward in the task pane", 2},
 };
 
-std::string Ordinal(int n)
-{
-    const int k = n + 1;
-    const char* suffix = (k % 100 >= 11 && k % 100 <= 13) ? "th"
-                         : k % 10 == 1                     ? "st"
-                         : k % 10 == 2                     ? "nd"
-                         : k % 10 == 3                     ? "rd"
-                                                           : "th";
-    return std::to_string(k) + suffix;
-}
+using trovtest::Ordinal;
 
 // ---------------------------------------------------------------------------
 // What the screen shows
@@ -349,22 +336,11 @@ std::string CommandsText(const std::vector<UINT>& commands) { return trovtest::L
 
 const std::vector<Act>& AllKinds()
 {
-    static const std::vector<Act> kinds = [] {
-        std::vector<Act> all;
-        for (const KindInfo& kind : kKinds)
-            all.push_back(kind.act);
-        return all;
-    }();
+    static const std::vector<Act> kinds = trovtest::KindsIn(kKinds);
     return kinds;
 }
 
-const char* KindName(Act act)
-{
-    for (const KindInfo& kind : kKinds)
-        if (kind.act == act)
-            return kind.name;
-    return "?";
-}
+const char* KindName(Act act) { return trovtest::KindNameIn(kKinds, act); }
 
 std::string VariantOf(const Action& action)
 {
@@ -550,10 +526,7 @@ std::string Describe(const Action& action)
 
 std::string Describe(const std::vector<Action>& actions)
 {
-    std::string words;
-    for (size_t i = 0; i < actions.size(); ++i)
-        words += (i > 0 ? "; " : "") + std::to_string(i + 1) + ". " + Describe(actions[i]);
-    return words;
+    return trovtest::NumberedWords(actions, [](const Action& action) { return Describe(action); });
 }
 
 std::string RowOf(const std::vector<Action>& actions)
@@ -1469,6 +1442,30 @@ void CBarsUser::AddChevron(const Action& action)
         AddCommandsRan([] { return std::vector<UINT>{ID_BARS_CUSTOMIZE}; });
         return;
     }
+    AddButtonsListUsed(pBar, action, true);
+}
+
+void CBarsUser::AddFloatingOptions(const Action& action)
+{
+    CZUDPToolBar* pBar = m_frame.ToolBars()[size_t(action.a) % 3];
+    const std::string name = NameOf(*pBar);
+    m_input.MoveOnto(name + "'s options button", [pBar] { return OptionsButtonPoint(*pBar); });
+    m_input.Click(name + "'s options button");
+    AddMenuShows("the options menu", [] { return std::vector<std::string>{"Add or Remove Buttons"}; });
+    AddItemClicked("Add or Remove Buttons", [] { return RowPoint(InnermostPopup(), "Add or Remove Buttons"); });
+    AddMenuShows("Add or Remove Buttons", [name] { return std::vector<std::string>{name, "Customize..."}; });
+    if (FloatingOption(action.c % 2) == FloatingOption::kCustomize) {
+        AddItemClicked("Customize...", [] { return RowPoint(InnermostPopup(), "Customize..."); });
+        AddCommandsRan([] { return std::vector<UINT>{ID_BARS_CUSTOMIZE}; });
+        return;
+    }
+    AddButtonsListUsed(pBar, action, false);
+}
+
+void CBarsUser::AddButtonsListUsed(CZUDPToolBar* pBar, const Action& action, bool bDocked)
+{
+    auto expected = m_pExpected;
+    const std::string name = NameOf(*pBar);
     AddItemClicked(name + "'s entry", [name] { return RowPoint(InnermostPopup(), name); });
     // The list: a row for every button of the bar, checked while it shows.
     m_input.Expect(name + "'s list shows its buttons", [this, pBar, name] {
@@ -1482,68 +1479,24 @@ void CBarsUser::AddChevron(const Action& action)
     });
     m_input.Row("the row to click", [pBar, action, expected] {
         const std::vector<CZUDPToolbarButton*> listed = ListedButtons(*pBar);
-        // The chevron's list offers every button but the one the chevron
-        // stands for; the user leaves at least one shown.
+        // A docked bar's list, from its chevron, offers every button but
+        // the one the chevron stands for; the user leaves at least one
+        // shown.
         expected->index = listed.empty() ? -1 : int(size_t(action.b) % listed.size());
         expected->text = expected->index >= 0 ? ListName(*listed[size_t(expected->index)]) : "";
         expected->nBefore = expected->index >= 0 && listed[size_t(expected->index)]->visible ? 1 : 0;
     });
     AddItemClicked("the row", [expected] { return RowPoint(InnermostPopup(), expected->text); });
-    m_input.Expect("the button shown or hidden", [this, pBar, expected] {
+    m_input.Expect("the button shown or hidden", [this, pBar, expected, bDocked] {
         const std::vector<CZUDPToolbarButton*> listed = ListedButtons(*pBar);
         if (expected->index < 0 || expected->index >= int(listed.size()))
             return;
         const CZUDPToolbarButton* pButton = listed[size_t(expected->index)];
         const bool bShown = pButton->visible != FALSE;
         m_app.Check(bShown != (expected->nBefore == 1), expected->text + (bShown ? " still shows" : " is still hidden"));
-        m_app.Check(bShown || ButtonPoint(*pBar, pButton) == kNowhere, expected->text + " is hidden but the bar shows it");
-        const CZUDPToolbarButton* pRow = RowNamed(InnermostPopup(), expected->text);
-        m_app.Check(pRow != nullptr, "the list closed as a row was clicked");
-    });
-    m_input.Type("Escape", VK_ESCAPE);
-    m_input.Type("Escape", VK_ESCAPE);
-    m_input.Type("Escape", VK_ESCAPE);
-    AddCommandsRan([] { return std::vector<UINT>(); });
-}
-
-void CBarsUser::AddFloatingOptions(const Action& action)
-{
-    auto expected = m_pExpected;
-    CZUDPToolBar* pBar = m_frame.ToolBars()[size_t(action.a) % 3];
-    const std::string name = NameOf(*pBar);
-    m_input.MoveOnto(name + "'s options button", [pBar] { return OptionsButtonPoint(*pBar); });
-    m_input.Click(name + "'s options button");
-    AddMenuShows("the options menu", [] { return std::vector<std::string>{"Add or Remove Buttons"}; });
-    AddItemClicked("Add or Remove Buttons", [] { return RowPoint(InnermostPopup(), "Add or Remove Buttons"); });
-    AddMenuShows("Add or Remove Buttons", [name] { return std::vector<std::string>{name, "Customize..."}; });
-    if (FloatingOption(action.c % 2) == FloatingOption::kCustomize) {
-        AddItemClicked("Customize...", [] { return RowPoint(InnermostPopup(), "Customize..."); });
-        AddCommandsRan([] { return std::vector<UINT>{ID_BARS_CUSTOMIZE}; });
-        return;
-    }
-    AddItemClicked(name + "'s entry", [name] { return RowPoint(InnermostPopup(), name); });
-    m_input.Expect(name + "'s list shows its buttons", [this, pBar, name] {
-        CZUDPPopupMenu* pPopup = InnermostPopup();
-        std::vector<std::string> wanted;
-        for (CZUDPToolbarButton* pButton : ListedButtons(*pBar))
-            wanted.push_back(ListName(*pButton));
-        wanted.push_back("Reset Toolbar");
-        m_app.Check(RowTexts(pPopup) == wanted,
-                    name + "'s list shows " + Joined(RowTexts(pPopup)) + ", not " + Joined(wanted));
-    });
-    m_input.Row("the row to click", [pBar, action, expected] {
-        const std::vector<CZUDPToolbarButton*> listed = ListedButtons(*pBar);
-        expected->index = listed.empty() ? -1 : int(size_t(action.b) % listed.size());
-        expected->text = expected->index >= 0 ? ListName(*listed[size_t(expected->index)]) : "";
-        expected->nBefore = expected->index >= 0 && listed[size_t(expected->index)]->visible ? 1 : 0;
-    });
-    AddItemClicked("the row", [expected] { return RowPoint(InnermostPopup(), expected->text); });
-    m_input.Expect("the button shown or hidden", [this, pBar, expected] {
-        const std::vector<CZUDPToolbarButton*> listed = ListedButtons(*pBar);
-        if (expected->index < 0 || expected->index >= int(listed.size()))
-            return;
-        const bool bShown = listed[size_t(expected->index)]->visible != FALSE;
-        m_app.Check(bShown != (expected->nBefore == 1), expected->text + (bShown ? " still shows" : " is still hidden"));
+        if (bDocked)
+            m_app.Check(bShown || ButtonPoint(*pBar, pButton) == kNowhere,
+                        expected->text + " is hidden but the bar shows it");
         m_app.Check(RowNamed(InnermostPopup(), expected->text) != nullptr, "the list closed as a row was clicked");
     });
     m_input.Type("Escape", VK_ESCAPE);

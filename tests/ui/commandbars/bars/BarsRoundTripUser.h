@@ -73,13 +73,7 @@ enum class MenuKeys { kAltWithLetter, kAltThenLetter, kF10ThenArrows };
 // What the Outlook bar's chevron menu is used for.
 enum class OutlookChoice { kShowMore, kShowFewer, kPage, kEscape };
 
-struct Action {
-    Act act = Act::kClickButton;
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int d = 0;
-};
+using Action = trovtest::SeededAction<Act>;
 
 // Every kind, in the order above, and its name.
 const std::vector<Act>& AllKinds();
@@ -136,6 +130,12 @@ private:
     void AddOutlookChevron(const Action& action);
     void AddTaskPage(const Action& action);
     void AddTaskHistory(bool bForward);
+    // A toolbar's list in "Add or Remove Buttons" (from its chevron while
+    // docked, from its options button while floating): its entry clicked,
+    // the list shows the bar's buttons, the row the action names clicked
+    // shows or hides its button (a docked bar no longer shows a button it
+    // hid), and three Escapes close the menus, nothing run.
+    void AddButtonsListUsed(CZUDPToolBar* pBar, const Action& action, bool bDocked);
 
     // The rows of an open menu's item: the cursor onto it and a click.
     void AddItemClicked(const std::string& what, std::function<CPoint()> where);

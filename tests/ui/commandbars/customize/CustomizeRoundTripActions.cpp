@@ -35,11 +35,7 @@ namespace customize_round_trip {
 
 namespace {
 
-struct KindInfo {
-    Act act;
-    const char* name;
-    int weight;  // how often the planner picks it, of the kinds it may pick
-};
+using KindInfo = trovtest::ActionKind<Act>;
 
 const KindInfo kKinds[] = {
     {Act::OpenDocument, "open a document", 3},
@@ -117,16 +113,7 @@ std::string ToolbarWords(int iBar)
     return "user toolbar " + std::to_string(iBar - 1);
 }
 
-std::string Ordinal(int n)
-{
-    const int k = n + 1;
-    const char* suffix = (k % 100 >= 11 && k % 100 <= 13) ? "th"
-                         : k % 10 == 1                     ? "st"
-                         : k % 10 == 2                     ? "nd"
-                         : k % 10 == 3                     ? "rd"
-                                                           : "th";
-    return std::to_string(k) + suffix;
-}
+using trovtest::Ordinal;
 
 bool NeedsTheSheet(Act act)
 {
@@ -163,22 +150,11 @@ int ToolbarsShownFor(Act act)
 
 const std::vector<Act>& AllKinds()
 {
-    static const std::vector<Act> kinds = [] {
-        std::vector<Act> all;
-        for (const KindInfo& kind : kKinds)
-            all.push_back(kind.act);
-        return all;
-    }();
+    static const std::vector<Act> kinds = trovtest::KindsIn(kKinds);
     return kinds;
 }
 
-const char* KindName(Act act)
-{
-    for (const KindInfo& kind : kKinds)
-        if (kind.act == act)
-            return kind.name;
-    return "?";
-}
+const char* KindName(Act act) { return trovtest::KindNameIn(kKinds, act); }
 
 const char* ContextEditWords(ContextEdit edit)
 {
@@ -445,10 +421,7 @@ std::string Describe(const Action& action)
 
 std::string Describe(const std::vector<Action>& actions)
 {
-    std::string words;
-    for (size_t i = 0; i < actions.size(); ++i)
-        words += (i > 0 ? "; " : "") + std::to_string(i + 1) + ". " + Describe(actions[i]);
-    return words;
+    return trovtest::NumberedWords(actions, [](const Action& action) { return Describe(action); });
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 // comes counts on from the start, and an action with nothing to work on
 // (no user toolbar to delete) does nothing, so that any part of a plan
 // plays.  What each action did, in the program's words, is noted.
+#include "tests/common/SeededSequence.h"
 #include "tests/ui/commandbars/customize/CustomizeInTheLoop.h"
 #include "tests/ui/commandbars/customize/CustomizeRoundTripProgram.h"
 
@@ -82,13 +83,7 @@ constexpr int kContextEdits = 3;
 inline ContextEdit ContextEditOf(int c) { return ContextEdit(c % kContextEdits); }
 const char* ContextEditWords(ContextEdit edit);
 
-struct Action {
-    Act act;
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int d = 0;
-};
+using Action = trovtest::SeededAction<Act>;
 
 // Every kind, in the order above.
 const std::vector<Act>& AllKinds();

@@ -5,6 +5,8 @@
 #include "framework/win/CommandIds.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/ui/DockBars.h"
+#include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/RoundTripRecord.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
@@ -86,23 +88,13 @@ BOOL CRoundTripFrame::PreCreateWindow(CREATESTRUCT& cs)
 
 int CRoundTripFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    // A menu handle of an earlier start of the program in this process may
-    // have come back for this frame's menu: that start's snapshot of the
-    // menu is not this one's.  (A process of its own starts without any.)
-    if (HMENU hMenu = ::GetMenu(m_hWnd))
-        g_menuHash.RemoveMenu(hMenu);
+    trovtest::ForgetAnEarlierStartsMenu(m_hWnd);
     if (CZUDPMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     CZUDPDockManager& dock = *GetDockManager();
     dock.EnableDocking(CBRS_ALIGN_ANY);
-    for (DWORD dwSide : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-        auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
-        if (!pDockBar->Create(dwSide, CRect(), this, 0)) {
-            delete pDockBar;
-            return -1;
-        }
-        RegisterBar(pDockBar);
-    }
+    if (!trovtest::AddDockBars(*this))
+        return -1;
     m_pMenuBar = std::make_unique<CZUDPMenuBar>();
     if (!m_pMenuBar->CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kMenuBarId))
         return -1;
