@@ -452,12 +452,16 @@ function(trov_pch_base out kind)
   set(${out} ${base} PARENT_SCOPE)
 endfunction()
 
-# Test code of the Windows build compiles without optimisation: at -O2 the
-# tests' batches take nearly twice as long to compile (26 s against 14 s
-# for a batch of the docking tests), about half of the whole build, while
-# the tests run the library's optimised code and spend their time waiting
-# on the window system.  The test precompiled headers are made with the
-# same setting, which their reuse needs.
+# The Windows build's test sources (the targets made with TEST: the test
+# programs, their helpers and the benchmarks' own code) compile without
+# optimisation: at -O2 their batches take nearly twice as long to compile
+# (26 s against 14 s for a batch of the docking tests), about half of the
+# whole build, while the tests spend their time in the library's compiled
+# code and waiting on the window system (the library's inline and template
+# code they call compiles unoptimised with them).  The test precompiled
+# headers are made with the same setting, which their reuse needs.  The
+# Windows benchmarks that use the test helpers are timed from a build with
+# it empty (bench/README.md): their baselines are code of their own.
 set(TROV_TEST_CODE_OPTIONS "-O0" CACHE STRING "Compile options of the Windows build's test code (after the build type's)")
 
 function(trov_test_code_options target)

@@ -169,14 +169,14 @@ public:
     // one side, the row index not negative, rectangles neither empty
     // (a docked place may lack a width or a height), inverted nor off
     // every screen, a share from 0 to 100; a value that fails is ignored.
-    // A docking pane shown as a tabbed document whose tabbed pane is gone
-    // from its part of its group (pinned away with its group, or gone with
-    // its last tab made a document) keeps "RecentTabHostPane", the id of
-    // the pane that part is kept for (the pinned pane that heads that
-    // group, or another tab away from it) or of the pane that holds it
-    // alone now (written only then): the next start makes it a document
-    // again with its docked place in that pane's, so that docked again it
-    // goes back into a tabbed pane there.
+    // A docking pane shown as a tabbed document, or pinned away on its own,
+    // whose tabbed pane is gone from its part of its group (pinned away
+    // with its group, or gone with its last tab) keeps "RecentTabHostPane",
+    // the id of the pane that part is kept for (the pinned pane that heads
+    // that group, or another tab away from it) or of the pane that holds it
+    // alone now (written only then): the next start makes it a document, or
+    // pins it, again with its docked place in that pane's, so that docked or
+    // unpinned again it goes back into a tabbed pane there.
     BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     void TakeLoadedValues(LoadedValues& values) const override;
