@@ -11,6 +11,7 @@
 // window), and a letter typed next reaches that window.  The system's own
 // input goes to the desktop of the thread that sends it: the suite runs on
 // a desktop of its own.
+#include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/ui/MenuBoundWin.h"
@@ -20,6 +21,7 @@
 #include "tests/ui/commandbars/bars/BarsRoundTripUser.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/ribbon/ZUDPOutlookWnd.h"
 #include "ui/ribbon/ZUDPTasksPaneToolBar.h"
 
@@ -333,6 +335,74 @@ TEST_F(NavigationPanesKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseU
              script.Type("Escape", VK_ESCAPE);
          },
          {kEscape, kAlt, {"V", 'V'}, {"G", 'G'}}, {ID_BARS_GRID}, document, expectShows(0)},
+    };
+    Play(script, rounds);
+}
+
+// The task pane without its navigation toolbar: its caption's Back,
+// Forward and pages menu used with the mouse.  A click on a caption button
+// makes the pane the active one, with the keys; the pages menu takes the
+// arrows and Enter; closed by a click in the document window, it leaves
+// the keys there.
+TEST_F(NavigationPanesKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTaskPanesCaption)
+{
+    CBarsFrame& frame = m_program->frame;
+    trovtest::CScriptedApp& app = m_program->app;
+    trovtest::CSystemInputScript script(app);
+    CZUDPTasksPane& pane = frame.Tasks();
+    pane.EnableNavigationToolbar(FALSE);
+    pane.SendMessage(WM_NCPAINT);
+    // The middle of a caption button on the screen; (-1, -1) when the
+    // caption shows none.
+    auto captionButton = [&pane](UINT nHit) -> std::function<CPoint()> {
+        return [&pane, nHit] {
+            CZUDPCaptionButton* pButton = pane.FindCaptionButton(nHit);
+            if (pButton == nullptr || pButton->m_bHidden || !pButton->m_bEnabled)
+                return CPoint(-1, -1);
+            CRect rectWindow;
+            pane.GetWindowRect(&rectWindow);
+            CRect rect = pButton->GetRect();
+            rect.OffsetRect(rectWindow.TopLeft());
+            return rect.CenterPoint();
+        };
+    };
+    auto pagesMenu = [&] {
+        Click(script, "the pages button", captionButton(ZUDP_TASKSPANE_HIT_PAGES));
+        script.Expect("the pages menu open", [&app] {
+            app.Check(InnermostPopup() != nullptr, "the pages button opened no menu");
+        });
+    };
+    const std::function<HWND()> thePane = [&pane] { return pane.GetSafeHwnd(); };
+    const std::function<HWND()> document = [&frame] { return frame.View().GetSafeHwnd(); };
+    auto expectShows = [&](int iPage) {
+        return [&, iPage] {
+            script.Expect("the page shown", [&app, &pane, iPage] {
+                app.Check(pane.GetActivePage() == iPage, "the pane shows the page " +
+                                                             std::to_string(pane.GetActivePage()) + ", not " +
+                                                             kTaskPages[iPage]);
+            });
+        };
+    };
+
+    const std::vector<Round> rounds = {
+        {"the pages menu opened", pagesMenu, {kDown, kDown, kEnter}, {}, thePane, expectShows(1)},
+        {"the pages menu opened and closed by Escape",
+         [&] {
+             pagesMenu();
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {kAlt, {"F", 'F'}, {"O", 'O'}}, {ID_BARS_OPEN}, thePane, expectShows(1)},
+        {"Back clicked", [&] { Click(script, "Back", captionButton(ZUDP_TASKSPANE_HIT_BACK)); }, {kCtrlN},
+         {ID_BARS_NEW}, thePane, expectShows(0)},
+        {"Forward clicked", [&] { Click(script, "Forward", captionButton(ZUDP_TASKSPANE_HIT_FORWARD)); },
+         {kAlt, {"E", 'E'}, {"C", 'C'}}, {ID_BARS_COPY}, thePane, expectShows(1)},
+        {"the pages menu closed by a click in the document window",
+         [&] {
+             pagesMenu();
+             Click(script, "the document window", [&frame] { return SeenDocumentPoint(frame.View(), 0); });
+         },
+         {kAlt, {"F", 'F'}, {"S", 'S'}}, {ID_BARS_SAVE}, document, expectShows(1)},
+        {"the pages menu opened", pagesMenu, {kDown, kEnter}, {}, thePane, expectShows(0)},
     };
     Play(script, rounds);
 }
