@@ -20,6 +20,8 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/commandbars/customize/ZUDPCustomizePage.h"
+#include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -43,11 +45,12 @@ constexpr UINT ID_KEYS_TOOL_SECOND = 0x8E06;
 constexpr UINT ID_KEYS_COLOUR = 0x8E07;
 constexpr UINT ID_KEYS_RECENT_FIRST = 0x8E08;
 constexpr UINT ID_KEYS_RECENT_SECOND = 0x8E09;
+constexpr UINT ID_KEYS_CUSTOMIZE = 0x8E0A;
 constexpr UINT kKeysMenuBarId = 0xE800 + 40;
 constexpr UINT kKeysToolBarId = 0xE800 + 41;
 
 // The frame's menu: File (New, Open, Recent: First file, Second file),
-// Edit (Copy, Paste).
+// Edit (Copy, Paste), Tools (Customize...).
 HMENU MakeFileAndEditMenu()
 {
     HMENU hMenu = ::CreateMenu();
@@ -63,6 +66,9 @@ HMENU MakeFileAndEditMenu()
     ::AppendMenuA(hEdit, MF_STRING, ID_KEYS_EDIT_COPY, "&Copy");
     ::AppendMenuA(hEdit, MF_STRING, ID_KEYS_EDIT_PASTE, "&Paste");
     ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hEdit), "&Edit");
+    HMENU hTools = ::CreatePopupMenu();
+    ::AppendMenuA(hTools, MF_STRING, ID_KEYS_CUSTOMIZE, "&Customize...");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hTools), "&Tools");
     return hMenu;
 }
 
@@ -125,6 +131,15 @@ public:
 
 protected:
     void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
+    // The customization sheet, modeless; it deletes itself when it closes.
+    void OnCustomize()
+    {
+        if (g_customizeSheet != nullptr)
+            return;
+        auto* pSheet = new CZUDPToolbarCustomize(this, TRUE, 0);
+        if (!pSheet->Create())
+            delete pSheet;
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -133,6 +148,7 @@ private:
 
 BEGIN_MESSAGE_MAP(CMenuBarKeysFrame, CZUDPFrameWnd)
     ON_COMMAND_RANGE(ID_KEYS_FILE_NEW, ID_KEYS_RECENT_SECOND, &CMenuBarKeysFrame::OnCommandRan)
+    ON_COMMAND(ID_KEYS_CUSTOMIZE, &CMenuBarKeysFrame::OnCustomize)
 END_MESSAGE_MAP()
 
 // The middle of a title of the bar, or of an item of the open menu, on the
@@ -494,6 +510,203 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
     script.Mouse().ReleaseHeld();
     script.Keyboard().ReleaseHeld();
     trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// The customization sheet opened with the mouse from the menu bar, its
+// pages' tabs clicked and the Commands page's list of categories clicked,
+// then the keys: the sheet has them (the arrows move in the list clicked,
+// Ctrl+Tab turns the pages, Tab goes on to the page's next control), Enter
+// and Escape close it, as does a click on its Close button; once it
+// closed, the frame is out of customization,
+// has the keys again and the menu bar's keys run their command once.
+// Each round twice.
+TEST(CustomizeSheetKeysAfterMouseLoopTest, TheKeysDoWhatTheySayInAndAfterTheSheetTheMouseOpened)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Customization sheet keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Customization sheet keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 660, 460)));
+    ASSERT_TRUE(frame.Build());
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    frame.SetFocus();
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto sheet = [] { return IsLiveWindow(g_customizeSheet) ? g_customizeSheet : nullptr; };
+    // The middle of the sheet's tab of a page, on the screen.
+    auto tab = [sheet](int nPage) -> std::function<CPoint()> {
+        return [sheet, nPage] {
+            CTabCtrl* pTabs = sheet() != nullptr ? sheet()->GetTabControl() : nullptr;
+            CRect rect;
+            if (pTabs == nullptr || !TabCtrl_GetItemRect(pTabs->GetSafeHwnd(), nPage, &rect))
+                return CPoint(-1, -1);
+            pTabs->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto categories = [sheet]() -> CListBox* {
+        CZUDPCustomizePage* pPage = sheet() != nullptr ? sheet()->GetCommandsPage() : nullptr;
+        return pPage != nullptr && IsLiveWindow(pPage->GetCategoriesList().GetSafeHwnd()) ? &pPage->GetCategoriesList()
+                                                                                              : nullptr;
+    };
+    // The middle of an item of the Commands page's categories, on the screen.
+    auto category = [categories](int nItem) -> std::function<CPoint()> {
+        return [categories, nItem] {
+            CListBox* pList = categories();
+            CRect rect;
+            if (pList == nullptr || pList->GetItemRect(nItem, &rect) == LB_ERR)
+                return CPoint(-1, -1);
+            pList->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto activePage = [sheet] { return sheet() != nullptr ? sheet()->GetActiveIndex() : -1; };
+    auto expectPage = [&](int nPage) {
+        script.Expect("the page " + std::to_string(nPage) + " shown", [&app, activePage, nPage] {
+            app.Check(activePage() == nPage, "the sheet shows the page " + std::to_string(activePage()));
+        });
+    };
+    auto expectKeysInTheSheet = [&] {
+        script.Expect("the keys in the sheet", [&app, sheet] {
+            const HWND hFocus = ::GetFocus();
+            app.Check(sheet() != nullptr && (hFocus == sheet()->GetSafeHwnd() || ::IsChild(sheet()->GetSafeHwnd(), hFocus)),
+                      "the keys are not in the sheet");
+        });
+    };
+    auto openSheet = [&] {
+        click("Tools", [&frame] { return MenuBarTitlePoint(frame.m_wndMenuBar, 2); });
+        click("Customize...", [] { return OpenMenuItemScreenPoint(0); });
+        script.Expect("the sheet open", [&app, sheet] { app.Check(sheet() != nullptr, "no customization sheet opened"); });
+    };
+    auto selected = std::make_shared<int>(-1);
+
+    using Key = std::pair<const char*, UINT>;
+    const Key alt{"Alt", VK_MENU}, down{"Down", VK_DOWN}, enter{"Enter", VK_RETURN}, escape{"Escape", VK_ESCAPE},
+        f10{"F10", VK_F10}, tabKey{"Tab", VK_TAB};
+    struct Round {
+        const char* mouse;              // what the mouse did
+        std::function<void()> useMouse; // its rows
+        std::function<void()> useKeys;  // the keys in the sheet, and what they did
+        std::vector<Key> keys;          // the keys after it closed
+        UINT nCommand;                  // what they run
+    };
+    const std::vector<Round> rounds = {
+        {"the sheet opened from the menu bar, the Toolbars page's tab clicked",
+         [&] {
+             openSheet();
+             click("the Toolbars tab", tab(1));
+             expectPage(1);
+         },
+         [&] {
+             expectKeysInTheSheet();
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
+        {"the sheet opened, the Commands page's second category clicked",
+         [&] {
+             openSheet();
+             click("the Commands tab", tab(0));
+             click("the second category", category(1));
+             script.Row("the category chosen", [categories, selected] {
+                 *selected = categories() != nullptr ? categories()->GetCurSel() : -1;
+             });
+         },
+         [&] {
+             expectKeysInTheSheet();
+             script.Type("Down", VK_DOWN);
+             script.Expect("Down moved on in the list clicked", [&app, categories, selected] {
+                 const int nNow = categories() != nullptr ? categories()->GetCurSel() : -1;
+                 app.Check(*selected == 1 && nNow == 2,
+                           "the list's choice went from " + std::to_string(*selected) + " to " + std::to_string(nNow));
+             });
+             script.Type("Tab", VK_TAB);
+             script.Expect("Tab went on from the list", [&app, categories] {
+                 app.Check(categories() != nullptr && ::GetFocus() != categories()->GetSafeHwnd(),
+                           "the keys stayed in the list");
+             });
+             expectKeysInTheSheet();
+             script.Type("Enter", VK_RETURN);
+         },
+         {alt, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY},
+        {"the sheet opened, the Toolbars page's tab and then the Commands page's tab clicked",
+         [&] {
+             openSheet();
+             click("the Toolbars tab", tab(1));
+             click("the Commands tab", tab(0));
+             expectPage(0);
+         },
+         [&] {
+             script.Type("Ctrl+Tab", VK_TAB, true);
+             expectPage(1);
+             expectKeysInTheSheet();
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {f10, down, enter}, ID_KEYS_FILE_NEW},
+        {"the sheet opened, the Commands page's first category clicked, the sheet closed by its Close button",
+         [&] {
+             openSheet();
+             click("the first category", category(0));
+             click("the Close button", [sheet] {
+                 CWnd* pClose = sheet() != nullptr ? sheet()->GetDlgItem(IDCANCEL) : nullptr;
+                 if (pClose == nullptr)
+                     return CPoint(-1, -1);
+                 CRect rect;
+                 pClose->GetWindowRect(&rect);
+                 return rect.CenterPoint();
+             });
+         },
+         [] {}, {alt, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            std::string keys;
+            for (const auto& key : round.keys)
+                keys += (keys.empty() ? "" : ", ") + std::string(key.first);
+            script.Prefix(std::string(round.mouse) + ", then the keys, " + keys + " (run " + std::to_string(nRun) +
+                          "): ");
+            round.useMouse();
+            script.MoveTo("a place off the program", [] {
+                return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8);
+            });
+            round.useKeys();
+            script.Expect("the sheet closed, customization over", [&app, &frame, sheet] {
+                app.Check(sheet() == nullptr, "the sheet is still open");
+                app.Check(!g_customizeMode, "the library is still in customization mode");
+                app.Check(frame.IsWindowEnabled() && frame.m_wndMenuBar.IsWindowEnabled(), "the frame is disabled");
+            });
+            for (const auto& key : round.keys)
+                script.TypePaced(key.first, key.second, 250);
+            const UINT nCommand = round.nCommand;
+            script.Expect("the keys' command", [&, nCommand] {
+                std::vector<UINT> ran;
+                ran.swap(frame.m_commands);
+                app.Check(ran == std::vector<UINT>{nCommand}, "the keys ran" + trovtest::ListedCommands(ran) + ", not" +
+                                                                   trovtest::ListedCommands({nCommand}));
+            });
+            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+            script.Expect("the focus on the frame", [&] {
+                app.Check(::GetFocus() == frame.m_hWnd, "the focus is not on the frame");
+            });
+        }
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    if (g_customizeSheet != nullptr && IsLiveWindow(g_customizeSheet))
+        g_customizeSheet->DestroyWindow();
     frame.DestroyWindow();
     trovtest::PumpPending();
 }
