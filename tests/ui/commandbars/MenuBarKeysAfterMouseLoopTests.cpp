@@ -25,6 +25,7 @@
 #include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPTabWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -707,6 +708,211 @@ TEST(CustomizeSheetKeysAfterMouseLoopTest, TheKeysDoWhatTheySayInAndAfterTheShee
     trovtest::PumpPending();
     if (g_customizeSheet != nullptr && IsLiveWindow(g_customizeSheet))
         g_customizeSheet->DestroyWindow();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+namespace {
+
+// A page of a tab window: an edit box that keeps what is typed into it;
+// closed, it leaves its tab window (which then shows another page).
+class CTabPageEdit : public CEdit {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CLOSE) {
+            auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, GetParent());
+            const int iTab = pTabs != nullptr ? pTabs->FindTabByWindow(m_hWnd) : -1;
+            if (iTab >= 0)
+                pTabs->RemoveTabAt(iTab);
+            ShowWindow(SW_HIDE);
+            return 0;
+        }
+        return CEdit::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// A tab window that fills the frame, more tabs than its row shows, with
+// its scroll buttons: a tab clicked, the row scrolled by its buttons (to
+// its end, where the button clicked is disabled), each with the system's
+// own mouse; then the keys: a letter reaches the page shown,
+// Ctrl+Page Down and Ctrl+Page Up turn the pages (the page turned to has
+// the keys), and the menu bar's keys run their command once and leave the
+// keys with the page.  Each round twice.
+TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTabs)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Tab window keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Tab window keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 560, 400)));
+    ASSERT_TRUE(frame.Build());
+    CZUDPTabWnd tabs;
+    ASSERT_TRUE(tabs.CreateWithStyle(CZUDPTabWnd::TabStyle3DScrolled, CRect(0, 0, 100, 100), &frame,
+                                     AFX_IDW_PANE_FIRST, TabLocationBottom));
+    constexpr int kPages = 14;
+    std::vector<std::unique_ptr<CTabPageEdit>> pages;
+    for (int i = 0; i < kPages; ++i) {
+        auto page = std::make_unique<CTabPageEdit>();
+        ASSERT_TRUE(page->Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), &tabs, UINT(200 + i)));
+        ASSERT_GE(tabs.AppendTab(page.get(), ("Page number " + std::to_string(i + 1)).c_str(), -1, FALSE), 0);
+        pages.push_back(std::move(page));
+    }
+    frame.RecalcLayout();
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    tabs.GetActiveTabWindow()->SetFocus();
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto onScreen = [](CWnd& wnd, CRect rect) {
+        if (rect.IsRectEmpty() || !IsLiveWindow(&wnd) || !wnd.IsWindowVisible())
+            return CPoint(-1, -1);
+        wnd.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    };
+    // The middle of the tab a number of places after the first shown one.
+    auto shownTab = [&tabs, onScreen](int nAfterFirst) -> std::function<CPoint()> {
+        return [&tabs, onScreen, nAfterFirst] {
+            int nSeen = 0;
+            for (int i = 0; i < tabs.GetTabCount(); ++i) {
+                CRect rect;
+                if (!tabs.GetTabRectAt(i, rect) || rect.IsRectEmpty())
+                    continue;
+                CRect client;
+                tabs.GetClientRect(&client);
+                if (rect.left < client.left || rect.right > client.right)
+                    continue;
+                if (nSeen++ == nAfterFirst)
+                    return onScreen(tabs, rect);
+            }
+            return CPoint(-1, -1);
+        };
+    };
+    auto button = [&tabs](CZUDTabButton& (CZUDPTabWnd::*pfnButton)()) -> std::function<CPoint()> {
+        return [&tabs, pfnButton] {
+            CZUDTabButton& btn = (tabs.*pfnButton)();
+            if (!IsLiveWindow(&btn) || !btn.IsWindowVisible() || !btn.IsWindowEnabled())
+                return CPoint(-1, -1);
+            CRect rect;
+            btn.GetWindowRect(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto activePage = [&tabs]() -> HWND {
+        CWnd* pWnd = tabs.GetActiveTabWindow();
+        return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    };
+    auto pageName = [&tabs](HWND hWnd) {
+        const int iTab = hWnd != nullptr ? tabs.FindTabByWindow(hWnd) : -1;
+        CString label;
+        if (iTab >= 0)
+            tabs.GetTabLabelText(iTab, label);
+        if (iTab >= 0)
+            return "the page \"" + std::string(label) + "\"";
+        if (hWnd == nullptr)
+            return std::string("no window");
+        return std::string(DYNAMIC_DOWNCAST(CZUDTabButton, CWnd::FromHandlePermanent(hWnd)) != nullptr
+                               ? "a button of the tab row"
+                               : "another window");
+    };
+    auto activeAtStart = std::make_shared<HWND>(nullptr);
+    auto expectKeysInThePage = [&](const std::string& what) {
+        script.Expect(what, [&app, &tabs, activePage, pageName] {
+            app.Check(activePage() != nullptr && ::GetFocus() == activePage(),
+                      "the keys are in " + pageName(::GetFocus()) + ", not in " + pageName(activePage()));
+            (void)tabs;
+        });
+    };
+
+    auto offsetBefore = std::make_shared<int>(-1);
+    auto rememberOffset = [&] { script.Row("the row's place", [&tabs, offsetBefore] { *offsetBefore = tabs.GetScrollOffset(); }); };
+    auto expectScrolled = [&](bool bRight) {
+        script.Expect("the row scrolled", [&app, &tabs, offsetBefore, bRight] {
+            const int nNow = tabs.GetScrollOffset();
+            app.Check(bRight ? nNow > *offsetBefore : nNow < *offsetBefore && nNow == 0,
+                      "the row's place went from " + std::to_string(*offsetBefore) + " to " + std::to_string(nNow));
+        });
+    };
+    struct Round {
+        const char* mouse;
+        std::function<void()> useMouse;
+    };
+    const std::vector<Round> rounds = {
+        {"the second tab shown clicked", [&] { click("the second tab shown", shownTab(1)); }},
+        {"the row scrolled by its right button",
+         [&] {
+             rememberOffset();
+             click("the scroll-right button", button(&CZUDPTabWnd::GetScrollRightButton));
+             expectScrolled(true);
+         }},
+        {"the row scrolled back to its start by its left button",
+         [&] {
+             rememberOffset();
+             click("the scroll-left button", button(&CZUDPTabWnd::GetScrollLeftButton));
+             expectScrolled(false);
+         }},
+        {"the first tab shown clicked", [&] { click("the first tab shown", shownTab(0)); }},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
+            round.useMouse();
+            script.MoveTo("a place off the program", [] {
+                return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8);
+            });
+            expectKeysInThePage("the keys in the page shown");
+            script.Row("the page's text emptied", [activePage, activeAtStart] {
+                *activeAtStart = activePage();
+                if (*activeAtStart != nullptr)
+                    ::SetWindowTextA(*activeAtStart, "");
+            });
+            script.TypePaced("X", 'X', 250);
+            script.Expect("the letter in the page", [&app, activeAtStart, pageName] {
+                char text[32] = "";
+                if (*activeAtStart != nullptr)
+                    ::GetWindowTextA(*activeAtStart, text, sizeof text);
+                app.Check(std::string(text) == "x", pageName(*activeAtStart) + " reads \"" + text + "\", not \"x\"");
+            });
+            script.TypePaced("Ctrl+Page Down", VK_NEXT, 250, VK_CONTROL);
+            script.Expect("the next page shown", [&app, &tabs, activeAtStart, activePage, pageName] {
+                const int iBefore = tabs.FindTabByWindow(*activeAtStart);
+                const int iNow = tabs.FindTabByWindow(activePage());
+                app.Check(iBefore >= 0 && iNow == (iBefore + 1) % tabs.GetTabCount(),
+                          "Ctrl+Page Down went from " + pageName(*activeAtStart) + " to " + pageName(activePage()));
+            });
+            expectKeysInThePage("the keys in the page Ctrl+Page Down showed");
+            script.TypePaced("Ctrl+Page Up", VK_PRIOR, 250, VK_CONTROL);
+            script.Expect("the page before shown again", [&app, activeAtStart, activePage, pageName] {
+                app.Check(activePage() == *activeAtStart, "Ctrl+Page Up went to " + pageName(activePage()) + ", not back to " +
+                                                               pageName(*activeAtStart));
+            });
+            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"F", 'F'}, {"N", 'N'}})
+                script.TypePaced(key.first, key.second, 250);
+            script.Expect("the keys' command", [&] {
+                std::vector<UINT> ran;
+                ran.swap(frame.m_commands);
+                app.Check(ran == std::vector<UINT>{ID_KEYS_FILE_NEW},
+                          "the keys ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands({ID_KEYS_FILE_NEW}));
+            });
+            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+            expectKeysInThePage("the keys back in the page");
+        }
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
     frame.DestroyWindow();
     trovtest::PumpPending();
 }
