@@ -297,18 +297,12 @@ void CZUDPTabWnd::KeysFromRowButtonToPage(HWND hWndButton)
     // disabled (the row at its end) leaves them with no window at all: a
     // letter typed next reached nothing, and neither did Ctrl+Page Down.
     // The row's buttons are no place for keys: they go to the page shown,
-    // as after a click on a tab.  Not while the button is still held: its
-    // repeated clicks go on until it comes up (the last one gives the keys).
+    // as after a click on a tab.
     if (!IsLiveWindowOf(m_hWnd, this))
         return;
-    const HWND hFocus = ::GetFocus();
-    if (hFocus == nullptr ? ::GetActiveWindow() != ::GetAncestor(m_hWnd, GA_ROOT)
-                          : m_lstButtons.Find(hFocus) == nullptr)
-        return;
     const auto* pButton = DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(hWndButton));
-    if (hFocus == hWndButton && pButton != nullptr && pButton->m_bDown)
-        return;
-    SetFocus();
+    if (pButton != nullptr && pButton->KeptKeysAfterClick())
+        SetFocus();
 }
 
 void CZUDPTabWnd::ShowTabListMenu(int x, int y)

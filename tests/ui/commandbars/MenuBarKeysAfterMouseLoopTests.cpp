@@ -24,8 +24,12 @@
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/ribbon/ZUDPOutlookWnd.h"
+#include "ui/ribbon/ZUDPToolBox.h"
+#include "res/ui/ribbon.h"
 
 #include <gtest/gtest.h>
 
@@ -905,6 +909,109 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTa
             });
             script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
             expectKeysInThePage("the keys back in the page");
+        }
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// A toolbox page in an Outlook-style bar beside the frame's document
+// area, more tools than the page shows: the navigation window's scroll
+// buttons clicked with the system's own mouse (down a row, and up to the
+// top, where the up button is disabled).  The buttons keep no keys: the
+// navigation window has them, and the menu bar's keys run their command
+// once.  Each round twice.
+TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledAToolboxPage)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Toolbox keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Toolbox keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 560, 460)));
+    ASSERT_TRUE(frame.Build());
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    CZUDPToolBoxBar bar;
+    ASSERT_TRUE(bar.CreateOutlookBar("Tools", &frame, CRect(0, 0, 200, 300), 0x7210, WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0));
+    CStringList labels;
+    for (int i = 0; i < 150; ++i) {
+        CString label;
+        label.Format("Tool %d", i);
+        labels.AddTail(label);
+    }
+    ASSERT_EQ(0, bar.AddToolsPage("Controls", IDB_ZUDP_TASKS_PANE_HICOLOR, 16, labels, ZUDP_TOOLBOX_MODE_GRID));
+    frame.ShowWindow(SW_SHOW);
+    frame.RecalcLayout();
+    bar.SetWindowPos(nullptr, 0, 40, 200, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    frame.SetFocus();
+    trovtest::PumpPending();
+    CZUDPOutlookWnd& wnd = *bar.GetOutlookWnd();
+    CZUDPToolBoxPage* pPage = bar.GetToolsPage(0);
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(wnd.AreScrollButtonsShown());
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto scrollButton = [&wnd](bool bDown) -> std::function<CPoint()> {
+        return [&wnd, bDown] {
+            CWnd& button = bDown ? static_cast<CWnd&>(wnd.GetScrollDownButton()) : wnd.GetScrollUpButton();
+            if (!IsLiveWindow(&button) || !button.IsWindowVisible() || !button.IsWindowEnabled())
+                return CPoint(-1, -1);
+            CRect rect;
+            button.GetWindowRect(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    struct Round {
+        const char* mouse;
+        bool bDown;
+        int nFirstRow;  // the page's first row shown afterwards
+    };
+    const Round rounds[] = {{"the down scroll button clicked", true, 1}, {"the up scroll button clicked", false, 0}};
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
+            click("the scroll button", scrollButton(round.bDown));
+            script.MoveTo("a place off the program", [] {
+                return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8);
+            });
+            const int nFirstRow = round.nFirstRow;
+            script.Expect("the page scrolled", [&app, pPage, nFirstRow] {
+                app.Check(pPage->GetFirstRow() == nFirstRow, "the page shows the row " +
+                                                                 std::to_string(pPage->GetFirstRow()) + " first");
+            });
+            auto expectKeysInTheWindow = [&](const std::string& what) {
+                script.Expect(what, [&app, &wnd] {
+                    const HWND hFocus = ::GetFocus();
+                    app.Check(hFocus != wnd.GetScrollUpButton().GetSafeHwnd() &&
+                                  hFocus != wnd.GetScrollDownButton().GetSafeHwnd(),
+                              "a scroll button kept the keys");
+                    app.Check(hFocus == wnd.GetSafeHwnd(), "the keys are not in the navigation window");
+                });
+            };
+            expectKeysInTheWindow("the keys in the navigation window");
+            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"E", 'E'}, {"P", 'P'}})
+                script.TypePaced(key.first, key.second, 250);
+            script.Expect("the keys' command", [&] {
+                std::vector<UINT> ran;
+                ran.swap(frame.m_commands);
+                app.Check(ran == std::vector<UINT>{ID_KEYS_EDIT_PASTE}, "the keys ran" + trovtest::ListedCommands(ran) +
+                                                                           ", not" +
+                                                                           trovtest::ListedCommands({ID_KEYS_EDIT_PASTE}));
+            });
+            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+            expectKeysInTheWindow("the keys back in the navigation window");
         }
     }
 
