@@ -194,6 +194,44 @@ CPoint OpenMenuItemScreenPoint(int nItem)
     return rect.CenterPoint();
 }
 
+// The frame shown and given the keys, as a program's frame at its start.
+void ShowWithTheKeys(CWnd& frame, CWnd* pKeys = nullptr)
+{
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    (pKeys != nullptr ? pKeys : &frame)->SetFocus();
+    trovtest::PumpPending();
+}
+
+// The script played in the frame's loop; the hands let go, the frame
+// closed.  What failed.
+std::vector<std::string> PlayAndClose(trovtest::CScriptedApp& app, trovtest::CSystemInputScript& script, CWnd& frame)
+{
+    std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+    return failures;
+}
+
+// Where the cursor rests while the keys are typed: off the program.
+CPoint OffTheProgram() { return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8); }
+
+// A row that checks the frame ran the command once since the last check.
+void ExpectRanOnce(trovtest::CSystemInputScript& script, CMenuBarKeysFrame& frame, UINT nCommand)
+{
+    trovtest::CScriptedApp& app = script.App();
+    script.Expect("the keys' command", [&app, &frame, nCommand] {
+        std::vector<UINT> ran;
+        ran.swap(frame.m_commands);
+        app.Check(ran == std::vector<UINT>{nCommand},
+                  "the keys ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands({nCommand}));
+    });
+}
+
 } // namespace
 
 TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMenu)
@@ -205,11 +243,7 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
     ASSERT_TRUE(frame.Create(nullptr, "Menu bar keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                              CRect(60, 60, 660, 460)));
     ASSERT_TRUE(frame.Build());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ShowWithTheKeys(frame);
 
     trovtest::CSystemInputScript script(app);
     auto click = [&](const std::string& what, std::function<CPoint()> where) {
@@ -299,13 +333,8 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    const std::vector<std::string> failures = PlayAndClose(app, script, frame);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
 }
 
 // A toolbar's menu button and colour button opened with the mouse, then the
@@ -323,11 +352,7 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
                              CRect(60, 60, 660, 460)));
     ASSERT_TRUE(frame.Build());
     ASSERT_TRUE(frame.BuildToolBar());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ShowWithTheKeys(frame);
 
     trovtest::CSystemInputScript script(app);
     auto click = [&](const std::string& what, std::function<CPoint()> where) {
@@ -431,13 +456,8 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    const std::vector<std::string> failures = PlayAndClose(app, script, frame);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
 }
 
 // A submenu row the cursor rests on opens its submenu after the menu show
@@ -456,11 +476,7 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
     ASSERT_TRUE(frame.Create(nullptr, "A submenu clicked open", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                              CRect(60, 60, 660, 460)));
     ASSERT_TRUE(frame.Build());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ShowWithTheKeys(frame);
 
     // The items of the menu that has the keys, by their texts.
     auto openItems = [] {
@@ -510,13 +526,8 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
         });
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    const std::vector<std::string> failures = PlayAndClose(app, script, frame);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
 }
 
 // The customization sheet opened with the mouse from the menu bar, its
@@ -524,9 +535,8 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
 // then the keys: the sheet has them (the arrows move in the list clicked,
 // Ctrl+Tab turns the pages, Tab goes on to the page's next control), Enter
 // and Escape close it, as does a click on its Close button; once it
-// closed, the frame is out of customization,
-// has the keys again and the menu bar's keys run their command once.
-// Each round twice.
+// closed, the frame is out of customization, has the keys again and the
+// menu bar's keys run their command once.  Each round twice.
 TEST(CustomizeSheetKeysAfterMouseLoopTest, TheKeysDoWhatTheySayInAndAfterTheSheetTheMouseOpened)
 {
     trovtest::InitFrameworkForTests();
@@ -536,11 +546,7 @@ TEST(CustomizeSheetKeysAfterMouseLoopTest, TheKeysDoWhatTheySayInAndAfterTheShee
     ASSERT_TRUE(frame.Create(nullptr, "Customization sheet keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                              CRect(60, 60, 660, 460)));
     ASSERT_TRUE(frame.Build());
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ShowWithTheKeys(frame);
 
     trovtest::CSystemInputScript script(app);
     auto click = [&](const std::string& what, std::function<CPoint()> where) {
@@ -680,9 +686,7 @@ TEST(CustomizeSheetKeysAfterMouseLoopTest, TheKeysDoWhatTheySayInAndAfterTheShee
             script.Prefix(std::string(round.mouse) + ", then the keys, " + keys + " (run " + std::to_string(nRun) +
                           "): ");
             round.useMouse();
-            script.MoveTo("a place off the program", [] {
-                return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8);
-            });
+            script.MoveTo("a place off the program", OffTheProgram);
             round.useKeys();
             script.Expect("the sheet closed, customization over", [&app, &frame, sheet] {
                 app.Check(sheet() == nullptr, "the sheet is still open");
@@ -691,13 +695,7 @@ TEST(CustomizeSheetKeysAfterMouseLoopTest, TheKeysDoWhatTheySayInAndAfterTheShee
             });
             for (const auto& key : round.keys)
                 script.TypePaced(key.first, key.second, 250);
-            const UINT nCommand = round.nCommand;
-            script.Expect("the keys' command", [&, nCommand] {
-                std::vector<UINT> ran;
-                ran.swap(frame.m_commands);
-                app.Check(ran == std::vector<UINT>{nCommand}, "the keys ran" + trovtest::ListedCommands(ran) + ", not" +
-                                                                   trovtest::ListedCommands({nCommand}));
-            });
+            ExpectRanOnce(script, frame, round.nCommand);
             script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
             script.Expect("the focus on the frame", [&] {
                 app.Check(::GetFocus() == frame.m_hWnd, "the focus is not on the frame");
@@ -705,15 +703,9 @@ TEST(CustomizeSheetKeysAfterMouseLoopTest, TheKeysDoWhatTheySayInAndAfterTheShee
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    // (A sheet left open goes with the frame that owns it.)
+    const std::vector<std::string> failures = PlayAndClose(app, script, frame);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    if (g_customizeSheet != nullptr && IsLiveWindow(g_customizeSheet))
-        g_customizeSheet->DestroyWindow();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
 }
 
 namespace {
@@ -766,11 +758,7 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTa
         pages.push_back(std::move(page));
     }
     frame.RecalcLayout();
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    tabs.GetActiveTabWindow()->SetFocus();
-    trovtest::PumpPending();
+    ShowWithTheKeys(frame, tabs.GetActiveTabWindow());
 
     trovtest::CSystemInputScript script(app);
     auto click = [&](const std::string& what, std::function<CPoint()> where) {
@@ -870,9 +858,7 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTa
         for (const Round& round : rounds) {
             script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
             round.useMouse();
-            script.MoveTo("a place off the program", [] {
-                return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8);
-            });
+            script.MoveTo("a place off the program", OffTheProgram);
             expectKeysInThePage("the keys in the page shown");
             script.Row("the page's text emptied", [activePage, activeAtStart] {
                 *activeAtStart = activePage();
@@ -901,24 +887,14 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTa
             });
             for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"F", 'F'}, {"N", 'N'}})
                 script.TypePaced(key.first, key.second, 250);
-            script.Expect("the keys' command", [&] {
-                std::vector<UINT> ran;
-                ran.swap(frame.m_commands);
-                app.Check(ran == std::vector<UINT>{ID_KEYS_FILE_NEW},
-                          "the keys ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands({ID_KEYS_FILE_NEW}));
-            });
+            ExpectRanOnce(script, frame, ID_KEYS_FILE_NEW);
             script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
             expectKeysInThePage("the keys back in the page");
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    const std::vector<std::string> failures = PlayAndClose(app, script, frame);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
 }
 
 // A toolbox page in an Outlook-style bar beside the frame's document
@@ -946,13 +922,11 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
         labels.AddTail(label);
     }
     ASSERT_EQ(0, bar.AddToolsPage("Controls", IDB_ZUDP_TASKS_PANE_HICOLOR, 16, labels, ZUDP_TOOLBOX_MODE_GRID));
+    // Shown, laid out, then the bar put beside the document area.
     frame.ShowWindow(SW_SHOW);
     frame.RecalcLayout();
     bar.SetWindowPos(nullptr, 0, 40, 200, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    frame.SetFocus();
-    trovtest::PumpPending();
+    ShowWithTheKeys(frame);
     CZUDPOutlookWnd& wnd = *bar.GetOutlookWnd();
     CZUDPToolBoxPage* pPage = bar.GetToolsPage(0);
     ASSERT_NE(nullptr, pPage);
@@ -983,9 +957,7 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
         for (const Round& round : rounds) {
             script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
             click("the scroll button", scrollButton(round.bDown));
-            script.MoveTo("a place off the program", [] {
-                return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8);
-            });
+            script.MoveTo("a place off the program", OffTheProgram);
             const int nFirstRow = round.nFirstRow;
             script.Expect("the page scrolled", [&app, pPage, nFirstRow] {
                 app.Check(pPage->GetFirstRow() == nFirstRow, "the page shows the row " +
@@ -1003,23 +975,12 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
             expectKeysInTheWindow("the keys in the navigation window");
             for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"E", 'E'}, {"P", 'P'}})
                 script.TypePaced(key.first, key.second, 250);
-            script.Expect("the keys' command", [&] {
-                std::vector<UINT> ran;
-                ran.swap(frame.m_commands);
-                app.Check(ran == std::vector<UINT>{ID_KEYS_EDIT_PASTE}, "the keys ran" + trovtest::ListedCommands(ran) +
-                                                                           ", not" +
-                                                                           trovtest::ListedCommands({ID_KEYS_EDIT_PASTE}));
-            });
+            ExpectRanOnce(script, frame, ID_KEYS_EDIT_PASTE);
             script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
             expectKeysInTheWindow("the keys back in the navigation window");
         }
     }
 
-    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    const std::vector<std::string> failures = PlayAndClose(app, script, frame);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    script.Mouse().ReleaseHeld();
-    script.Keyboard().ReleaseHeld();
-    trovtest::PumpPending();
-    frame.DestroyWindow();
-    trovtest::PumpPending();
 }

@@ -73,6 +73,19 @@ protected:
         m_library.reset();
         RegistryTestKey::TearDown();
     }
+    // Rows that check the task pane shows the page.
+    std::function<void()> ExpectTaskPage(trovtest::CSystemInputScript& script, int iPage)
+    {
+        return [this, &script, iPage] {
+            trovtest::CScriptedApp& app = m_program->app;
+            CZUDPTasksPane& pane = m_program->frame.Tasks();
+            script.Expect("the page shown", [&app, &pane, iPage] {
+                app.Check(pane.GetActivePage() == iPage, "the pane shows the page " +
+                                                             std::to_string(pane.GetActivePage()) + ", not " +
+                                                             kTaskPages[iPage]);
+            });
+        };
+    }
     // The cursor onto the place, and a click.
     static void Click(trovtest::CSystemInputScript& script, const std::string& what, std::function<CPoint()> where)
     {
@@ -299,15 +312,7 @@ TEST_F(NavigationPanesKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseU
     const std::function<HWND()> thePane = [&pane] { return pane.GetSafeHwnd(); };
     // Escape in the pane gives the keys to the frame's document window.
     const std::function<HWND()> document = [&frame] { return frame.View().GetSafeHwnd(); };
-    auto expectShows = [&](int iPage) {
-        return [&, iPage] {
-            script.Expect("the page shown", [&app, &pane, iPage] {
-                app.Check(pane.GetActivePage() == iPage, "the pane shows the page " +
-                                                             std::to_string(pane.GetActivePage()) + ", not " +
-                                                             kTaskPages[iPage]);
-            });
-        };
-    };
+    auto expectShows = [&](int iPage) { return ExpectTaskPage(script, iPage); };
 
     const std::vector<Round> rounds = {
         {"the pages menu opened", pagesMenu, {kDown, kDown, kDown, kEnter}, {}, thePane, expectShows(2)},
@@ -374,15 +379,7 @@ TEST_F(NavigationPanesKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseU
     };
     const std::function<HWND()> thePane = [&pane] { return pane.GetSafeHwnd(); };
     const std::function<HWND()> document = [&frame] { return frame.View().GetSafeHwnd(); };
-    auto expectShows = [&](int iPage) {
-        return [&, iPage] {
-            script.Expect("the page shown", [&app, &pane, iPage] {
-                app.Check(pane.GetActivePage() == iPage, "the pane shows the page " +
-                                                             std::to_string(pane.GetActivePage()) + ", not " +
-                                                             kTaskPages[iPage]);
-            });
-        };
-    };
+    auto expectShows = [&](int iPage) { return ExpectTaskPage(script, iPage); };
 
     const std::vector<Round> rounds = {
         {"the pages menu opened", pagesMenu, {kDown, kDown, kEnter}, {}, thePane, expectShows(1)},
