@@ -27,6 +27,7 @@
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/ribbon/ZUDPOutlookBarPane.h"
 #include "ui/ribbon/ZUDPOutlookWnd.h"
 #include "ui/ribbon/ZUDPToolBox.h"
 #include "res/ui/ribbon.h"
@@ -983,4 +984,84 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
 
     const std::vector<std::string> failures = PlayAndClose(app, script, frame);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// A page of large buttons beside the frame's document area, more buttons
+// than it shows: its scroll buttons clicked with the system's own mouse
+// (down a button, and up to the top, where the up button hides).  The
+// buttons keep no keys: they stay where they were (the frame), and the
+// menu bar's keys run their command once.  Each round twice.
+TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledAPageOfLargeButtons)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Large buttons keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Large buttons keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 560, 460)));
+    ASSERT_TRUE(frame.Build());
+    CZUDPOutlookBarPane::ResetSharedImages();
+    CZUDPOutlookBarPane page;
+    ASSERT_TRUE(page.CreatePage(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0x7220, 0));
+    for (int i = 0; i < 20; ++i) {
+        CString label;
+        label.Format("Item %d", i + 1);
+        ASSERT_TRUE(page.AddIconButton(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), label, 0x9000 + UINT(i)));
+    }
+    frame.ShowWindow(SW_SHOW);
+    frame.RecalcLayout();
+    page.SetWindowPos(&CWnd::wndTop, 0, 40, 120, 300, SWP_NOACTIVATE);
+    ShowWithTheKeys(frame);
+
+    trovtest::CSystemInputScript script(app);
+    auto scrollButton = [&page](bool bDown) -> std::function<CPoint()> {
+        return [&page, bDown] {
+            CZUDPButton& button = bDown ? page.GetScrollDownButton() : page.GetScrollUpButton();
+            if (!IsLiveWindow(&button) || !button.IsWindowVisible())
+                return CPoint(-1, -1);
+            CRect rect;
+            button.GetWindowRect(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    struct Round {
+        const char* mouse;
+        bool bDown;
+    };
+    const Round rounds[] = {{"the down scroll button clicked", true}, {"the up scroll button clicked", false}};
+    auto firstBefore = std::make_shared<int>(-1);
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
+            script.Row("the first button shown", [&page, firstBefore] { *firstBefore = page.GetFirstVisibleButton(); });
+            script.MoveOnto("the scroll button", scrollButton(round.bDown));
+            script.Click("the scroll button");
+            script.MoveTo("a place off the program", OffTheProgram);
+            const bool bDown = round.bDown;
+            script.Expect("the page scrolled", [&app, &page, firstBefore, bDown] {
+                const int nNow = page.GetFirstVisibleButton();
+                app.Check(bDown ? nNow > *firstBefore : nNow == 0 && *firstBefore > 0,
+                          "the first button shown went from " + std::to_string(*firstBefore) + " to " +
+                              std::to_string(nNow));
+            });
+            auto expectKeysOnTheFrame = [&](const std::string& what) {
+                script.Expect(what, [&app, &frame, &page] {
+                    const HWND hFocus = ::GetFocus();
+                    app.Check(hFocus != page.GetScrollUpButton().GetSafeHwnd() &&
+                                  hFocus != page.GetScrollDownButton().GetSafeHwnd(),
+                              "a scroll button kept the keys");
+                    app.Check(hFocus == frame.GetSafeHwnd(), "the keys are not on the frame");
+                });
+            };
+            expectKeysOnTheFrame("the keys where they were");
+            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"E", 'E'}, {"C", 'C'}})
+                script.TypePaced(key.first, key.second, 250);
+            ExpectRanOnce(script, frame, ID_KEYS_EDIT_COPY);
+            expectKeysOnTheFrame("the keys back on the frame");
+        }
+    }
+
+    const std::vector<std::string> failures = PlayAndClose(app, script, frame);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    CZUDPOutlookBarPane::ResetSharedImages();
 }
