@@ -190,15 +190,15 @@ public:
         });
     }
     // A key typed at a person's pace: not before dwPaceMs have passed since
-    // the key before was sent.
-    void TypePaced(const std::string& what, UINT nVirtualKey, DWORD dwPaceMs)
+    // the key before was sent; with a modifier held when one is named.
+    void TypePaced(const std::string& what, UINT nVirtualKey, DWORD dwPaceMs, UINT nModifier = 0)
     {
         Row("a pause before " + what, [this, dwPaceMs] {
             const DWORD dwSince = m_dwLastKey;
             m_app.NextWhen(std::to_string(dwPaceMs) + " ms since the key before",
                            [dwSince, dwPaceMs] { return ::GetTickCount() - dwSince >= dwPaceMs; });
         });
-        Type(what, nVirtualKey);
+        Chord(what, nModifier, nVirtualKey);
     }
     // A key with the name the rows give it.
     using NamedKey = std::pair<const char*, UINT>;

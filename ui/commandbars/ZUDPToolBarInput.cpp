@@ -567,7 +567,13 @@ void CZUDPToolBar::OnSetFocus(CWnd* pOldWnd)
     if (DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(hWndOld)) != nullptr ||
         ::IsChild(m_hWnd, hWndOld))
         return;
-    if (DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, CWnd::FromHandlePermanent(::GetParent(m_hWnd))) != nullptr)
+    // A bar that is a tab of a tab window got the keys as its tab became
+    // active: the window they came from (the tab window, the tab shown
+    // before) is no place to give them back to.  A bar that only stands in
+    // a tab window (a navigation window's bottom toolbar) got them from a
+    // window the user was using, a page of it, as any bar does.
+    const auto* pTabWnd = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+    if (pTabWnd != nullptr && pTabWnd->FindTabByWindow(m_hWnd) >= 0)
         return;
     m_hwndLastFocus = hWndOld;
 }

@@ -446,6 +446,16 @@ void CZUDPButton::OnLButtonUp(UINT, CPoint)
     }
 }
 
+BOOL CZUDPButton::KeptKeysAfterClick() const
+{
+    if (m_hWnd == nullptr)
+        return FALSE;
+    const HWND hFocus = ::GetFocus();
+    if (hFocus == m_hWnd)
+        return !m_bDown;
+    return hFocus == nullptr && !::IsWindowEnabled(m_hWnd) && ::GetActiveWindow() == ::GetAncestor(m_hWnd, GA_ROOT);
+}
+
 void CZUDPButton::OnLButtonDblClk(UINT, CPoint)
 {
     m_bDown = m_bPressStarted = m_bHot = TRUE;

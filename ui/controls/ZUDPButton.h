@@ -118,6 +118,13 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Whether the click just reported left the keys with the button (a
+    // push button takes them with its press) or, the click having disabled
+    // it, with no window of its program; FALSE while it is still held (its
+    // repeated clicks go on).  A button of a window's row that keeps no
+    // keys (a scroll button) has its window take them on then.
+    BOOL KeptKeysAfterClick() const;
+
     // --- Options set directly by users of the class -----------------------
     int m_nBorderStyle = BorderStyle3D;
     int m_nTextAlignment = AlignCenter;  // check boxes and radios take it from their style

@@ -127,6 +127,13 @@ LRESULT CZUDPDockingCBWrapper::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     if (message == WM_SIZE) {
         if (CWnd* pWrapped = GetWrappedWindow())
             pWrapped->SetWindowPos(nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (message == WM_SETFOCUS && ::GetFocus() == m_hWnd) {
+        // The wrapper shows nothing of its own that takes keys: they go on
+        // to the window it wraps (a page activated, the pane clicked), as
+        // they would to that window standing alone.
+        CWnd* pWrapped = GetWrappedWindow();
+        if (pWrapped != nullptr && pWrapped->IsWindowVisible() && pWrapped->IsWindowEnabled())
+            pWrapped->SetFocus();
     }
     return lResult;
 }

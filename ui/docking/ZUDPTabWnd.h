@@ -188,6 +188,8 @@ protected:
     void RedrawStrip();
     BOOL IsRowHidden() const;
     void ScrollByButton(HWND hWndButton);
+    // The keys a row button took with its click go to the page shown.
+    void KeysFromRowButtonToPage(HWND hWndButton);
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();

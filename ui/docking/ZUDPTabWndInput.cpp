@@ -287,7 +287,22 @@ BOOL CZUDPTabWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     ScrollByButton(hWndButton);
+    KeysFromRowButtonToPage(hWndButton);
     return TRUE;
+}
+
+void CZUDPTabWnd::KeysFromRowButtonToPage(HWND hWndButton)
+{
+    // A button takes the keys with its click, and a scroll button the click
+    // disabled (the row at its end) leaves them with no window at all: a
+    // letter typed next reached nothing, and neither did Ctrl+Page Down.
+    // The row's buttons are no place for keys: they go to the page shown,
+    // as after a click on a tab.
+    if (!IsLiveWindowOf(m_hWnd, this))
+        return;
+    const auto* pButton = DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(hWndButton));
+    if (pButton != nullptr && pButton->KeptKeysAfterClick())
+        SetFocus();
 }
 
 void CZUDPTabWnd::ShowTabListMenu(int x, int y)

@@ -305,6 +305,8 @@ BOOL CZUDPOutlookBarPane::PreTranslateMessage(MSG* pMsg)
                 CPoint ptButton = ptScreen;
                 pScroll->ScreenToClient(&ptButton);
                 const HWND hWndSelf = m_hWnd;
+                if (message == WM_LBUTTONDOWN)
+                    m_hWndKeysBeforeScroll = ::GetFocus();
                 pScroll->SendMessage(message, pMsg->wParam, MAKELPARAM(ptButton.x, ptButton.y));
                 if (!IsLiveWindow(hWndSelf))
                     return TRUE;
@@ -315,8 +317,25 @@ BOOL CZUDPOutlookBarPane::PreTranslateMessage(MSG* pMsg)
                 }
             }
         }
+        if (message == WM_LBUTTONUP && m_hWnd != nullptr)
+            GiveBackKeysAfterScroll();
     }
     return CZUDPToolBar::PreTranslateMessage(pMsg);
+}
+
+void CZUDPOutlookBarPane::GiveBackKeysAfterScroll()
+{
+    // A scroll button takes the keys with its press, as a push button does,
+    // and keeps them hidden once the page reached its end: a letter typed
+    // next reached nothing.  The scroll buttons are no place for keys: they
+    // go back where they were.
+    const HWND hWndBefore = m_hWndKeysBeforeScroll;
+    m_hWndKeysBeforeScroll = nullptr;
+    const HWND hFocus = ::GetFocus();
+    const BOOL bInAScrollButton = hFocus != nullptr && (hFocus == m_btnUp.GetSafeHwnd() || hFocus == m_btnDown.GetSafeHwnd());
+    if (bInAScrollButton && IsLiveWindow(hWndBefore) && hWndBefore != m_btnUp.GetSafeHwnd() &&
+        hWndBefore != m_btnDown.GetSafeHwnd())
+        ::SetFocus(hWndBefore);
 }
 
 CSize CZUDPOutlookBarPane::CalcStretchSize(BOOL bStretch, BOOL bHorz)

@@ -196,6 +196,8 @@ protected:
     // The icon made an image of the shared strip into iImage (-1 when none
     // was added); FALSE when the icon could not be read.
     BOOL AppendIconImage(HICON hIcon, BOOL bAlphaBlend, int& iImage);
+    // The keys a scroll button took with its press go back where they were.
+    void GiveBackKeysAfterScroll();
 
     // --- fields, in order
     COLORREF m_clrRegText = (COLORREF)-1;          // -1: the manager's or the system's colour
@@ -213,6 +215,9 @@ protected:
     HWND m_hRecentOutlookWnd = nullptr;             // the Outlook bar a drag left
     BOOL m_bDontAdjustLayout = FALSE;               // a size change lays the buttons out directly
     BOOL m_bPageScrollMode = FALSE;
+    // Where the keys were when a scroll button was pressed: they go back
+    // there when it comes up.
+    HWND m_hWndKeysBeforeScroll = nullptr;
 
     static CSize s_sizeImage;
 };

@@ -482,9 +482,12 @@ BOOL CZUDPOutlookWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     if (pBar != nullptr && hWndFrom != nullptr &&
         (hWndFrom == m_btnUp.GetSafeHwnd() || hWndFrom == m_btnDown.GetSafeHwnd())) {
         const BOOL bDown = hWndFrom == m_btnDown.GetSafeHwnd();
+        const HWND hWndSelf = m_hWnd;
         pBar->OnScroll(bDown);
-        // A button that the scroll disabled gives the focus back.
-        if (::IsWindow(hWndFrom) && !::IsWindowEnabled(hWndFrom))
+        // The button took the keys with its click (or, the scroll having
+        // disabled it, left them with no window): the window takes them.
+        CZUDPOutlookSrcrollButton& button = bDown ? m_btnDown : m_btnUp;
+        if (IsLiveWindowOf(hWndSelf, this) && button.KeptKeysAfterClick())
             SetFocus();
         return TRUE;
     }

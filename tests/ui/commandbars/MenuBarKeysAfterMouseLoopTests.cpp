@@ -22,8 +22,17 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/commandbars/customize/ZUDPCustomizePage.h"
+#include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
+#include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPTabWnd.h"
+#include "ui/ribbon/ZUDPOutlookBarPane.h"
+#include "ui/ribbon/ZUDPOutlookWnd.h"
+#include "ui/ribbon/ZUDPToolBox.h"
+#include "res/ui/ribbon.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +53,12 @@ constexpr UINT ID_KEYS_TOOL_SECOND = 0x8E06;
 constexpr UINT ID_KEYS_COLOUR = 0x8E07;
 constexpr UINT ID_KEYS_RECENT_FIRST = 0x8E08;
 constexpr UINT ID_KEYS_RECENT_SECOND = 0x8E09;
+constexpr UINT ID_KEYS_CUSTOMIZE = 0x8E0A;
 constexpr UINT kKeysMenuBarId = 0xE800 + 40;
 constexpr UINT kKeysToolBarId = 0xE800 + 41;
 
 // The frame's menu: File (New, Open, Recent: First file, Second file),
-// Edit (Copy, Paste).
+// Edit (Copy, Paste), Tools (Customize...).
 HMENU MakeFileAndEditMenu()
 {
     HMENU hMenu = ::CreateMenu();
@@ -64,6 +74,9 @@ HMENU MakeFileAndEditMenu()
     ::AppendMenuA(hEdit, MF_STRING, ID_KEYS_EDIT_COPY, "&Copy");
     ::AppendMenuA(hEdit, MF_STRING, ID_KEYS_EDIT_PASTE, "&Paste");
     ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hEdit), "&Edit");
+    HMENU hTools = ::CreatePopupMenu();
+    ::AppendMenuA(hTools, MF_STRING, ID_KEYS_CUSTOMIZE, "&Customize...");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hTools), "&Tools");
     return hMenu;
 }
 
@@ -120,6 +133,15 @@ public:
 
 protected:
     void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
+    // The customization sheet, modeless; it deletes itself when it closes.
+    void OnCustomize()
+    {
+        if (g_customizeSheet != nullptr)
+            return;
+        auto* pSheet = new CZUDPToolbarCustomize(this, TRUE, 0);
+        if (!pSheet->Create())
+            delete pSheet;
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -128,6 +150,7 @@ private:
 
 BEGIN_MESSAGE_MAP(CMenuBarKeysFrame, CZUDPFrameWnd)
     ON_COMMAND_RANGE(ID_KEYS_FILE_NEW, ID_KEYS_RECENT_SECOND, &CMenuBarKeysFrame::OnCommandRan)
+    ON_COMMAND(ID_KEYS_CUSTOMIZE, &CMenuBarKeysFrame::OnCustomize)
 END_MESSAGE_MAP()
 
 // The middle of a title of the bar, or of an item of the open menu, on the
@@ -192,6 +215,31 @@ std::function<CPoint()> FrameMiddleOf(CMenuBarKeysFrame& frame)
         frame.ClientToScreen(&rect);
         return rect.CenterPoint();
     };
+}
+
+// The frame shown and given the keys, as a program's frame at its start.
+void ShowWithTheKeys(CWnd& frame, CWnd* pKeys = nullptr)
+{
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    (pKeys != nullptr ? pKeys : &frame)->SetFocus();
+    trovtest::PumpPending();
+}
+
+// Where the cursor rests while the keys are typed: off the program.
+CPoint OffTheProgram() { return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8); }
+
+// A row that checks the frame ran the command once since the last check.
+void ExpectRanOnce(trovtest::CSystemInputScript& script, CMenuBarKeysFrame& frame, UINT nCommand)
+{
+    trovtest::CScriptedApp& app = script.App();
+    script.Expect("the keys' command", [&app, &frame, nCommand] {
+        std::vector<UINT> ran;
+        ran.swap(frame.m_commands);
+        app.Check(ran == std::vector<UINT>{nCommand},
+                  "the keys ran" + trovtest::ListedCommands(ran) + ", not" + trovtest::ListedCommands({nCommand}));
+    });
 }
 
 } // namespace
@@ -435,4 +483,535 @@ TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClo
     }
 
     trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// The customization sheet opened with the mouse from the menu bar, its
+// pages' tabs clicked and the Commands page's list of categories clicked,
+// then the keys: the sheet has them (the arrows move in the list clicked,
+// Ctrl+Tab turns the pages, Tab goes on to the page's next control), Enter
+// and Escape close it, as does a click on its Close button; once it
+// closed, the frame is out of customization, has the keys again and the
+// menu bar's keys run their command once.  Each round twice.
+TEST(CustomizeSheetKeysAfterMouseLoopTest, TheKeysDoWhatTheySayInAndAfterTheSheetTheMouseOpened)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Customization sheet keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Customization sheet keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 660, 460)));
+    ASSERT_TRUE(frame.Build());
+    ShowWithTheKeys(frame);
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto sheet = [] { return IsLiveWindow(g_customizeSheet) ? g_customizeSheet : nullptr; };
+    // The middle of the sheet's tab of a page, on the screen.
+    auto tab = [sheet](int nPage) -> std::function<CPoint()> {
+        return [sheet, nPage] {
+            CTabCtrl* pTabs = sheet() != nullptr ? sheet()->GetTabControl() : nullptr;
+            CRect rect;
+            if (pTabs == nullptr || !TabCtrl_GetItemRect(pTabs->GetSafeHwnd(), nPage, &rect))
+                return CPoint(-1, -1);
+            pTabs->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto categories = [sheet]() -> CListBox* {
+        CZUDPCustomizePage* pPage = sheet() != nullptr ? sheet()->GetCommandsPage() : nullptr;
+        return pPage != nullptr && IsLiveWindow(pPage->GetCategoriesList().GetSafeHwnd()) ? &pPage->GetCategoriesList()
+                                                                                              : nullptr;
+    };
+    // The middle of an item of the Commands page's categories, on the screen.
+    auto category = [categories](int nItem) -> std::function<CPoint()> {
+        return [categories, nItem] {
+            CListBox* pList = categories();
+            CRect rect;
+            if (pList == nullptr || pList->GetItemRect(nItem, &rect) == LB_ERR)
+                return CPoint(-1, -1);
+            pList->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto activePage = [sheet] { return sheet() != nullptr ? sheet()->GetActiveIndex() : -1; };
+    auto expectPage = [&](int nPage) {
+        script.Expect("the page " + std::to_string(nPage) + " shown", [&app, activePage, nPage] {
+            app.Check(activePage() == nPage, "the sheet shows the page " + std::to_string(activePage()));
+        });
+    };
+    auto expectKeysInTheSheet = [&] {
+        script.Expect("the keys in the sheet", [&app, sheet] {
+            const HWND hFocus = ::GetFocus();
+            app.Check(sheet() != nullptr && (hFocus == sheet()->GetSafeHwnd() || ::IsChild(sheet()->GetSafeHwnd(), hFocus)),
+                      "the keys are not in the sheet");
+        });
+    };
+    auto openSheet = [&] {
+        click("Tools", [&frame] { return MenuBarTitlePoint(frame.m_wndMenuBar, 2); });
+        click("Customize...", [] { return OpenMenuItemScreenPoint(0); });
+        script.Expect("the sheet open", [&app, sheet] { app.Check(sheet() != nullptr, "no customization sheet opened"); });
+    };
+    auto selected = std::make_shared<int>(-1);
+
+    using Key = std::pair<const char*, UINT>;
+    const Key alt{"Alt", VK_MENU}, down{"Down", VK_DOWN}, enter{"Enter", VK_RETURN}, escape{"Escape", VK_ESCAPE},
+        f10{"F10", VK_F10}, tabKey{"Tab", VK_TAB};
+    struct Round {
+        const char* mouse;              // what the mouse did
+        std::function<void()> useMouse; // its rows
+        std::function<void()> useKeys;  // the keys in the sheet, and what they did
+        std::vector<Key> keys;          // the keys after it closed
+        UINT nCommand;                  // what they run
+    };
+    const std::vector<Round> rounds = {
+        {"the sheet opened from the menu bar, the Toolbars page's tab clicked",
+         [&] {
+             openSheet();
+             click("the Toolbars tab", tab(1));
+             expectPage(1);
+         },
+         [&] {
+             expectKeysInTheSheet();
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
+        {"the sheet opened, the Commands page's second category clicked",
+         [&] {
+             openSheet();
+             click("the Commands tab", tab(0));
+             click("the second category", category(1));
+             script.Row("the category chosen", [categories, selected] {
+                 *selected = categories() != nullptr ? categories()->GetCurSel() : -1;
+             });
+         },
+         [&] {
+             expectKeysInTheSheet();
+             script.Type("Down", VK_DOWN);
+             script.Expect("Down moved on in the list clicked", [&app, categories, selected] {
+                 const int nNow = categories() != nullptr ? categories()->GetCurSel() : -1;
+                 app.Check(*selected == 1 && nNow == 2,
+                           "the list's choice went from " + std::to_string(*selected) + " to " + std::to_string(nNow));
+             });
+             script.Type("Tab", VK_TAB);
+             script.Expect("Tab went on from the list", [&app, categories] {
+                 app.Check(categories() != nullptr && ::GetFocus() != categories()->GetSafeHwnd(),
+                           "the keys stayed in the list");
+             });
+             expectKeysInTheSheet();
+             script.Type("Enter", VK_RETURN);
+         },
+         {alt, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY},
+        {"the sheet opened, the Toolbars page's tab and then the Commands page's tab clicked",
+         [&] {
+             openSheet();
+             click("the Toolbars tab", tab(1));
+             click("the Commands tab", tab(0));
+             expectPage(0);
+         },
+         [&] {
+             script.Type("Ctrl+Tab", VK_TAB, true);
+             expectPage(1);
+             expectKeysInTheSheet();
+             script.Type("Escape", VK_ESCAPE);
+         },
+         {f10, down, enter}, ID_KEYS_FILE_NEW},
+        {"the sheet opened, the Commands page's first category clicked, the sheet closed by its Close button",
+         [&] {
+             openSheet();
+             click("the first category", category(0));
+             click("the Close button", [sheet] {
+                 CWnd* pClose = sheet() != nullptr ? sheet()->GetDlgItem(IDCANCEL) : nullptr;
+                 if (pClose == nullptr)
+                     return CPoint(-1, -1);
+                 CRect rect;
+                 pClose->GetWindowRect(&rect);
+                 return rect.CenterPoint();
+             });
+         },
+         [] {}, {alt, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            std::string keys;
+            for (const auto& key : round.keys)
+                keys += (keys.empty() ? "" : ", ") + std::string(key.first);
+            script.Prefix(std::string(round.mouse) + ", then the keys, " + keys + " (run " + std::to_string(nRun) +
+                          "): ");
+            round.useMouse();
+            script.MoveTo("a place off the program", OffTheProgram);
+            round.useKeys();
+            script.Expect("the sheet closed, customization over", [&app, &frame, sheet] {
+                app.Check(sheet() == nullptr, "the sheet is still open");
+                app.Check(!g_customizeMode, "the library is still in customization mode");
+                app.Check(frame.IsWindowEnabled() && frame.m_wndMenuBar.IsWindowEnabled(), "the frame is disabled");
+            });
+            for (const auto& key : round.keys)
+                script.TypePaced(key.first, key.second, 250);
+            ExpectRanOnce(script, frame, round.nCommand);
+            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+            script.Expect("the focus on the frame", [&] {
+                app.Check(::GetFocus() == frame.m_hWnd, "the focus is not on the frame");
+            });
+        }
+    }
+
+    // (A sheet left open goes with the frame that owns it.)
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+namespace {
+
+// A page of a tab window: an edit box that keeps what is typed into it;
+// closed, it leaves its tab window (which then shows another page).
+class CTabPageEdit : public CEdit {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CLOSE) {
+            auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, GetParent());
+            const int iTab = pTabs != nullptr ? pTabs->FindTabByWindow(m_hWnd) : -1;
+            if (iTab >= 0)
+                pTabs->RemoveTabAt(iTab);
+            ShowWindow(SW_HIDE);
+            return 0;
+        }
+        return CEdit::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// A tab window that fills the frame, more tabs than its row shows, with
+// its scroll buttons: a tab clicked, the row scrolled by its buttons (to
+// its end, where the button clicked is disabled), each with the system's
+// own mouse; then the keys: a letter reaches the page shown,
+// Ctrl+Page Down and Ctrl+Page Up turn the pages (the page turned to has
+// the keys), and the menu bar's keys run their command once and leave the
+// keys with the page.  Each round twice.
+TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTabs)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Tab window keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Tab window keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 560, 400)));
+    ASSERT_TRUE(frame.Build());
+    CZUDPTabWnd tabs;
+    ASSERT_TRUE(tabs.CreateWithStyle(CZUDPTabWnd::TabStyle3DScrolled, CRect(0, 0, 100, 100), &frame,
+                                     AFX_IDW_PANE_FIRST, TabLocationBottom));
+    constexpr int kPages = 14;
+    std::vector<std::unique_ptr<CTabPageEdit>> pages;
+    for (int i = 0; i < kPages; ++i) {
+        auto page = std::make_unique<CTabPageEdit>();
+        ASSERT_TRUE(page->Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), &tabs, UINT(200 + i)));
+        ASSERT_GE(tabs.AppendTab(page.get(), ("Page number " + std::to_string(i + 1)).c_str(), -1, FALSE), 0);
+        pages.push_back(std::move(page));
+    }
+    frame.RecalcLayout();
+    ShowWithTheKeys(frame, tabs.GetActiveTabWindow());
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto onScreen = [](CWnd& wnd, CRect rect) {
+        if (rect.IsRectEmpty() || !IsLiveWindow(&wnd) || !wnd.IsWindowVisible())
+            return CPoint(-1, -1);
+        wnd.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    };
+    // The middle of the tab a number of places after the first shown one.
+    auto shownTab = [&tabs, onScreen](int nAfterFirst) -> std::function<CPoint()> {
+        return [&tabs, onScreen, nAfterFirst] {
+            int nSeen = 0;
+            for (int i = 0; i < tabs.GetTabCount(); ++i) {
+                CRect rect;
+                if (!tabs.GetTabRectAt(i, rect) || rect.IsRectEmpty())
+                    continue;
+                CRect client;
+                tabs.GetClientRect(&client);
+                if (rect.left < client.left || rect.right > client.right)
+                    continue;
+                if (nSeen++ == nAfterFirst)
+                    return onScreen(tabs, rect);
+            }
+            return CPoint(-1, -1);
+        };
+    };
+    auto button = [&tabs](CZUDTabButton& (CZUDPTabWnd::*pfnButton)()) -> std::function<CPoint()> {
+        return [&tabs, pfnButton] {
+            CZUDTabButton& btn = (tabs.*pfnButton)();
+            if (!IsLiveWindow(&btn) || !btn.IsWindowVisible() || !btn.IsWindowEnabled())
+                return CPoint(-1, -1);
+            CRect rect;
+            btn.GetWindowRect(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto activePage = [&tabs]() -> HWND {
+        CWnd* pWnd = tabs.GetActiveTabWindow();
+        return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    };
+    auto pageName = [&tabs](HWND hWnd) {
+        const int iTab = hWnd != nullptr ? tabs.FindTabByWindow(hWnd) : -1;
+        CString label;
+        if (iTab >= 0)
+            tabs.GetTabLabelText(iTab, label);
+        if (iTab >= 0)
+            return "the page \"" + std::string(label) + "\"";
+        if (hWnd == nullptr)
+            return std::string("no window");
+        return std::string(DYNAMIC_DOWNCAST(CZUDTabButton, CWnd::FromHandlePermanent(hWnd)) != nullptr
+                               ? "a button of the tab row"
+                               : "another window");
+    };
+    auto activeAtStart = std::make_shared<HWND>(nullptr);
+    auto expectKeysInThePage = [&](const std::string& what) {
+        script.Expect(what, [&app, &tabs, activePage, pageName] {
+            app.Check(activePage() != nullptr && ::GetFocus() == activePage(),
+                      "the keys are in " + pageName(::GetFocus()) + ", not in " + pageName(activePage()));
+            (void)tabs;
+        });
+    };
+
+    auto offsetBefore = std::make_shared<int>(-1);
+    auto rememberOffset = [&] { script.Row("the row's place", [&tabs, offsetBefore] { *offsetBefore = tabs.GetScrollOffset(); }); };
+    auto expectScrolled = [&](bool bRight) {
+        script.Expect("the row scrolled", [&app, &tabs, offsetBefore, bRight] {
+            const int nNow = tabs.GetScrollOffset();
+            app.Check(bRight ? nNow > *offsetBefore : nNow < *offsetBefore && nNow == 0,
+                      "the row's place went from " + std::to_string(*offsetBefore) + " to " + std::to_string(nNow));
+        });
+    };
+    struct Round {
+        const char* mouse;
+        std::function<void()> useMouse;
+    };
+    const std::vector<Round> rounds = {
+        {"the second tab shown clicked", [&] { click("the second tab shown", shownTab(1)); }},
+        {"the row scrolled by its right button",
+         [&] {
+             rememberOffset();
+             click("the scroll-right button", button(&CZUDPTabWnd::GetScrollRightButton));
+             expectScrolled(true);
+         }},
+        {"the row scrolled back to its start by its left button",
+         [&] {
+             rememberOffset();
+             click("the scroll-left button", button(&CZUDPTabWnd::GetScrollLeftButton));
+             expectScrolled(false);
+         }},
+        {"the first tab shown clicked", [&] { click("the first tab shown", shownTab(0)); }},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
+            round.useMouse();
+            script.MoveTo("a place off the program", OffTheProgram);
+            expectKeysInThePage("the keys in the page shown");
+            script.Row("the page's text emptied", [activePage, activeAtStart] {
+                *activeAtStart = activePage();
+                if (*activeAtStart != nullptr)
+                    ::SetWindowTextA(*activeAtStart, "");
+            });
+            script.TypePaced("X", 'X', 250);
+            script.Expect("the letter in the page", [&app, activeAtStart, pageName] {
+                char text[32] = "";
+                if (*activeAtStart != nullptr)
+                    ::GetWindowTextA(*activeAtStart, text, sizeof text);
+                app.Check(std::string(text) == "x", pageName(*activeAtStart) + " reads \"" + text + "\", not \"x\"");
+            });
+            script.TypePaced("Ctrl+Page Down", VK_NEXT, 250, VK_CONTROL);
+            script.Expect("the next page shown", [&app, &tabs, activeAtStart, activePage, pageName] {
+                const int iBefore = tabs.FindTabByWindow(*activeAtStart);
+                const int iNow = tabs.FindTabByWindow(activePage());
+                app.Check(iBefore >= 0 && iNow == (iBefore + 1) % tabs.GetTabCount(),
+                          "Ctrl+Page Down went from " + pageName(*activeAtStart) + " to " + pageName(activePage()));
+            });
+            expectKeysInThePage("the keys in the page Ctrl+Page Down showed");
+            script.TypePaced("Ctrl+Page Up", VK_PRIOR, 250, VK_CONTROL);
+            script.Expect("the page before shown again", [&app, activeAtStart, activePage, pageName] {
+                app.Check(activePage() == *activeAtStart, "Ctrl+Page Up went to " + pageName(activePage()) + ", not back to " +
+                                                               pageName(*activeAtStart));
+            });
+            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"F", 'F'}, {"N", 'N'}})
+                script.TypePaced(key.first, key.second, 250);
+            ExpectRanOnce(script, frame, ID_KEYS_FILE_NEW);
+            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+            expectKeysInThePage("the keys back in the page");
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// A toolbox page in an Outlook-style bar beside the frame's document
+// area, more tools than the page shows: the navigation window's scroll
+// buttons clicked with the system's own mouse (down a row, and up to the
+// top, where the up button is disabled).  The buttons keep no keys: the
+// navigation window has them, and the menu bar's keys run their command
+// once.  Each round twice.
+TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledAToolboxPage)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Toolbox keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Toolbox keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 560, 460)));
+    ASSERT_TRUE(frame.Build());
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    CZUDPToolBoxBar bar;
+    ASSERT_TRUE(bar.CreateOutlookBar("Tools", &frame, CRect(0, 0, 200, 300), 0x7210, WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0));
+    CStringList labels;
+    for (int i = 0; i < 150; ++i) {
+        CString label;
+        label.Format("Tool %d", i);
+        labels.AddTail(label);
+    }
+    ASSERT_EQ(0, bar.AddToolsPage("Controls", IDB_ZUDP_TASKS_PANE_HICOLOR, 16, labels, ZUDP_TOOLBOX_MODE_GRID));
+    // Shown, laid out, then the bar put beside the document area.
+    frame.ShowWindow(SW_SHOW);
+    frame.RecalcLayout();
+    bar.SetWindowPos(nullptr, 0, 40, 200, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWithTheKeys(frame);
+    CZUDPOutlookWnd& wnd = *bar.GetOutlookWnd();
+    CZUDPToolBoxPage* pPage = bar.GetToolsPage(0);
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(wnd.AreScrollButtonsShown());
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, std::function<CPoint()> where) {
+        script.MoveOnto(what, std::move(where));
+        script.Click(what);
+    };
+    auto scrollButton = [&wnd](bool bDown) -> std::function<CPoint()> {
+        return [&wnd, bDown] {
+            CWnd& button = bDown ? static_cast<CWnd&>(wnd.GetScrollDownButton()) : wnd.GetScrollUpButton();
+            if (!IsLiveWindow(&button) || !button.IsWindowVisible() || !button.IsWindowEnabled())
+                return CPoint(-1, -1);
+            CRect rect;
+            button.GetWindowRect(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    struct Round {
+        const char* mouse;
+        bool bDown;
+        int nFirstRow;  // the page's first row shown afterwards
+    };
+    const Round rounds[] = {{"the down scroll button clicked", true, 1}, {"the up scroll button clicked", false, 0}};
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
+            click("the scroll button", scrollButton(round.bDown));
+            script.MoveTo("a place off the program", OffTheProgram);
+            const int nFirstRow = round.nFirstRow;
+            script.Expect("the page scrolled", [&app, pPage, nFirstRow] {
+                app.Check(pPage->GetFirstRow() == nFirstRow, "the page shows the row " +
+                                                                 std::to_string(pPage->GetFirstRow()) + " first");
+            });
+            auto expectKeysInTheWindow = [&](const std::string& what) {
+                script.Expect(what, [&app, &wnd] {
+                    const HWND hFocus = ::GetFocus();
+                    app.Check(hFocus != wnd.GetScrollUpButton().GetSafeHwnd() &&
+                                  hFocus != wnd.GetScrollDownButton().GetSafeHwnd(),
+                              "a scroll button kept the keys");
+                    app.Check(hFocus == wnd.GetSafeHwnd(), "the keys are not in the navigation window");
+                });
+            };
+            expectKeysInTheWindow("the keys in the navigation window");
+            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"E", 'E'}, {"P", 'P'}})
+                script.TypePaced(key.first, key.second, 250);
+            ExpectRanOnce(script, frame, ID_KEYS_EDIT_PASTE);
+            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+            expectKeysInTheWindow("the keys back in the navigation window");
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// A page of large buttons beside the frame's document area, more buttons
+// than it shows: its scroll buttons clicked with the system's own mouse
+// (down a button, and up to the top, where the up button hides).  The
+// buttons keep no keys: they stay where they were (the frame), and the
+// menu bar's keys run their command once.  Each round twice.
+TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledAPageOfLargeButtons)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Large buttons keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Large buttons keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 560, 460)));
+    ASSERT_TRUE(frame.Build());
+    CZUDPOutlookBarPane::ResetSharedImages();
+    CZUDPOutlookBarPane page;
+    ASSERT_TRUE(page.CreatePage(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0x7220, 0));
+    for (int i = 0; i < 20; ++i) {
+        CString label;
+        label.Format("Item %d", i + 1);
+        ASSERT_TRUE(page.AddIconButton(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), label, 0x9000 + UINT(i)));
+    }
+    frame.ShowWindow(SW_SHOW);
+    frame.RecalcLayout();
+    page.SetWindowPos(&CWnd::wndTop, 0, 40, 120, 300, SWP_NOACTIVATE);
+    ShowWithTheKeys(frame);
+
+    trovtest::CSystemInputScript script(app);
+    auto scrollButton = [&page](bool bDown) -> std::function<CPoint()> {
+        return [&page, bDown] {
+            CZUDPButton& button = bDown ? page.GetScrollDownButton() : page.GetScrollUpButton();
+            if (!IsLiveWindow(&button) || !button.IsWindowVisible())
+                return CPoint(-1, -1);
+            CRect rect;
+            button.GetWindowRect(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    struct Round {
+        const char* mouse;
+        bool bDown;
+    };
+    const Round rounds[] = {{"the down scroll button clicked", true}, {"the up scroll button clicked", false}};
+    auto firstBefore = std::make_shared<int>(-1);
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
+            script.Row("the first button shown", [&page, firstBefore] { *firstBefore = page.GetFirstVisibleButton(); });
+            script.MoveOnto("the scroll button", scrollButton(round.bDown));
+            script.Click("the scroll button");
+            script.MoveTo("a place off the program", OffTheProgram);
+            const bool bDown = round.bDown;
+            script.Expect("the page scrolled", [&app, &page, firstBefore, bDown] {
+                const int nNow = page.GetFirstVisibleButton();
+                app.Check(bDown ? nNow > *firstBefore : nNow == 0 && *firstBefore > 0,
+                          "the first button shown went from " + std::to_string(*firstBefore) + " to " +
+                              std::to_string(nNow));
+            });
+            auto expectKeysOnTheFrame = [&](const std::string& what) {
+                script.Expect(what, [&app, &frame, &page] {
+                    const HWND hFocus = ::GetFocus();
+                    app.Check(hFocus != page.GetScrollUpButton().GetSafeHwnd() &&
+                                  hFocus != page.GetScrollDownButton().GetSafeHwnd(),
+                              "a scroll button kept the keys");
+                    app.Check(hFocus == frame.GetSafeHwnd(), "the keys are not on the frame");
+                });
+            };
+            expectKeysOnTheFrame("the keys where they were");
+            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"E", 'E'}, {"C", 'C'}})
+                script.TypePaced(key.first, key.second, 250);
+            ExpectRanOnce(script, frame, ID_KEYS_EDIT_COPY);
+            expectKeysOnTheFrame("the keys back on the frame");
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);
+    CZUDPOutlookBarPane::ResetSharedImages();
 }

@@ -31,7 +31,27 @@ namespace bars_round_trip {
 // ---------------------------------------------------------------------------
 // The document window
 
-BEGIN_MESSAGE_MAP(CBarsView, CWnd)
+IMPLEMENT_DYNAMIC(CBarsTypedWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CBarsTypedWnd, CWnd)
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+std::string CBarsTypedWnd::TakeTyped()
+{
+    std::string typed;
+    typed.swap(m_typed);
+    return typed;
+}
+
+void CBarsTypedWnd::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    (void)nRepCnt;
+    (void)nFlags;
+    m_typed += char(nChar);
+}
+
+BEGIN_MESSAGE_MAP(CBarsView, CBarsTypedWnd)
     ON_WM_CONTEXTMENU()
     ON_WM_LBUTTONDOWN()
     ON_WM_PAINT()
@@ -245,7 +265,7 @@ bool CBarsFrame::MakeOutlookBar()
         return false;
     m_outlook.SetNavigationPaneMode(TRUE);
     for (const char* label : kOutlookPages) {
-        auto page = std::make_unique<CWnd>();
+        auto page = std::make_unique<CBarsTypedWnd>();
         const UINT nID = kFirstOutlookPageId + UINT(m_outlookPages.size());
         if (!page->CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)), label,
                             WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &m_outlook, nID))

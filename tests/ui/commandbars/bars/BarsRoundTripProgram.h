@@ -61,10 +61,26 @@ constexpr UINT kLastTearOffId = 0xE800 + 69;
 constexpr const char* kOutlookPages[] = {"Mail", "Calendar", "Contacts", "Notes"};
 constexpr const char* kTaskPages[] = {"Getting Started", "Search Results", "Details"};
 
+// A window of the program that keeps the letters typed into it.
+class CBarsTypedWnd : public CWnd {
+    DECLARE_DYNAMIC(CBarsTypedWnd)
+
+public:
+    // The letters typed since the last Take.
+    std::string TakeTyped();
+
+protected:
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::string m_typed;
+};
+
 // The document window: it takes the focus when clicked, and its context
 // menu opens where the right button went up, or, from the keys, at its
 // top left corner.
-class CBarsView : public CWnd {
+class CBarsView : public CBarsTypedWnd {
 public:
     BOOL Make(CWnd* pParent);
 
@@ -85,6 +101,8 @@ public:
     CZUDPOutlookBar& Outlook() { return m_outlook; }
     CZUDPTasksPane& Tasks() { return m_tasks; }
     CBarsView& View() { return m_view; }
+    // The Outlook bar's page windows, in the order of kOutlookPages.
+    CBarsTypedWnd& OutlookPage(int iPage) { return *m_outlookPages[size_t(iPage)]; }
     // Standard, Format, Tools.
     std::vector<CZUDPToolBar*> ToolBars();
     // The bars the user tore off menus and palettes into, by id.
@@ -125,7 +143,7 @@ private:
     CZUDPToolBar m_format;
     CZUDPToolBar m_tools;
     CZUDPOutlookBar m_outlook;
-    std::vector<std::unique_ptr<CWnd>> m_outlookPages;
+    std::vector<std::unique_ptr<CBarsTypedWnd>> m_outlookPages;
     CZUDPTasksPane m_tasks;
     CBarsView m_view;
     std::map<UINT, int> m_runs;

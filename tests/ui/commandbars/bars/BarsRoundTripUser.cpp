@@ -238,6 +238,8 @@ std::vector<CZUDPPopupMenu*> ShownPopups()
     return popups;
 }
 
+} // namespace
+
 CZUDPPopupMenu* InnermostPopup()
 {
     const std::vector<CZUDPPopupMenu*> popups = ShownPopups();
@@ -276,6 +278,8 @@ CPoint RowPoint(CZUDPPopupMenu* pPopup, const std::string& text)
     const CZUDPToolbarButton* pRow = RowNamed(pPopup, text);
     return pRow != nullptr ? SeenPoint(*pPopup->GetMenuBar(), pRow->Rect()) : kNowhere;
 }
+
+namespace {
 
 std::string Joined(const std::vector<std::string>& texts)
 {
@@ -715,6 +719,8 @@ CPoint GripPoint(CZUDPToolBar& bar)
     return InSight(bar.GetSafeHwnd(), pt) ? pt : kNowhere;
 }
 
+} // namespace
+
 // The Outlook bar's page button of a page, or its icon on the bottom
 // toolbar, where the user sees it.
 CPoint OutlookPagePoint(CZUDPOutlookBar& outlook, int iPage)
@@ -733,6 +739,12 @@ CPoint OutlookPagePoint(CZUDPOutlookBar& outlook, int iPage)
         if (bottom.TabOfButton(i) == iPage)
             return ButtonPoint(bottom, bottom.GetButtonAt(i));
     return kNowhere;
+}
+
+CPoint OutlookChevronPoint(CZUDPOutlookBar& outlook)
+{
+    CZUDPOutlookWnd* pWnd = outlook.GetOutlookWnd();
+    return pWnd != nullptr ? ButtonPoint(pWnd->GetBottomToolBar(), pWnd->GetBottomToolBar().GetChevron()) : kNowhere;
 }
 
 CZUDPToolbarButton* TaskBarButton(CZUDPTasksPane& pane, UINT nID)
@@ -760,6 +772,8 @@ CPoint TaskBarPoint(CZUDPTasksPane& pane, CZUDPToolbarButton* pButton)
     return ButtonPoint(*pane.GetNavigationToolbar(), pButton);
 }
 
+namespace {
+
 // A point of the document window: its middle, or a corner region.
 CPoint DocumentPoint(CWnd& view, int n)
 {
@@ -778,6 +792,8 @@ CPoint DocumentPoint(CWnd& view, int n)
         return centre;
     }
 }
+
+} // namespace
 
 // A point of the document window the user sees, the one asked for when
 // nothing lies over it, else the first of the others and then of a grid
@@ -807,6 +823,8 @@ CPoint SeenDocumentPoint(CWnd& view, int n)
 
 // Where the cursor rests between actions: off the program's frame.
 CPoint Away() { return CPoint(::GetSystemMetrics(SM_CXSCREEN) - 8, ::GetSystemMetrics(SM_CYSCREEN) - 8); }
+
+namespace {
 
 // A point on a side of the frame's client area where a toolbar docks.
 CPoint SidePoint(CWnd& frame, int nSide)
@@ -1785,9 +1803,7 @@ void CBarsUser::AddOutlookChevron(const Action& action)
     m_input.Row("the page buttons stacked", [pWnd, expected] {
         expected->nBefore = pWnd->GetShownButtonCount() < 0 ? pWnd->GetTabCount() : pWnd->GetShownButtonCount();
     });
-    m_input.MoveOnto("the Outlook bar's chevron", [pWnd] {
-        return ButtonPoint(pWnd->GetBottomToolBar(), pWnd->GetBottomToolBar().GetChevron());
-    });
+    m_input.MoveOnto("the Outlook bar's chevron", [this] { return OutlookChevronPoint(m_frame.Outlook()); });
     m_input.Click("the Outlook bar's chevron");
     m_input.Expect("the chevron's menu shows", [this] {
         CZUDPPopupMenu* pPopup = InnermostPopup();

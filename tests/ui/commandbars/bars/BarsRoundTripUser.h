@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+class CZUDPPopupMenu;
+
 namespace bars_round_trip {
 
 enum class Act {
@@ -89,6 +91,31 @@ std::string Describe(const Action& action);
 std::string Describe(const std::vector<Action>& actions);
 // The sequence as a row of the table of named sequences, to paste.
 std::string RowOf(const std::vector<Action>& actions);
+
+// Where the user sees what the program shows, on the screen; (-1, -1)
+// where the user does not see it.
+// The library's popup menu shown innermost, or null; its rows' texts
+// (" (greyed)" after a greyed one), separators left out; the middle of
+// its row of the text.
+CZUDPPopupMenu* InnermostPopup();
+std::vector<std::string> RowTexts(CZUDPPopupMenu* pPopup);
+CPoint RowPoint(CZUDPPopupMenu* pPopup, const std::string& text);
+// The Outlook bar's page button of a page, or its icon on the bottom
+// toolbar.
+CPoint OutlookPagePoint(CZUDPOutlookBar& outlook, int iPage);
+// The chevron of the Outlook bar's bottom toolbar.
+CPoint OutlookChevronPoint(CZUDPOutlookBar& outlook);
+// The task pane's navigation toolbar button of a command, its pages menu
+// button, and where the user sees an enabled one.
+CZUDPToolbarButton* TaskBarButton(CZUDPTasksPane& pane, UINT nID);
+CZUDPToolbarButton* TaskPagesButton(CZUDPTasksPane& pane);
+CPoint TaskBarPoint(CZUDPTasksPane& pane, CZUDPToolbarButton* pButton);
+// A point of the document window no bar covers (n picks among them).
+CPoint SeenDocumentPoint(CWnd& view, int n);
+// Where the cursor rests between actions: off the program's frame.
+CPoint Away();
+// The name of the bar that holds the keys for its buttons, or empty.
+std::string BarWithTheKeys();
 
 // The user of one start of the program.
 class CBarsUser {
