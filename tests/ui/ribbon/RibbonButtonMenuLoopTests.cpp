@@ -962,11 +962,12 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
 // A drop-down of an element inside a popup (the application menu's
 // Export, Arrange in the collapsed panel's popup) opens after the menu
 // show delay once the cursor rests on it; a click on it before then opens
-// it at once.  Closed by Escape before the delay is over, it stays closed:
-// the opening the rest had scheduled is over once the click opened it.
-// The delay is longer than the steps from the rest to the Escape take, so
-// that the scheduled opening always comes after it.  Each place twice.
-TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStaysClosedAfterTheShowDelay)
+// it at once.  Closed by Escape before the delay is over, it stays closed;
+// left open, it is the same drop-down after the delay: the opening the rest
+// had scheduled is over once the click opened it.  The delay is longer
+// than the steps from the rest to the Escape take, so that the scheduled
+// opening always comes after them.  Each place twice.
+TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenBeforeTheShowDelayIsNotOpenedAgainByIt)
 {
     trovtest::InitFrameworkForTests();
     trovtest::MenuGlobalsScope menus;
@@ -1000,33 +1001,55 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenAndClosedByEscapeStay
          frame.m_pArrange, 350},
     };
     trovtest::CMenuShowDelayRows showDelay(script);
+    HWND hDropDown = nullptr;  // the drop-down the click opened
     for (int nRun = 1; nRun <= 2; ++nRun)
-        for (const auto& row : rows) {
-            script.Prefix(std::string(row.element) + " in " + row.place + " (run " + std::to_string(nRun) + "): ");
-            const int cx = row.nFrameWidth;
-            script.Row("the frame's width", [&frame, cx] {
-                frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            });
-            script.ClickOn(row.opener, row.openerPoint);
-            popupsShown(std::string(row.place) + " open", 1);
-            showDelay.RestBegins("the element");
-            const MenuPlace where = row.where;
-            CZUDPRibbonButton* pButton = row.pButton;
-            script.ClickOn(row.element, [&frame, where, pButton] {
-                return ScreenPointOf(ShownElement(frame, where, pButton), true);
-            });
-            popupsShown(std::string(row.element) + "'s drop-down opened by the click", 2);
-            script.Type("Escape", VK_ESCAPE);
-            showDelay.StepsWithinTheDelay();
-            popupsShown("Escape closed the drop-down", 1);
-            showDelay.DelayOver();
-            popupsShown("the drop-down stays closed after the show delay", 1);
-            script.Type("Escape", VK_ESCAPE);
-            popupsShown("Escape closed the popup", 0);
-            script.Expect("nothing ran", [&] {
-                app.Check(frame.m_commands.empty(), "ran" + trovtest::ListedCommands(frame.m_commands));
-            });
-        }
+        for (const auto& row : rows)
+            for (const bool bEscape : {true, false}) {
+                script.Prefix(std::string(row.element) + " in " + row.place + (bEscape ? "" : ", left open") + " (run " +
+                              std::to_string(nRun) + "): ");
+                const int cx = row.nFrameWidth;
+                script.Row("the frame's width", [&frame, cx] {
+                    frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                });
+                script.ClickOn(row.opener, row.openerPoint);
+                popupsShown(std::string(row.place) + " open", 1);
+                showDelay.RestBegins("the element");
+                const MenuPlace where = row.where;
+                CZUDPRibbonButton* pButton = row.pButton;
+                script.ClickOn(row.element, [&frame, where, pButton] {
+                    return ScreenPointOf(ShownElement(frame, where, pButton), true);
+                });
+                popupsShown(std::string(row.element) + "'s drop-down opened by the click", 2);
+                script.Row("the drop-down's window", [&hDropDown] {
+                    const std::vector<HWND> popups = trovtest::LibraryPopupMenusOfThread();
+                    hDropDown = popups.empty() ? nullptr : popups.front();
+                });
+                if (bEscape)
+                    script.Type("Escape", VK_ESCAPE);
+                showDelay.StepsWithinTheDelay();
+                if (bEscape)
+                    popupsShown("Escape closed the drop-down", 1);
+                showDelay.DelayOver();
+                if (bEscape) {
+                    popupsShown("the drop-down stays closed after the show delay", 1);
+                } else {
+                    // Left open, it is the same drop-down after the delay: not
+                    // opened again over itself.
+                    popupsShown("the drop-down stays as it is after the show delay", 2);
+                    script.Expect("the same drop-down", [&app, &hDropDown] {
+                        const std::vector<HWND> popups = trovtest::LibraryPopupMenusOfThread();
+                        app.Check(!popups.empty() && popups.front() == hDropDown,
+                                  "the drop-down was opened again after the show delay");
+                    });
+                    script.Type("Escape", VK_ESCAPE);
+                    popupsShown("Escape closed the drop-down", 1);
+                }
+                script.Type("Escape", VK_ESCAPE);
+                popupsShown("Escape closed the popup", 0);
+                script.Expect("nothing ran", [&] {
+                    app.Check(frame.m_commands.empty(), "ran" + trovtest::ListedCommands(frame.m_commands));
+                });
+            }
 
     trovtest::RunScriptThenClose(app, script, frame);
 }
