@@ -242,6 +242,17 @@ void ExpectRanOnce(trovtest::CSystemInputScript& script, CMenuBarKeysFrame& fram
     });
 }
 
+// The menu bar's keys typed at a person's pace: their command runs once,
+// and no menu is left open.
+void ExpectMenuKeysRunOnce(trovtest::CSystemInputScript& script, CMenuBarKeysFrame& frame,
+                           const std::vector<trovtest::CSystemInputScript::NamedKey>& keys, UINT nCommand)
+{
+    script.TypePaced(keys, 250);
+    ExpectRanOnce(script, frame, nCommand);
+    trovtest::CScriptedApp& app = script.App();
+    script.Expect("no menu open", [&app] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+}
+
 } // namespace
 
 TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMenu)
@@ -839,10 +850,7 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTa
                 app.Check(activePage() == *activeAtStart, "Ctrl+Page Up went to " + pageName(activePage()) + ", not back to " +
                                                                pageName(*activeAtStart));
             });
-            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"F", 'F'}, {"N", 'N'}})
-                script.TypePaced(key.first, key.second, 250);
-            ExpectRanOnce(script, frame, ID_KEYS_FILE_NEW);
-            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+            ExpectMenuKeysRunOnce(script, frame, {{"Alt", VK_MENU}, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW);
             expectKeysInThePage("the keys back in the page");
         }
     }
@@ -926,10 +934,7 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
                 });
             };
             expectKeysInTheWindow("the keys in the navigation window");
-            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"E", 'E'}, {"P", 'P'}})
-                script.TypePaced(key.first, key.second, 250);
-            ExpectRanOnce(script, frame, ID_KEYS_EDIT_PASTE);
-            script.Expect("no menu open", [&] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+            ExpectMenuKeysRunOnce(script, frame, {{"Alt", VK_MENU}, {"E", 'E'}, {"P", 'P'}}, ID_KEYS_EDIT_PASTE);
             expectKeysInTheWindow("the keys back in the navigation window");
         }
     }
