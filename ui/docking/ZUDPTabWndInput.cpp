@@ -266,6 +266,7 @@ BOOL CZUDPTabWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         CWnd* pActiveWnd = GetActiveTabWindow();
         if (pActiveWnd != nullptr)
             CloseTabWindow(pActiveWnd);
+        KeysFromRowButtonToPage(hWndButton);
         return TRUE;
     }
     if (hWndButton == m_btnScrollRight.GetSafeHwnd() && m_bTabListMenu) {
@@ -283,6 +284,7 @@ BOOL CZUDPTabWnd::OnCommand(WPARAM wParam, LPARAM lParam)
             m_btnScrollRight.m_bHot = FALSE;
             m_btnScrollRight.m_bDown = FALSE;
             m_btnScrollRight.RedrawWindow();
+            KeysFromRowButtonToPage(hWndButton);
         }
         return TRUE;
     }
@@ -297,7 +299,10 @@ void CZUDPTabWnd::KeysFromRowButtonToPage(HWND hWndButton)
     // disabled (the row at its end) leaves them with no window at all: a
     // letter typed next reached nothing, and neither did Ctrl+Page Down.
     // The row's buttons are no place for keys: they go to the page shown,
-    // as after a click on a tab.
+    // as after a click on a tab.  So too after the close button closed the
+    // page shown (a Space typed next closed the next one), and after the
+    // tab list was closed without a choice (a choice shows its page with
+    // the keys).
     if (!IsLiveWindowOf(m_hWnd, this))
         return;
     const auto* pButton = DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(hWndButton));

@@ -29,6 +29,7 @@
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
 #include "ui/ribbon/ZUDPOutlookWnd.h"
 #include "ui/ribbon/ZUDPToolBox.h"
@@ -849,6 +850,160 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTa
             script.Expect("the page before shown again", [&app, activeAtStart, activePage, pageName] {
                 app.Check(activePage() == *activeAtStart, "Ctrl+Page Up went to " + pageName(activePage()) + ", not back to " +
                                                                pageName(*activeAtStart));
+            });
+            ExpectMenuKeysRunOnce(script, frame, {{"Alt", VK_MENU}, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW);
+            expectKeysInThePage("the keys back in the page");
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// A tab window with a close button in its row and its scroll-right button
+// listing the tabs: the page shown clicked, the close button clicked (the
+// page shown closes), the
+// list opened and closed by Escape, and opened and a page chosen with the
+// keys, each with the system's own mouse.  The row's buttons keep no keys:
+// a letter reaches the page shown, and the menu bar's keys run their
+// command once and leave the keys with the page.  Each round twice.
+TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseClosedAPageOrUsedTheTabList)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager contextMenus;
+    trovtest::CScriptedApp app("Tab window close and list keys after the mouse");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Tab window close and list keys after the mouse",
+                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 560, 400)));
+    ASSERT_TRUE(frame.Build());
+    CZUDPTabWnd tabs;
+    ASSERT_TRUE(tabs.CreateWithStyle(CZUDPTabWnd::TabStyle3DScrolled, CRect(0, 0, 100, 100), &frame,
+                                     AFX_IDW_PANE_FIRST, TabLocationBottom, TRUE));
+    constexpr int kPages = 10;
+    std::vector<std::unique_ptr<CTabPageEdit>> pages;
+    for (int i = 0; i < kPages; ++i) {
+        auto page = std::make_unique<CTabPageEdit>();
+        // With a system menu whose Close is enabled: the row's close
+        // button closes it.
+        ASSERT_TRUE(page->Create(WS_CHILD | WS_SYSMENU | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), &tabs, UINT(300 + i)));
+        ASSERT_GE(tabs.AppendTab(page.get(), ("Page number " + std::to_string(i + 1)).c_str(), -1, FALSE), 0);
+        pages.push_back(std::move(page));
+    }
+    tabs.EnableTabListMenu(TRUE);
+    frame.RecalcLayout();
+    ShowWithTheKeys(frame, tabs.GetActiveTabWindow());
+
+    trovtest::CSystemInputScript script(app);
+    auto click = [&](const std::string& what, CZUDTabButton& (CZUDPTabWnd::*pfnButton)()) {
+        script.MoveOnto(what, [&tabs, pfnButton] {
+            CZUDTabButton& btn = (tabs.*pfnButton)();
+            if (!IsLiveWindow(&btn) || !btn.IsWindowVisible() || !btn.IsWindowEnabled())
+                return CPoint(-1, -1);
+            CRect rect;
+            btn.GetWindowRect(&rect);
+            return rect.CenterPoint();
+        });
+        script.Click(what);
+    };
+    auto activePage = [&tabs]() -> HWND {
+        CWnd* pWnd = tabs.GetActiveTabWindow();
+        return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    };
+    auto pageName = [&tabs](HWND hWnd) {
+        const int iTab = hWnd != nullptr ? tabs.FindTabByWindow(hWnd) : -1;
+        CString label;
+        if (iTab >= 0) {
+            tabs.GetTabLabelText(iTab, label);
+            return "the page \"" + std::string(label) + "\"";
+        }
+        if (hWnd == nullptr)
+            return std::string("no window");
+        return std::string(DYNAMIC_DOWNCAST(CZUDTabButton, CWnd::FromHandlePermanent(hWnd)) != nullptr
+                               ? "a button of the tab row"
+                               : "another window");
+    };
+    auto expectKeysInThePage = [&](const std::string& what) {
+        script.Expect(what, [&app, activePage, pageName] {
+            app.Check(activePage() != nullptr && ::GetFocus() == activePage(),
+                      "the keys are in " + pageName(::GetFocus()) + ", not in " + pageName(activePage()));
+        });
+    };
+    auto expectList = [&](bool bOpen) {
+        script.Expect(bOpen ? "the tab list open" : "the tab list closed", [&app, bOpen] {
+            app.Check(IsLiveWindow(g_activePopupMenu) == bOpen, bOpen ? "no tab list opened" : "a menu is still open");
+        });
+    };
+    auto pagesBefore = std::make_shared<int>(0);
+    auto activeBefore = std::make_shared<HWND>(nullptr);
+    struct Round {
+        const char* mouse;
+        std::function<void()> useMouse;
+    };
+    const std::vector<Round> rounds = {
+        {"the page shown clicked",
+         [&] {
+             script.MoveOnto("the page shown", [&tabs] {
+                 CWnd* pWnd = tabs.GetActiveTabWindow();
+                 if (!IsLiveWindow(pWnd) || !pWnd->IsWindowVisible())
+                     return CPoint(-1, -1);
+                 CRect rect;
+                 pWnd->GetWindowRect(&rect);
+                 return rect.CenterPoint();
+             });
+             script.Click("the page shown");
+         }},
+        {"the close button clicked",
+         [&] {
+             script.Row("the pages counted", [&tabs, pagesBefore] { *pagesBefore = tabs.GetTabCount(); });
+             click("the close button", &CZUDPTabWnd::GetCloseButton);
+             script.Expect("the page shown closed", [&app, &tabs, pagesBefore] {
+                 app.Check(tabs.GetTabCount() == *pagesBefore - 1, "the tab window has " +
+                                                                      std::to_string(tabs.GetTabCount()) + " pages, not " +
+                                                                      std::to_string(*pagesBefore - 1));
+             });
+         }},
+        {"the tab list opened and closed by Escape",
+         [&] {
+             script.Row("the page shown", [activePage, activeBefore] { *activeBefore = activePage(); });
+             click("the tab list button", &CZUDPTabWnd::GetScrollRightButton);
+             expectList(true);
+             script.TypePaced("Escape", VK_ESCAPE, 250);
+             expectList(false);
+             script.Expect("the same page shown", [&app, activePage, activeBefore, pageName] {
+                 app.Check(activePage() == *activeBefore, "Escape showed " + pageName(activePage()));
+             });
+         }},
+        {"the tab list opened and a page chosen by the keys",
+         [&] {
+             script.Row("the page shown", [activePage, activeBefore] { *activeBefore = activePage(); });
+             click("the tab list button", &CZUDPTabWnd::GetScrollRightButton);
+             expectList(true);
+             script.TypePaced({{"Up", VK_UP}, {"Enter", VK_RETURN}}, 250);
+             expectList(false);
+             script.Expect("another page shown", [&app, activePage, activeBefore, pageName] {
+                 app.Check(activePage() != nullptr && activePage() != *activeBefore,
+                           "the list left " + pageName(activePage()) + " shown");
+             });
+         }},
+    };
+    auto activeAtStart = std::make_shared<HWND>(nullptr);
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Round& round : rounds) {
+            script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
+            round.useMouse();
+            script.MoveTo("a place off the program", OffTheProgram);
+            expectKeysInThePage("the keys in the page shown");
+            script.Row("the page's text emptied", [activePage, activeAtStart] {
+                *activeAtStart = activePage();
+                if (*activeAtStart != nullptr)
+                    ::SetWindowTextA(*activeAtStart, "");
+            });
+            script.TypePaced("X", 'X', 250);
+            script.Expect("the letter in the page", [&app, activeAtStart, pageName] {
+                char text[32] = "";
+                if (*activeAtStart != nullptr)
+                    ::GetWindowTextA(*activeAtStart, text, sizeof text);
+                app.Check(std::string(text) == "x", pageName(*activeAtStart) + " reads \"" + text + "\", not \"x\"");
             });
             ExpectMenuKeysRunOnce(script, frame, {{"Alt", VK_MENU}, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW);
             expectKeysInThePage("the keys back in the page");
