@@ -789,12 +789,14 @@ TEST_F(MdiPaneDocumentTest, DestroyedFrameTakesThePaneDocumentWithIt)
     frame.DestroyWindow();
     trovtest::PumpPending();
     EXPECT_FALSE(::IsWindow(pane.GetSafeHwnd()));
+    // The OLE apartment's own window, which the system makes the first time
+    // a test of this program uses OLE on the thread, lives as long as OLE
+    // on the thread, not with any frame: it is no window of the layout.
     ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND hWnd, LPARAM) -> BOOL {
-        ADD_FAILURE() << "a window outlives the frame: class " << [hWnd] {
-            char sz[128] = "";
-            ::GetClassNameA(hWnd, sz, sizeof sz);
-            return std::string(sz);
-        }();
+        char sz[128] = "";
+        ::GetClassNameA(hWnd, sz, sizeof sz);
+        if (std::string(sz) != "OleMainThreadWndClass")
+            ADD_FAILURE() << "a window outlives the frame: class " << sz;
         return TRUE;
     }, 0);
     EXPECT_FALSE(::IsWindow(hFrame));
