@@ -2103,7 +2103,8 @@ StartResult PlayStart(AppOf<TFrame>& app, const StartRequest& request, bool bNot
     auto* pFrame = new TFrame([program](TFrame& frame) { return RoundTripProgram(frame, program); });
     // (the frame deletes itself with its window)
     if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
-        result.failure += "\n  the program's main frame was not made";
+        result.failure += "\n  the program's main frame was not made (the system's last error " +
+                          std::to_string(::GetLastError()) + ")";
         return result;
     }
     if constexpr (std::is_same_v<TFrame, CMDIFrame>)

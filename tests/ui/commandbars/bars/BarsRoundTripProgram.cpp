@@ -438,7 +438,7 @@ bool ProgramStart::Start(std::string& whyNot)
         return false;
     }
     if (!frame.LoadFrame(IDR_BARS_FRAME, WS_OVERLAPPEDWINDOW)) {
-        whyNot = "the frame was not made";
+        whyNot = "the frame was not made (the system's last error " + std::to_string(::GetLastError()) + ")";
         return false;
     }
     app.m_pMainWnd = &frame;

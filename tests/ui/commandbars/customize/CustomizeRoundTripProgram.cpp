@@ -307,7 +307,7 @@ bool ProgramStart::Start(std::string& whyNot)
     }
     g_sharedUserImages = &userImages;
     if (!frame.LoadFrame(IDR_ROUND_TRIP_FRAME)) {
-        whyNot = "the frame was not made";
+        whyNot = "the frame was not made (the system's last error " + std::to_string(::GetLastError()) + ")";
         return false;
     }
     app.m_pMainWnd = &frame;
