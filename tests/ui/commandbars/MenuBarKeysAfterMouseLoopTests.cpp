@@ -812,10 +812,18 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTa
              click("the scroll-right button", button(&CZUDPTabWnd::GetScrollRightButton));
              expectScrolled(true);
          }},
-        {"the row scrolled back to its start by its left button",
+        // Held until the row is back at its start: the buttons repeat every
+        // 50 ms while down, so how far one click goes depends on how long
+        // a busy machine keeps the press before its release.
+        {"the row scrolled back to its start by its left button, held",
          [&] {
              rememberOffset();
-             click("the scroll-left button", button(&CZUDPTabWnd::GetScrollLeftButton));
+             script.MoveOnto("the scroll-left button", button(&CZUDPTabWnd::GetScrollLeftButton));
+             script.Press("the scroll-left button");
+             script.Row("the row back at its start", [&app, &tabs] {
+                 app.NextWhen("the row at its start", [&tabs] { return tabs.GetScrollOffset() == 0; });
+             });
+             script.Release("the scroll-left button");
              expectScrolled(false);
          }},
         {"the first tab shown clicked", [&] { click("the first tab shown", shownTab(0)); }},
