@@ -221,7 +221,8 @@ protected:
     {
         auto* pFrame = new TFrame(startUp, origin);  // deletes itself with its window
         if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
-            ADD_FAILURE() << "the program's main frame was not made (the system's last error " << ::GetLastError() << ")";
+            const DWORD dwError = ::GetLastError();
+            ADD_FAILURE() << "the program's main frame was not made (the system's last error " << dwError << ")";
             return Places();
         }
         if constexpr (std::is_base_of_v<CZUDPMDIFrameWnd, TFrame>)
