@@ -117,6 +117,17 @@ public:
         Press(what, nButton);
         Release(what, nButton);
     }
+    // The button pressed where the cursor is and held until what it does
+    // has come, then let go: for a button that repeats while it is down,
+    // where how far one click goes depends on how long a busy machine keeps
+    // the press before its release.
+    void HoldUntil(const std::string& what, const std::string& until, std::function<bool()> done,
+                   int nButton = PrimaryMouseButton())
+    {
+        Press(what, nButton);
+        Row(until, [this, until, done] { m_app.NextWhen(until, done); });
+        Release(what, nButton);
+    }
     // The cursor onto the point, then a click of the primary button there.
     void ClickOn(const std::string& what, std::function<CPoint()> where)
     {

@@ -813,17 +813,13 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseUsedTheTa
              expectScrolled(true);
          }},
         // Held until the row is back at its start: the buttons repeat every
-        // 50 ms while down, so how far one click goes depends on how long
-        // a busy machine keeps the press before its release.
+        // 50 ms while down.
         {"the row scrolled back to its start by its left button, held",
          [&] {
              rememberOffset();
              script.MoveOnto("the scroll-left button", button(&CZUDPTabWnd::GetScrollLeftButton));
-             script.Press("the scroll-left button");
-             script.Row("the row back at its start", [&app, &tabs] {
-                 app.NextWhen("the row at its start", [&tabs] { return tabs.GetScrollOffset() == 0; });
-             });
-             script.Release("the scroll-left button");
+             script.HoldUntil("the scroll-left button", "the row at its start",
+                              [&tabs] { return tabs.GetScrollOffset() == 0; });
              expectScrolled(false);
          }},
         {"the first tab shown clicked", [&] { click("the first tab shown", shownTab(0)); }},
@@ -1074,18 +1070,27 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
     struct Round {
         const char* mouse;
         bool bDown;
-        int nFirstRow;  // the page's first row shown afterwards
     };
-    const Round rounds[] = {{"the down scroll button clicked", true, 1}, {"the up scroll button clicked", false, 0}};
+    // The buttons repeat while down: the down button is clicked (a row or
+    // more), the up one held until the page shows its first row again.
+    const Round rounds[] = {{"the down scroll button clicked", true},
+                            {"the up scroll button held back to the first row", false}};
     for (int nRun = 1; nRun <= 2; ++nRun) {
         for (const Round& round : rounds) {
             script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
-            click("the scroll button", scrollButton(round.bDown));
+            if (round.bDown) {
+                click("the scroll button", scrollButton(true));
+            } else {
+                script.MoveOnto("the scroll button", scrollButton(false));
+                script.HoldUntil("the scroll button", "the first row shown",
+                                 [pPage] { return pPage->GetFirstRow() == 0; });
+            }
             script.MoveTo("a place off the program", OffTheProgram);
-            const int nFirstRow = round.nFirstRow;
-            script.Expect("the page scrolled", [&app, pPage, nFirstRow] {
-                app.Check(pPage->GetFirstRow() == nFirstRow, "the page shows the row " +
-                                                                 std::to_string(pPage->GetFirstRow()) + " first");
+            const bool bDown = round.bDown;
+            script.Expect("the page scrolled", [&app, pPage, bDown] {
+                const int nFirst = pPage->GetFirstRow();
+                app.Check(bDown ? nFirst >= 1 : nFirst == 0,
+                          "the page shows the row " + std::to_string(nFirst) + " first");
             });
             auto expectKeysInTheWindow = [&](const std::string& what) {
                 script.Expect(what, [&app, &wnd] {
@@ -1147,14 +1152,21 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
         const char* mouse;
         bool bDown;
     };
-    const Round rounds[] = {{"the down scroll button clicked", true}, {"the up scroll button clicked", false}};
+    // The buttons repeat while down: the down button is clicked (a step or
+    // more), the up one held until the page shows its first button again.
+    const Round rounds[] = {{"the down scroll button clicked", true},
+                            {"the up scroll button held back to the first button", false}};
     auto firstBefore = std::make_shared<int>(-1);
     for (int nRun = 1; nRun <= 2; ++nRun) {
         for (const Round& round : rounds) {
             script.Prefix(std::string(round.mouse) + " (run " + std::to_string(nRun) + "): ");
             script.Row("the first button shown", [&page, firstBefore] { *firstBefore = page.GetFirstVisibleButton(); });
             script.MoveOnto("the scroll button", scrollButton(round.bDown));
-            script.Click("the scroll button");
+            if (round.bDown)
+                script.Click("the scroll button");
+            else
+                script.HoldUntil("the scroll button", "the first button shown",
+                                 [&page] { return page.GetFirstVisibleButton() == 0; });
             script.MoveTo("a place off the program", OffTheProgram);
             const bool bDown = round.bDown;
             script.Expect("the page scrolled", [&app, &page, firstBefore, bDown] {

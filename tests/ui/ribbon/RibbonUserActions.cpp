@@ -1236,12 +1236,14 @@ struct CPlayer::Impl {
         const int nIcon = a.c == 0 ? CZUDPRibbonPaletteIcon::kRowDown : CZUDPRibbonPaletteIcon::kRowUp;
         m_script.MoveOnto(a.c == 0 ? "the row-down button" : "the row-up button", GalleryControl(nIcon));
         m_script.Click("the row button");
-        const int nStep = a.c == 0 ? 1 : -1;
-        m_script.Expect("the gallery's rows moved", [this, nStep] {
+        // The buttons repeat while down: a click moves a row or more, as
+        // long as a busy machine keeps the press before its release.
+        const bool bDown = a.c == 0;
+        m_script.Expect("the gallery's rows moved", [this, bDown] {
             const int nRow = m_frame.Styles()->GetFirstVisibleRow();
-            m_app.Check(nRow == m_seenBefore.nGalleryRow + nStep,
-                        "the first row shown is " + std::to_string(nRow) + ", not " +
-                            std::to_string(m_seenBefore.nGalleryRow + nStep));
+            m_app.Check(bDown ? nRow > m_seenBefore.nGalleryRow : nRow < m_seenBefore.nGalleryRow,
+                        "the first row shown went from " + std::to_string(m_seenBefore.nGalleryRow) + " to " +
+                            std::to_string(nRow));
         });
     }
 
