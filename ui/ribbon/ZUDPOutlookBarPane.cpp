@@ -5,6 +5,7 @@
 #include "framework/win/Menu.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPBaseControlBar.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -329,13 +330,19 @@ void CZUDPOutlookBarPane::GiveBackKeysAfterScroll()
     // and keeps them hidden once the page reached its end: a letter typed
     // next reached nothing.  The scroll buttons are no place for keys: they
     // go back where they were.
+    // A window hidden or disabled meanwhile takes them no more: they go to
+    // the frame's document window, or the frame.
     const HWND hWndBefore = m_hWndKeysBeforeScroll;
     m_hWndKeysBeforeScroll = nullptr;
     const HWND hFocus = ::GetFocus();
     const BOOL bInAScrollButton = hFocus != nullptr && (hFocus == m_btnUp.GetSafeHwnd() || hFocus == m_btnDown.GetSafeHwnd());
-    if (bInAScrollButton && IsLiveWindow(hWndBefore) && hWndBefore != m_btnUp.GetSafeHwnd() &&
-        hWndBefore != m_btnDown.GetSafeHwnd())
+    if (!bInAScrollButton)
+        return;
+    if (IsLiveWindow(hWndBefore) && hWndBefore != m_btnUp.GetSafeHwnd() && hWndBefore != m_btnDown.GetSafeHwnd() &&
+        ::IsWindowVisible(hWndBefore) && ::IsWindowEnabled(hWndBefore))
         ::SetFocus(hWndBefore);
+    else
+        GiveKeysToFrame(this);
 }
 
 CSize CZUDPOutlookBarPane::CalcStretchSize(BOOL bStretch, BOOL bHorz)

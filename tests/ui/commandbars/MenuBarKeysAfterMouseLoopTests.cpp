@@ -1195,3 +1195,87 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
     trovtest::RunScriptThenClose(app, script, frame);
     CZUDPOutlookBarPane::ResetSharedImages();
 }
+
+// The keys came to a page of large buttons' scroll button from an edit box
+// that the program hides or disables while the button is held: on the
+// release they go to the frame, not to a window that can take none, and
+// the menu bar's keys run their command once.  Each way twice.
+TEST(TabWindowKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAPageScrolledGoToTheFrame)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Large buttons keys from a window gone");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Large buttons keys from a window gone", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 560, 460)));
+    ASSERT_TRUE(frame.Build());
+    CZUDPOutlookBarPane::ResetSharedImages();
+    CZUDPOutlookBarPane page;
+    ASSERT_TRUE(page.CreatePage(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0x7220, 0));
+    for (int i = 0; i < 20; ++i) {
+        CString label;
+        label.Format("Item %d", i + 1);
+        ASSERT_TRUE(page.AddIconButton(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), label, 0x9000 + UINT(i)));
+    }
+    frame.ShowWindow(SW_SHOW);
+    frame.RecalcLayout();
+    page.SetWindowPos(&CWnd::wndTop, 0, 40, 120, 300, SWP_NOACTIVATE);
+    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 200, 100,
+                                         120, 24, frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    ::SetWindowPos(hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWithTheKeys(frame);
+
+    trovtest::CSystemInputScript script(app);
+    auto onScreen = [](HWND hWnd) -> std::function<CPoint()> {
+        return [hWnd] {
+            CRect rect;
+            if (!IsLiveWindow(hWnd) || !::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd) || !::GetWindowRect(hWnd, &rect))
+                return CPoint(-1, -1);
+            return rect.CenterPoint();
+        };
+    };
+    struct Way {
+        const char* name;
+        std::function<void(BOOL)> gone;  // FALSE: the edit box goes, TRUE: it comes back
+    };
+    const Way ways[] = {
+        {"hidden", [hEdit](BOOL bBack) { ::ShowWindow(hEdit, bBack ? SW_SHOWNA : SW_HIDE); }},
+        {"disabled", [hEdit](BOOL bBack) { ::EnableWindow(hEdit, bBack); }},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Way& way : ways) {
+            script.Prefix(std::string("the edit box ") + way.name + " while the page scrolled (run " +
+                          std::to_string(nRun) + "): ");
+            script.MoveOnto("the edit box", onScreen(hEdit));
+            script.Click("the edit box");
+            script.Expect("the keys in the edit box",
+                          [&app, hEdit] { app.Check(::GetFocus() == hEdit, "the keys are not in the edit box"); });
+            script.MoveOnto("the down scroll button", onScreen(page.GetScrollDownButton().GetSafeHwnd()));
+            script.Press("the down scroll button");
+            const auto gone = way.gone;
+            script.Row(std::string("the edit box ") + way.name + " by the program", [gone] { gone(FALSE); });
+            script.Release("the down scroll button");
+            script.MoveTo("a place off the program", OffTheProgram);
+            script.Expect("the keys on the frame", [&app, &frame, &page, hEdit] {
+                const HWND hFocus = ::GetFocus();
+                app.Check(hFocus != page.GetScrollUpButton().GetSafeHwnd() &&
+                              hFocus != page.GetScrollDownButton().GetSafeHwnd(),
+                          "a scroll button kept the keys");
+                app.Check(hFocus != hEdit, "the keys went back to the edit box the program took away");
+                app.Check(hFocus == frame.GetSafeHwnd(), "the keys are not on the frame");
+            });
+            for (const auto& key : std::vector<std::pair<const char*, UINT>>{{"Alt", VK_MENU}, {"E", 'E'}, {"C", 'C'}})
+                script.TypePaced(key.first, key.second, 250);
+            ExpectRanOnce(script, frame, ID_KEYS_EDIT_COPY);
+            script.Row("the edit box back", [gone] { gone(TRUE); });
+            script.MoveOnto("the up scroll button", onScreen(page.GetScrollUpButton().GetSafeHwnd()));
+            script.HoldUntil("the up scroll button", "the first button shown",
+                             [&page] { return page.GetFirstVisibleButton() == 0; });
+            script.MoveTo("a place off the program", OffTheProgram);
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);  // the edit box goes with the frame
+    CZUDPOutlookBarPane::ResetSharedImages();
+}
