@@ -614,14 +614,15 @@ void CZUDPToolBar::RestoreFocus()
 {
     const HWND hWndFocus = m_hwndLastFocus;
     m_hwndLastFocus = nullptr;
-    if (IsLiveWindow(hWndFocus)) {
+    if (IsLiveWindow(hWndFocus) && ::IsWindowVisible(hWndFocus) && ::IsWindowEnabled(hWndFocus)) {
         ::SetFocus(hWndFocus);
     } else if (m_hWnd != nullptr && ::GetFocus() == m_hWnd && !g_customizeMode &&
                !IsKindOf(RUNTIME_CLASS(CZUDPPopupMenuBar))) {
         // The keys came from no window the bar could hand them back to
         // (another bar, a control of a bar, none at all) or that window is
-        // gone: a bar that leaves its keyboard mode shows no sign of having
-        // the keys, so they go to the frame it works for.
+        // gone, hidden or disabled: a bar that leaves its keyboard mode
+        // shows no sign of having the keys, so they go to the frame it
+        // works for.
         GiveKeysToFrame(this);
     }
     if (!g_uiEnvironment.m_keyboardCuesSetting && g_uiEnvironment.m_keyboardCuesNow && !g_customizeMode) {

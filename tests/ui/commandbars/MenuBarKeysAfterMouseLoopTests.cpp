@@ -447,6 +447,72 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
 // scheduled is over once the click opened it.  The delay is longer than
 // the steps from the rest to the Escape take, so that the scheduled
 // opening always comes after it.  Twice.
+// The keys in an edit box clicked, then Alt: the menu bar takes them and
+// remembers where they came from.  The program hides or disables the edit
+// box meanwhile; Escape gives the keys to the frame, not to a window that
+// can take none, and the menu bar's keys run their command once.  Each way
+// twice.
+TEST(MenuBarKeysAfterMouseLoopTest, EscapeGivesTheFrameTheKeysOfAWindowGoneWhileTheMenuBarHadThem)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Menu bar keys from a window gone");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Menu bar keys from a window gone", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(60, 60, 560, 460)));
+    ASSERT_TRUE(frame.Build());
+    frame.ShowWindow(SW_SHOW);
+    frame.RecalcLayout();
+    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 200, 100,
+                                         120, 24, frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    ::SetWindowPos(hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWithTheKeys(frame);
+
+    trovtest::CSystemInputScript script(app);
+    struct Way {
+        const char* name;
+        std::function<void(BOOL)> gone;  // FALSE: the edit box goes, TRUE: it comes back
+    };
+    const Way ways[] = {
+        {"hidden", [hEdit](BOOL bBack) { ::ShowWindow(hEdit, bBack ? SW_SHOWNA : SW_HIDE); }},
+        {"disabled", [hEdit](BOOL bBack) { ::EnableWindow(hEdit, bBack); }},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Way& way : ways) {
+            script.Prefix(std::string("the edit box ") + way.name + " while the menu bar had the keys (run " +
+                          std::to_string(nRun) + "): ");
+            script.MoveOnto("the edit box", [hEdit] {
+                CRect rect;
+                if (!::IsWindowVisible(hEdit) || !::IsWindowEnabled(hEdit) || !::GetWindowRect(hEdit, &rect))
+                    return CPoint(-1, -1);
+                return rect.CenterPoint();
+            });
+            script.Click("the edit box");
+            script.MoveTo("a place off the program", OffTheProgram);
+            script.Expect("the keys in the edit box",
+                          [&app, hEdit] { app.Check(::GetFocus() == hEdit, "the keys are not in the edit box"); });
+            script.TypePaced({{"Alt", VK_MENU}}, 250);
+            script.Expect("the keys in the menu bar", [&app, &frame] {
+                app.Check(::GetFocus() == frame.m_wndMenuBar.GetSafeHwnd(), "the menu bar did not take the keys");
+            });
+            const auto gone = way.gone;
+            script.Row(std::string("the edit box ") + way.name + " by the program", [gone] { gone(FALSE); });
+            script.TypePaced({{"Escape", VK_ESCAPE}}, 250);
+            script.Expect("the keys on the frame", [&app, &frame, hEdit] {
+                const HWND hFocus = ::GetFocus();
+                app.Check(hFocus != hEdit, "the keys went back to the edit box the program took away");
+                app.Check(hFocus != frame.m_wndMenuBar.GetSafeHwnd(), "the menu bar kept the keys");
+                app.Check(hFocus == frame.GetSafeHwnd(), "the keys are not on the frame");
+            });
+            ExpectMenuKeysRunOnce(script, frame, {{"Alt", VK_MENU}, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY);
+            script.Row("the edit box back", [gone] { gone(TRUE); });
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);  // the edit box goes with the frame
+}
+
 TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClosedAfterTheShowDelay)
 {
     trovtest::InitFrameworkForTests();
