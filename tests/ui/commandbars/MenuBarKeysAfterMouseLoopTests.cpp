@@ -254,6 +254,35 @@ void ExpectMenuKeysRunOnce(trovtest::CSystemInputScript& script, CMenuBarKeysFra
     script.Expect("no menu open", [&app] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
 }
 
+// A frame with a page of large buttons at its left, more buttons than the
+// page shows, the frame shown.
+void MakeFrameWithAPageOfLargeButtons(CMenuBarKeysFrame& frame, CZUDPOutlookBarPane& page, const char* title)
+{
+    ASSERT_TRUE(frame.Create(nullptr, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 560, 460)));
+    ASSERT_TRUE(frame.Build());
+    CZUDPOutlookBarPane::ResetSharedImages();
+    ASSERT_TRUE(page.CreatePage(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0x7220, 0));
+    for (int i = 0; i < 20; ++i) {
+        CString label;
+        label.Format("Item %d", i + 1);
+        ASSERT_TRUE(page.AddIconButton(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), label, 0x9000 + UINT(i)));
+    }
+    frame.ShowWindow(SW_SHOW);
+    frame.RecalcLayout();
+    page.SetWindowPos(&CWnd::wndTop, 0, 40, 120, 300, SWP_NOACTIVATE);
+}
+
+// An edit box of the frame's own, above what the frame lays out (it goes
+// with the frame).
+HWND MakeEditBox(CWnd& frame)
+{
+    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 200, 100,
+                                         120, 24, frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    if (hEdit != nullptr)
+        ::SetWindowPos(hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return hEdit;
+}
+
 } // namespace
 
 TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMenu)
@@ -463,10 +492,8 @@ TEST(MenuBarKeysAfterMouseLoopTest, EscapeGivesTheFrameTheKeysOfAWindowGoneWhile
     ASSERT_TRUE(frame.Build());
     frame.ShowWindow(SW_SHOW);
     frame.RecalcLayout();
-    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 200, 100,
-                                         120, 24, frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    const HWND hEdit = MakeEditBox(frame);
     ASSERT_NE(nullptr, hEdit);
-    ::SetWindowPos(hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWithTheKeys(frame);
 
     trovtest::CSystemInputScript script(app);
@@ -1187,20 +1214,8 @@ TEST(TabWindowKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseScrolledA
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Large buttons keys after the mouse");
     CMenuBarKeysFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Large buttons keys after the mouse", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(60, 60, 560, 460)));
-    ASSERT_TRUE(frame.Build());
-    CZUDPOutlookBarPane::ResetSharedImages();
     CZUDPOutlookBarPane page;
-    ASSERT_TRUE(page.CreatePage(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0x7220, 0));
-    for (int i = 0; i < 20; ++i) {
-        CString label;
-        label.Format("Item %d", i + 1);
-        ASSERT_TRUE(page.AddIconButton(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), label, 0x9000 + UINT(i)));
-    }
-    frame.ShowWindow(SW_SHOW);
-    frame.RecalcLayout();
-    page.SetWindowPos(&CWnd::wndTop, 0, 40, 120, 300, SWP_NOACTIVATE);
+    ASSERT_NO_FATAL_FAILURE(MakeFrameWithAPageOfLargeButtons(frame, page, "Large buttons keys after the mouse"));
     ShowWithTheKeys(frame);
 
     trovtest::CSystemInputScript script(app);
@@ -1272,24 +1287,10 @@ TEST(TabWindowKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAPageScrolledGoToT
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Large buttons keys from a window gone");
     CMenuBarKeysFrame frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Large buttons keys from a window gone", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CRect(60, 60, 560, 460)));
-    ASSERT_TRUE(frame.Build());
-    CZUDPOutlookBarPane::ResetSharedImages();
     CZUDPOutlookBarPane page;
-    ASSERT_TRUE(page.CreatePage(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0x7220, 0));
-    for (int i = 0; i < 20; ++i) {
-        CString label;
-        label.Format("Item %d", i + 1);
-        ASSERT_TRUE(page.AddIconButton(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), label, 0x9000 + UINT(i)));
-    }
-    frame.ShowWindow(SW_SHOW);
-    frame.RecalcLayout();
-    page.SetWindowPos(&CWnd::wndTop, 0, 40, 120, 300, SWP_NOACTIVATE);
-    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 200, 100,
-                                         120, 24, frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MakeFrameWithAPageOfLargeButtons(frame, page, "Large buttons keys from a window gone"));
+    const HWND hEdit = MakeEditBox(frame);
     ASSERT_NE(nullptr, hEdit);
-    ::SetWindowPos(hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWithTheKeys(frame);
 
     trovtest::CSystemInputScript script(app);
