@@ -12,16 +12,43 @@
 
 #include "tests/common/CrashNetWin.h"
 
-// The C runtime's own functions, which the link's --wrap options leave
-// reachable under these names.
-extern "C" {
-void* __real_malloc(std::size_t size);
-void __real_free(void* block);
-void* __real_realloc(void* block, std::size_t size);
-}
-
 namespace trovtest {
 namespace {
+
+// The C runtime's own malloc, free and realloc, found in its DLL.  The
+// link's --wrap options send the program's calls to the wrappers below; the
+// GNU linker leaves the runtime's functions reachable as __real_malloc and
+// the rest, but LLVM's linker wraps the runtime's import entries too, so a
+// __real_ name leads back to the wrapper (a free of the runtime's own block
+// looped for ever).  The lookup neither allocates nor takes a lock, so it
+// may run inside the first allocation of the program or of a thread; two
+// threads that look at once store the same address.
+template <typename Function>
+Function RuntimeFunction(Function& kept, const char* name)
+{
+    Function function = __atomic_load_n(&kept, __ATOMIC_ACQUIRE);
+    if (function == nullptr) {
+        HMODULE runtime = GetModuleHandleA("msvcrt.dll");
+        FARPROC found = runtime != nullptr ? GetProcAddress(runtime, name) : nullptr;
+        if (found == nullptr) {
+            static const char message[] = "guarded heap: the C runtime's own allocator is not found\n";
+            DWORD written = 0;
+            WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, sizeof message - 1, &written, nullptr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+        function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+        __atomic_store_n(&kept, function, __ATOMIC_RELEASE);
+    }
+    return function;
+}
+
+void* (*g_runtimeMalloc)(std::size_t) = nullptr;
+void (*g_runtimeFree)(void*) = nullptr;
+void* (*g_runtimeRealloc)(void*, std::size_t) = nullptr;
+
+void* RuntimeMalloc(std::size_t size) { return RuntimeFunction(g_runtimeMalloc, "malloc")(size); }
+void RuntimeFree(void* block) { RuntimeFunction(g_runtimeFree, "free")(block); }
+void* RuntimeRealloc(void* block, std::size_t size) { return RuntimeFunction(g_runtimeRealloc, "realloc")(block, size); }
 
 enum class Family : std::uint8_t { Malloc, New, NewArray };
 enum class State : std::uint8_t { Live = 0x4C, Freed = 0x46, Returned = 0x52 };
@@ -257,7 +284,7 @@ void TrimKept(Findings& findings)
 void* Allocate(std::size_t size, std::size_t alignment, Family family, const void* site)
 {
     if (alignment <= 16 && CurrentMode() == Mode::Plain)
-        return __real_malloc(size);
+        return RuntimeMalloc(size);
     if (alignment < 16)
         alignment = 16;
     const std::size_t tail = kTailGuard + (16 - size % 16) % 16;
@@ -375,7 +402,7 @@ void Release(void* block, Family family, std::size_t sizedAs, const void* site)
         return;
     BlockHeader* header = HeaderOf(block);
     if (header == nullptr) {
-        __real_free(block);   // the runtime's own
+        RuntimeFree(block);   // the runtime's own
         return;
     }
     Findings findings;
@@ -607,7 +634,7 @@ void* __wrap_realloc(void* block, std::size_t size)
         return trovtest::Allocate(size, 16, Family::Malloc, TROV_CALLER);
     trovtest::BlockHeader* header = trovtest::HeaderOf(block);
     if (header == nullptr)
-        return __real_realloc(block, size);   // the runtime's own
+        return trovtest::RuntimeRealloc(block, size);   // the runtime's own
     if (size == 0) {
         trovtest::Release(block, Family::Malloc, 0, TROV_CALLER);
         return nullptr;
