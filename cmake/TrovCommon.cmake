@@ -135,11 +135,13 @@ function(trov_tree_settings target)
 endfunction()
 
 # The Windows links through LLVM's linker when it is installed (scripts/setup
-# installs it): the GNU linker spent 420 s of processor time on the Windows
-# build's 80 links, the largest test program 45 s alone, LLVM's linker under
-# a second for it.  Debian's MinGW compiler runs only its own configured
-# linker (-fuse-ld=lld is not heard), so the links name a folder with -B
-# whose collect2 hands the link to LLVM's linker (cmake/mingw-lld/collect2).
+# installs it): the GNU linker's 68 links of the Windows build took 401 s
+# (a build from an empty cache on eight quiet cores), the docking tests'
+# program 46 s alone, which LLVM's linker links in under a second there (2
+# to 3 s under a heavy load).  Debian's MinGW compiler runs only its own
+# configured linker (-fuse-ld=lld is not heard), so the links name a folder
+# with -B whose collect2 hands the link to LLVM's linker
+# (cmake/mingw-lld/collect2; what that linker cannot do goes to the GNU one).
 # Compiles are untouched, so the compiler cache's entries stay the same.
 option(TROV_MINGW_LLD "Link the Windows programs with LLVM's linker when it is installed" ON)
 function(trov_use_lld_for_mingw)
@@ -149,6 +151,9 @@ function(trov_use_lld_for_mingw)
   find_program(TROV_LLD NAMES ld.lld DOC "LLVM's linker, for the Windows links")
   if(TROV_LLD)
     target_link_options(trov_options INTERFACE "-B${TROV_ROOT}/cmake/mingw-lld/")
+    message(STATUS "The Windows programs link with LLVM's linker (${TROV_LLD})")
+  else()
+    message(STATUS "The Windows programs link with the GNU linker: no ld.lld (scripts/setup installs lld)")
   endif()
 endfunction()
 
