@@ -20,9 +20,11 @@ namespace {
 // GNU linker leaves the runtime's functions reachable as __real_malloc and
 // the rest, but LLVM's linker wraps the runtime's import entries too, so a
 // __real_ name leads back to the wrapper (a free of the runtime's own block
-// looped for ever).  The lookup neither allocates nor takes a lock, so it
-// may run inside the first allocation of the program or of a thread; two
-// threads that look at once store the same address.
+// looped for ever).  The lookup does not allocate, so it may run inside an
+// allocation; it takes the system's loader lock, so all three are looked up
+// at start-up, while the program has one thread (RegisterHeapChecksAtTheEnd),
+// unless an allocation of the runtime's own start looked them up before: no
+// thread of the program waits on that lock for them later.
 template <typename Function>
 Function RuntimeFunction(Function& kept, const char* name)
 {
@@ -525,7 +527,13 @@ void CheckHeapsAtTheEnd()
     }
 }
 
-void RegisterHeapChecksAtTheEnd() { std::atexit(CheckHeapsAtTheEnd); }
+void RegisterHeapChecksAtTheEnd()
+{
+    RuntimeFunction(g_runtimeMalloc, "malloc");
+    RuntimeFunction(g_runtimeFree, "free");
+    RuntimeFunction(g_runtimeRealloc, "realloc");
+    std::atexit(CheckHeapsAtTheEnd);
+}
 
 } // namespace
 
