@@ -48,9 +48,63 @@ void* (*g_runtimeMalloc)(std::size_t) = nullptr;
 void (*g_runtimeFree)(void*) = nullptr;
 void* (*g_runtimeRealloc)(void*, std::size_t) = nullptr;
 
-void* RuntimeMalloc(std::size_t size) { return RuntimeFunction(g_runtimeMalloc, "malloc")(size); }
-void RuntimeFree(void* block) { RuntimeFunction(g_runtimeFree, "free")(block); }
-void* RuntimeRealloc(void* block, std::size_t size) { return RuntimeFunction(g_runtimeRealloc, "realloc")(block, size); }
+// A call into the runtime's allocator that comes back into one of these on
+// the same thread was led back to the wrappers by the link, and would go
+// round for ever: the program ends at once, saying so.  The mark is a
+// thread's own slot, taken at start-up (a slot of the compiler's own
+// thread-local kind allocates on a thread's first use); the slot's calls
+// keep the thread's last error as the caller left it.
+DWORD g_insideRuntimeSlot = TLS_OUT_OF_INDEXES;
+
+class InsideRuntimeAllocator {
+public:
+    explicit InsideRuntimeAllocator(const char* name)
+    {
+        if (g_insideRuntimeSlot == TLS_OUT_OF_INDEXES)
+            return;
+        const DWORD lastError = GetLastError();
+        if (TlsGetValue(g_insideRuntimeSlot) != nullptr) {
+            char message[120];
+            const int length = std::snprintf(message, sizeof message,
+                                             "guarded heap: the C runtime's %s led back into the guarded heap\n", name);
+            DWORD written = 0;
+            WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, (DWORD)length, &written, nullptr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+        TlsSetValue(g_insideRuntimeSlot, this);
+        SetLastError(lastError);
+        m_marked = true;
+    }
+    ~InsideRuntimeAllocator()
+    {
+        if (!m_marked)
+            return;
+        const DWORD lastError = GetLastError();
+        TlsSetValue(g_insideRuntimeSlot, nullptr);
+        SetLastError(lastError);
+    }
+    InsideRuntimeAllocator(const InsideRuntimeAllocator&) = delete;
+    InsideRuntimeAllocator& operator=(const InsideRuntimeAllocator&) = delete;
+
+private:
+    bool m_marked = false;
+};
+
+void* RuntimeMalloc(std::size_t size)
+{
+    InsideRuntimeAllocator inside("malloc");
+    return RuntimeFunction(g_runtimeMalloc, "malloc")(size);
+}
+void RuntimeFree(void* block)
+{
+    InsideRuntimeAllocator inside("free");
+    RuntimeFunction(g_runtimeFree, "free")(block);
+}
+void* RuntimeRealloc(void* block, std::size_t size)
+{
+    InsideRuntimeAllocator inside("realloc");
+    return RuntimeFunction(g_runtimeRealloc, "realloc")(block, size);
+}
 
 enum class Family : std::uint8_t { Malloc, New, NewArray };
 enum class State : std::uint8_t { Live = 0x4C, Freed = 0x46, Returned = 0x52 };
@@ -532,6 +586,7 @@ void RegisterHeapChecksAtTheEnd()
     RuntimeFunction(g_runtimeMalloc, "malloc");
     RuntimeFunction(g_runtimeFree, "free");
     RuntimeFunction(g_runtimeRealloc, "realloc");
+    g_insideRuntimeSlot = TlsAlloc();
     std::atexit(CheckHeapsAtTheEnd);
 }
 
