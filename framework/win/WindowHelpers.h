@@ -19,6 +19,16 @@ inline BOOL IsLiveWindow(const CWnd* pWnd)
 
 inline BOOL IsLiveWindow(HWND hWnd) { return hWnd != nullptr && ::IsWindow(hWnd); }
 
+// The window can take the keys a person types next: it is live, shown
+// (itself and its parents) and enabled.  Keys handed back to a window
+// remembered before a loop go there only then: a window the program hid
+// or disabled meanwhile would take them where nobody sees them, or refuse
+// them.
+inline BOOL CanTakeKeys(HWND hWnd)
+{
+    return IsLiveWindow(hWnd) && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd);
+}
+
 // The object has a window handle; the system is not asked whether it still
 // knows it.  For walks over many windows whose objects unlink themselves
 // before their windows go (the dock manager's bars, panes and mini frames:

@@ -614,7 +614,7 @@ void CZUDPToolBar::RestoreFocus()
 {
     const HWND hWndFocus = m_hwndLastFocus;
     m_hwndLastFocus = nullptr;
-    if (IsLiveWindow(hWndFocus) && ::IsWindowVisible(hWndFocus) && ::IsWindowEnabled(hWndFocus)) {
+    if (CanTakeKeys(hWndFocus)) {
         ::SetFocus(hWndFocus);
     } else if (m_hWnd != nullptr && ::GetFocus() == m_hWnd && !g_customizeMode &&
                !IsKindOf(RUNTIME_CLASS(CZUDPPopupMenuBar))) {

@@ -338,8 +338,7 @@ void CZUDPOutlookBarPane::GiveBackKeysAfterScroll()
     const BOOL bInAScrollButton = hFocus != nullptr && (hFocus == m_btnUp.GetSafeHwnd() || hFocus == m_btnDown.GetSafeHwnd());
     if (!bInAScrollButton)
         return;
-    if (IsLiveWindow(hWndBefore) && hWndBefore != m_btnUp.GetSafeHwnd() && hWndBefore != m_btnDown.GetSafeHwnd() &&
-        ::IsWindowVisible(hWndBefore) && ::IsWindowEnabled(hWndBefore))
+    if (CanTakeKeys(hWndBefore) && hWndBefore != m_btnUp.GetSafeHwnd() && hWndBefore != m_btnDown.GetSafeHwnd())
         ::SetFocus(hWndBefore);
     else
         GiveKeysToFrame(this);
