@@ -9,6 +9,7 @@
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -906,9 +907,21 @@ void CZUDPMiniFrameWnd::OnSetFocus(CWnd* pOldWnd)
 
 LRESULT CZUDPMiniFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
 {
-    if (IsLiveWindow(m_hWndFocusReturn))
-        ::SetFocus(m_hWndFocusReturn);
+    // The keys go back to the window they came from when a toolbar's frame
+    // took them.  A window the program destroyed, hid or disabled meanwhile
+    // can take none: while the keys are still on this frame (which shows no
+    // sign of having them) they go to the frame the toolbar floats for.
+    const HWND hWndReturn = m_hWndFocusReturn;
     m_hWndFocusReturn = nullptr;
+    if (hWndReturn == nullptr)
+        return 0;
+    if (CanTakeKeys(hWndReturn)) {
+        ::SetFocus(hWndReturn);
+        return 0;
+    }
+    const HWND hFocus = ::GetFocus();
+    if (hFocus != nullptr && (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus)))
+        GiveKeysToFrame(this);
     return 0;
 }
 

@@ -28,6 +28,7 @@
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
@@ -468,6 +469,123 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
     }
 
     trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// The keys in an edit box clicked, then a click on a button of the
+// floating toolbar: its frame takes the keys and remembers where they came
+// from.  The user sizes the toolbar by its frame's left edge, in the
+// system's own size loop, and the program hides or disables the edit box
+// meanwhile.  When the size ends the keys go to the program's frame, not
+// to a window that can take none, and the menu bar's keys run their
+// command once.  Each way twice.
+TEST(ToolbarKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAFloatingToolbarWasSizedGoToTheFrame)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Floating toolbar keys from a window gone");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Floating toolbar keys from a window gone", true));
+    const HWND hEdit = MakeEditBox(frame);
+    ASSERT_NE(nullptr, hEdit);
+    auto* pNew = new CZUDPToolbarButton(ID_KEYS_FILE_NEW, -1, "New", FALSE, TRUE);
+    pNew->showText = TRUE;
+    if (frame.m_wndToolBar.InsertButton(pNew) < 0) {
+        delete pNew;
+        FAIL() << "the toolbar took no New button";
+    }
+    ASSERT_TRUE(frame.m_wndToolBar.FloatBar(CRect(300, 520, 500, 580)));
+    trovtest::PumpPending();
+    CZUDPMiniFrameWnd* pFloating = frame.m_wndToolBar.GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFloating);
+    const HWND hFloating = pFloating->GetSafeHwnd();
+    ShowWithTheKeys(frame);
+
+    trovtest::CSystemInputScript script(app);
+    using Wait = trovtest::CSystemInputScript::Wait;
+    // A step inside the system's size loop, which has no idle pass.
+    auto inTheSizeLoop = [&script, &app](const std::string& what, std::function<void()> run) {
+        script.Row(what, [&app, run] {
+            run();
+            app.NextWhen("nothing", [] { return true; });
+        });
+    };
+    const std::function<CPoint()> editBox = [hEdit] {
+        CRect rect;
+        if (!::IsWindowVisible(hEdit) || !::IsWindowEnabled(hEdit) || !::GetWindowRect(hEdit, &rect))
+            return CPoint(-1, -1);
+        return rect.CenterPoint();
+    };
+    // The floating toolbar's New button.
+    const std::function<CPoint()> newButton = [&frame] {
+        CZUDPToolBar& bar = frame.m_wndToolBar;
+        const int i = bar.FindCommandIndex(ID_KEYS_FILE_NEW);
+        CZUDPToolbarButton* pButton = i >= 0 ? bar.GetButtonAt(i) : nullptr;
+        if (pButton == nullptr || !bar.IsWindowVisible())
+            return CPoint(-1, -1);
+        CRect rect = pButton->Rect();
+        bar.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    };
+    // The middle of the floating frame's left edge, where a press sizes it.
+    const std::function<CPoint()> leftEdge = [hFloating] {
+        auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, CWnd::FromHandlePermanent(hFloating));
+        if (pFrame == nullptr || !pFrame->IsWindowVisible())
+            return CPoint(-1, -1);
+        CRect rectWindow, margins;
+        pFrame->GetWindowRect(&rectWindow);
+        pFrame->GetBorderMargins(margins);
+        const CPoint pt(rectWindow.left + margins.left / 2, rectWindow.CenterPoint().y);
+        return pFrame->HitTestNonClient(pt, FALSE) == HTLEFT ? pt : CPoint(-1, -1);
+    };
+    struct Way {
+        const char* name;
+        std::function<void(BOOL)> gone;  // FALSE: the edit box goes, TRUE: it comes back
+    };
+    const Way ways[] = {
+        {"hidden", [hEdit](BOOL bBack) { ::ShowWindow(hEdit, bBack ? SW_SHOWNA : SW_HIDE); }},
+        {"disabled", [hEdit](BOOL bBack) { ::EnableWindow(hEdit, bBack); }},
+    };
+    int nSizes = 0;
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Way& way : ways) {
+            script.Prefix(std::string("the edit box ") + way.name + " while the floating toolbar was sized (run " +
+                          std::to_string(nRun) + "): ");
+            script.ClickOn("the edit box", editBox);
+            script.Expect("the keys in the edit box",
+                          [&app, hEdit] { app.Check(::GetFocus() == hEdit, "the keys are not in the edit box"); });
+            script.ClickOn("the floating toolbar's New button", newButton);
+            ExpectRanOnce(script, frame, ID_KEYS_FILE_NEW);
+            script.Expect("the keys on the floating frame", [&app, hFloating] {
+                app.Check(::GetFocus() == hFloating, "the floating toolbar's frame did not take the keys");
+            });
+            script.MoveOnto("the floating frame's left edge", leftEdge);
+            script.Press("the floating frame's left edge", PrimaryMouseButton(), Wait::kTaken);
+            inTheSizeLoop("the system's size loop", [&app, hFloating] {
+                app.Check(::GetCapture() == hFloating, "the press started no size loop of the floating frame");
+            });
+            const auto gone = way.gone;
+            inTheSizeLoop(std::string("the edit box ") + way.name + " by the program", [gone] { gone(FALSE); });
+            // Outwards and back in turn, so that the toolbar keeps its place.
+            const int dx = (nSizes++ % 2 == 0) ? -30 : 30;
+            script.MoveTo("the edge's new place", [dx] {
+                POINT pt = {};
+                ::GetCursorPos(&pt);
+                return CPoint(pt.x + dx, pt.y);
+            }, Wait::kTaken);
+            script.Release("the floating frame's edge");
+            script.MoveTo("a place off the program", OffTheProgram);
+            script.Expect("the keys on the frame", [&app, &frame, hEdit, hFloating] {
+                const HWND hFocus = ::GetFocus();
+                app.Check(hFocus != hEdit, "the keys went back to the edit box the program took away");
+                app.Check(hFocus != hFloating, "the floating toolbar's frame kept the keys");
+                app.Check(hFocus == frame.GetSafeHwnd(), "the keys are not on the frame");
+            });
+            ExpectMenuKeysRunOnce(script, frame, {{"Alt", VK_MENU}, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY);
+            script.Row("the edit box back", [gone] { gone(TRUE); });
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);  // the edit box and the floating frame go with the frame
 }
 
 // A submenu row the cursor rests on opens its submenu after the menu show
