@@ -588,12 +588,6 @@ TEST(ToolbarKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAFloatingToolbarWasS
     trovtest::RunScriptThenClose(app, script, frame);  // the edit box and the floating frame go with the frame
 }
 
-// A submenu row the cursor rests on opens its submenu after the menu show
-// delay; a click on it before then opens it at once.  Closed by Escape
-// before the delay is over, it stays closed: the opening the rest had
-// scheduled is over once the click opened it.  The delay is longer than
-// the steps from the rest to the Escape take, so that the scheduled
-// opening always comes after it.  Twice.
 // The keys in an edit box clicked, then Alt: the menu bar takes them and
 // remembers where they came from.  The program hides or disables the edit
 // box meanwhile; Escape gives the keys to the frame, not to a window that
@@ -658,6 +652,12 @@ TEST(MenuBarKeysAfterMouseLoopTest, EscapeGivesTheFrameTheKeysOfAWindowGoneWhile
     trovtest::RunScriptThenClose(app, script, frame);  // the edit box goes with the frame
 }
 
+// A submenu row the cursor rests on opens its submenu after the menu show
+// delay; a click on it before then opens it at once.  Closed by Escape
+// before the delay is over, it stays closed: the opening the rest had
+// scheduled is over once the click opened it.  The delay is longer than
+// the steps from the rest to the Escape take, so that the scheduled
+// opening always comes after it.  Twice.
 TEST(MenuBarKeysAfterMouseLoopTest, ASubmenuClickedOpenAndClosedByEscapeStaysClosedAfterTheShowDelay)
 {
     trovtest::InitFrameworkForTests();
