@@ -20,13 +20,23 @@ inline BOOL IsLiveWindow(const CWnd* pWnd)
 inline BOOL IsLiveWindow(HWND hWnd) { return hWnd != nullptr && ::IsWindow(hWnd); }
 
 // The window can take the keys a person types next: it is live, shown
-// (itself and its parents) and enabled.  Keys handed back to a window
-// remembered before a loop go there only then: a window the program hid
-// or disabled meanwhile would take them where nobody sees them, or refuse
-// them.
+// and enabled, itself and its parents up to its top-level window (the
+// system refuses the keys to a child of a disabled window).  Keys handed
+// back to a window remembered before a loop go there only then: a window
+// the program hid or disabled meanwhile would take them where nobody sees
+// them, or refuse them.
 inline BOOL CanTakeKeys(HWND hWnd)
 {
-    return IsLiveWindow(hWnd) && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd);
+    if (!IsLiveWindow(hWnd) || !::IsWindowVisible(hWnd))
+        return FALSE;
+    for (HWND hLevel = hWnd; hLevel != nullptr;) {
+        if (!::IsWindowEnabled(hLevel))
+            return FALSE;
+        if ((::GetWindowLongA(hLevel, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+        hLevel = ::GetParent(hLevel);
+    }
+    return TRUE;
 }
 
 // The object has a window handle; the system is not asked whether it still

@@ -474,10 +474,10 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
 // The keys in an edit box clicked, then a click on a button of the
 // floating toolbar: its frame takes the keys and remembers where they came
 // from.  The user sizes the toolbar by its frame's left edge, in the
-// system's own size loop, and the program hides or disables the edit box
-// meanwhile.  When the size ends the keys go to the program's frame, not
-// to a window that can take none, and the menu bar's keys run their
-// command once.  Each way twice.
+// system's own size loop, and the program hides or disables the edit box,
+// or disables the panel it lies in, meanwhile.  When the size ends the
+// keys go to the program's frame, not to a window that can take none, and
+// the menu bar's keys run their command once.  Each way twice.
 TEST(ToolbarKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAFloatingToolbarWasSizedGoToTheFrame)
 {
     trovtest::InitFrameworkForTests();
@@ -485,7 +485,14 @@ TEST(ToolbarKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAFloatingToolbarWasS
     trovtest::CScriptedApp app("Floating toolbar keys from a window gone");
     CMenuBarKeysFrame frame;
     ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Floating toolbar keys from a window gone", true));
-    const HWND hEdit = MakeEditBox(frame);
+    // The edit box lies in a panel of the frame, which the program can
+    // disable with everything in it.
+    const HWND hPanel = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 180, 80, 160, 64,
+                                          frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hPanel);
+    ::SetWindowPos(hPanel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 20,
+                                         120, 24, hPanel, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, hEdit);
     auto* pNew = new CZUDPToolbarButton(ID_KEYS_FILE_NEW, -1, "New", FALSE, TRUE);
     pNew->showText = TRUE;
@@ -511,7 +518,8 @@ TEST(ToolbarKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAFloatingToolbarWasS
     };
     const std::function<CPoint()> editBox = [hEdit] {
         CRect rect;
-        if (!::IsWindowVisible(hEdit) || !::IsWindowEnabled(hEdit) || !::GetWindowRect(hEdit, &rect))
+        if (!::IsWindowVisible(hEdit) || !::IsWindowEnabled(hEdit) || !::IsWindowEnabled(::GetParent(hEdit)) ||
+            !::GetWindowRect(hEdit, &rect))
             return CPoint(-1, -1);
         return rect.CenterPoint();
     };
@@ -544,6 +552,7 @@ TEST(ToolbarKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAFloatingToolbarWasS
     const Way ways[] = {
         {"hidden", [hEdit](BOOL bBack) { ::ShowWindow(hEdit, bBack ? SW_SHOWNA : SW_HIDE); }},
         {"disabled", [hEdit](BOOL bBack) { ::EnableWindow(hEdit, bBack); }},
+        {"disabled with its panel", [hPanel](BOOL bBack) { ::EnableWindow(hPanel, bBack); }},
     };
     int nSizes = 0;
     for (int nRun = 1; nRun <= 2; ++nRun) {
