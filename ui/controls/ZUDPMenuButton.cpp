@@ -2,6 +2,7 @@
 
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPDrawManager.h"
@@ -24,6 +25,31 @@ namespace {
 
 // The arrow part's width beyond the glyph.
 const int kArrowPadding = 10;
+
+// The keys after the button's menu closed.  The library's popup took them
+// (bTookKeys): they come back to the button.  A button the program hid or
+// disabled while its menu was open (or whose panel it disabled) can take
+// none: keys it had before the menu, or the popup took, that are now
+// nowhere, on the button or on a window it lies in (where the system puts
+// them as it hides a window) go to the frame the button answers to (its
+// active view, else the frame), so that the keys typed next reach a window
+// the user sees.  Keys the program put on another window meanwhile stay
+// there.
+void ReturnKeysAfterMenu(CWnd* pButton, BOOL bTookKeys, BOOL bHadKeys)
+{
+    const HWND hWnd = pButton->GetSafeHwnd();
+    if (CanTakeKeys(hWnd)) {
+        if (bTookKeys)
+            ::SetFocus(hWnd);
+        return;
+    }
+    if (!bTookKeys && !bHadKeys)
+        return;
+    const HWND hFocus = ::GetFocus();
+    if (hFocus != nullptr && hFocus != hWnd && !::IsChild(hFocus, hWnd) && CanTakeKeys(hFocus))
+        return;
+    GiveKeysToFrame(pButton);
+}
 
 } // namespace
 
@@ -52,14 +78,14 @@ void CZUDPMenuButton::ShowMenu()
     Invalidate();
 
     const HWND hWnd = m_hWnd;
+    const BOOL bHadKeys = ::GetFocus() == hWnd;
+    const BOOL bLibraryPopup = !m_bSystemPopup && g_contextMenuManager != nullptr;
     int nChosen = 0;
-    if (m_bSystemPopup || g_contextMenuManager == nullptr) {
+    if (!bLibraryPopup) {
         nChosen = (int)g_frameworkSeams.trackPopupMenu(m_hMenu, TPM_LEFTALIGN | TPM_NONOTIFY | TPM_RETURNCMD,
                                                        point.x, point.y, hWnd, nullptr);
     } else {
         nChosen = (int)g_contextMenuManager->TrackMenuForCommand(m_hMenu, point.x, point.y, this);
-        if (::IsWindow(hWnd))
-            ::SetFocus(hWnd);
     }
 
     // While the menu ran the parent may have destroyed the button (and its
@@ -70,6 +96,7 @@ void CZUDPMenuButton::ShowMenu()
     m_bDown = m_bHot = m_bMenuOpen = FALSE;
     RepaintNow();
     ReleaseHeldCapture();
+    ReturnKeysAfterMenu(this, bLibraryPopup, bHadKeys);
     // The parent is told last: its handler may destroy the button.
     if (nChosen != 0) {
         const HWND hWndParent = ::GetParent(hWnd);

@@ -8,6 +8,8 @@
 // after a menu the keys opened.  A toolbar's menu button and colour button
 // opened with the mouse leave the keys the same: the open popup takes the
 // arrows, Enter and Escape, and the menu bar's keys work after it closed.
+// A menu button the program took away while its menu was open leaves the
+// keys on the frame.
 // The system's own input goes to the desktop of the thread that sends it:
 // the suites run on desktops of their own.
 #include "framework/win/WindowHelpers.h"
@@ -25,6 +27,7 @@
 #include "ui/commandbars/customize/ZUDPCustomizePage.h"
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
+#include "ui/controls/ZUDPMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -659,6 +662,126 @@ TEST(MenuBarKeysAfterMouseLoopTest, EscapeGivesTheFrameTheKeysOfAWindowGoneWhile
     }
 
     trovtest::RunScriptThenClose(app, script, frame);  // the edit box goes with the frame
+}
+
+// A menu button in a panel of the frame, clicked with the mouse: it takes
+// the keys and its menu opens, tracked by the system or as the library's
+// popup.  While the menu is open the program (a step on its timer, inside
+// the menu's loop) hides the button, disables it, or disables the panel
+// it lies in, or disables it and gives the keys to an edit box of its
+// own; the menu is closed by Escape or by a choice (Down, Enter).  Then the
+// keys are on the frame, not on a button that can take none nor nowhere
+// (or in the edit box the program gave them to), and the menu bar's keys
+// run their command once.  Each way twice.
+TEST(MenuButtonKeysAfterMouseLoopTest, KeysOfAMenuButtonGoneWhileItsMenuWasOpenGoToTheFrame)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager contextMenus;
+    trovtest::CScriptedApp app("Menu button keys from a button gone");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Menu button keys from a button gone"));
+    const HWND hPanel = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 180, 80, 200, 80,
+                                          frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hPanel);
+    ::SetWindowPos(hPanel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_KEYS_TOOL_FIRST, "&First");
+    ::AppendMenuA(hMenu, MF_STRING, ID_KEYS_TOOL_SECOND, "&Second");
+    CZUDPMenuButton button;
+    ASSERT_TRUE(button.Create("Tools", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(20, 20, 140, 50),
+                              CWnd::FromHandle(hPanel), 0x7301));
+    button.m_hMenu = hMenu;
+    const HWND hButton = button.GetSafeHwnd();
+    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 180, 200,
+                                         120, 24, frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    ::SetWindowPos(hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWithTheKeys(frame);
+
+    trovtest::CSystemInputScript script(app);
+    using Wait = trovtest::CSystemInputScript::Wait;
+    const std::function<CPoint()> buttonPoint = [hButton, hPanel] {
+        CRect rect;
+        if (!::IsWindowVisible(hButton) || !::IsWindowEnabled(hButton) || !::IsWindowEnabled(hPanel) ||
+            !::GetWindowRect(hButton, &rect))
+            return CPoint(-1, -1);
+        return rect.CenterPoint();
+    };
+    struct Way {
+        const char* name;
+        std::function<void(BOOL)> gone;  // FALSE: the button goes, TRUE: it comes back
+        HWND hKeys;                      // where the keys are after the menu: the frame when null
+    };
+    const Way ways[] = {
+        {"hidden", [hButton](BOOL bBack) { ::ShowWindow(hButton, bBack ? SW_SHOWNA : SW_HIDE); }, nullptr},
+        {"disabled", [hButton](BOOL bBack) { ::EnableWindow(hButton, bBack); }, nullptr},
+        {"disabled with its panel", [hPanel](BOOL bBack) { ::EnableWindow(hPanel, bBack); }, nullptr},
+        {"disabled, the keys given to an edit box,",
+         [hButton, hEdit](BOOL bBack) {
+             ::EnableWindow(hButton, bBack);
+             if (!bBack)
+                 ::SetFocus(hEdit);
+         },
+         hEdit},
+    };
+    struct Close {
+        const char* name;
+        std::vector<UINT> keys;
+    };
+    const Close closes[] = {
+        {"Escape", {VK_ESCAPE}},
+        {"a choice", {VK_DOWN, VK_RETURN}},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (BOOL bSystemPopup : {TRUE, FALSE}) {
+            for (const Way& way : ways) {
+                for (const Close& close : closes) {
+                    const std::string popup = bSystemPopup ? "the system's menu" : "the library's popup";
+                    script.Prefix(std::string("the button ") + way.name + " while " + popup + " was open, closed by " +
+                                  close.name + " (run " + std::to_string(nRun) + "): ");
+                    script.Row("the menu tracked as " + popup,
+                               [&button, bSystemPopup] { button.m_bSystemPopup = bSystemPopup; });
+                    script.MoveOnto("the menu button", buttonPoint);
+                    // The press opens the menu in a loop of its own, which
+                    // has no idle pass of the program's.
+                    script.Press("the menu button", PrimaryMouseButton(), Wait::kTaken);
+                    script.Row("the menu open", [&app, &button] {
+                        app.NextWhen("the menu open", [&button] { return button.IsMenuOpen() != FALSE; });
+                    });
+                    script.Release("the menu button", PrimaryMouseButton(), Wait::kTaken);
+                    const auto gone = way.gone;
+                    script.Row(std::string("the button ") + way.name + " by the program", [&app, &button, gone] {
+                        app.Check(button.IsMenuOpen() != FALSE, "the menu closed before the program took the button");
+                        gone(FALSE);
+                        app.NextWhen("nothing", [] { return true; });
+                    });
+                    for (size_t i = 0; i + 1 < close.keys.size(); ++i)
+                        script.Chord(std::string("a key in the menu"), 0, close.keys[i], Wait::kTaken);
+                    script.Chord(close.name, 0, close.keys.back(), Wait::kTaken);
+                    script.Row("the menu closed", [&app, &button] {
+                        app.NextWhen("the menu closed", [&button] { return button.IsMenuOpen() == FALSE; });
+                    });
+                    script.MoveTo("a place off the program", OffTheProgram);
+                    const HWND hKeys = way.hKeys != nullptr ? way.hKeys : frame.GetSafeHwnd();
+                    const std::string where = way.hKeys != nullptr ? "the edit box" : "the frame";
+                    script.Expect("the keys on " + where, [&app, hButton, hPanel, hKeys, where] {
+                        const HWND hFocus = ::GetFocus();
+                        app.Check(hFocus != hButton, "the keys went back to the button the program took away");
+                        app.Check(hFocus != nullptr, "the keys are nowhere");
+                        app.Check(hFocus != hPanel, "the keys are on the button's panel");
+                        app.Check(hFocus == hKeys, "the keys are not on " + where);
+                    });
+                    ExpectMenuKeysRunOnce(script, frame, {{"Alt", VK_MENU}, {"E", 'E'}, {"C", 'C'}},
+                                          ID_KEYS_EDIT_COPY);
+                    script.Row("the button back", [gone] { gone(TRUE); });
+                }
+            }
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);  // the panel, the button and the edit box go with the frame
+    ::DestroyMenu(hMenu);
 }
 
 // A submenu row the cursor rests on opens its submenu after the menu show
