@@ -276,16 +276,26 @@ void MakeFrameWithAPageOfLargeButtons(CMenuBarKeysFrame& frame, CZUDPOutlookBarP
     page.SetWindowPos(&CWnd::wndTop, 0, 40, 120, 300, SWP_NOACTIVATE);
 }
 
-// An edit box of the frame's own, above what the frame lays out (it goes
-// with the frame).
-HWND MakeEditBox(CWnd& frame)
+// A shown child window of the class, above what its parent lays out (it
+// goes with its parent).
+HWND MakeChildOnTop(HWND hParent, const char* className, DWORD dwExStyle, DWORD dwStyle, const CRect& rect)
 {
-    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 200, 100,
-                                         120, 24, frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
-    if (hEdit != nullptr)
-        ::SetWindowPos(hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return hEdit;
+    const HWND hWnd = ::CreateWindowExA(dwExStyle, className, "", WS_CHILD | WS_VISIBLE | dwStyle, rect.left, rect.top,
+                                        rect.Width(), rect.Height(), hParent, nullptr, nullptr, nullptr);
+    if (hWnd != nullptr)
+        ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return hWnd;
 }
+
+// An edit box in the window (by default the frame's own, at its usual place).
+HWND MakeEditBox(HWND hParent, const CRect& rect = CRect(200, 100, 320, 124))
+{
+    return MakeChildOnTop(hParent, "EDIT", WS_EX_CLIENTEDGE, WS_TABSTOP, rect);
+}
+HWND MakeEditBox(CWnd& frame) { return MakeEditBox(frame.GetSafeHwnd()); }
+
+// A panel of the frame's that the program can disable with what lies in it.
+HWND MakePanel(CWnd& frame, const CRect& rect) { return MakeChildOnTop(frame.GetSafeHwnd(), "STATIC", 0, 0, rect); }
 
 } // namespace
 
@@ -490,12 +500,9 @@ TEST(ToolbarKeysAfterMouseLoopTest, KeysFromAWindowGoneWhileAFloatingToolbarWasS
     ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Floating toolbar keys from a window gone", true));
     // The edit box lies in a panel of the frame, which the program can
     // disable with everything in it.
-    const HWND hPanel = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 180, 80, 160, 64,
-                                          frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    const HWND hPanel = MakePanel(frame, CRect(180, 80, 340, 144));
     ASSERT_NE(nullptr, hPanel);
-    ::SetWindowPos(hPanel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 20,
-                                         120, 24, hPanel, nullptr, nullptr, nullptr);
+    const HWND hEdit = MakeEditBox(hPanel, CRect(20, 20, 140, 44));
     ASSERT_NE(nullptr, hEdit);
     auto* pNew = new CZUDPToolbarButton(ID_KEYS_FILE_NEW, -1, "New", FALSE, TRUE);
     pNew->showText = TRUE;
@@ -681,10 +688,8 @@ TEST(MenuButtonKeysAfterMouseLoopTest, KeysOfAMenuButtonGoneWhileItsMenuWasOpenG
     trovtest::CScriptedApp app("Menu button keys from a button gone");
     CMenuBarKeysFrame frame;
     ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Menu button keys from a button gone"));
-    const HWND hPanel = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 180, 80, 200, 80,
-                                          frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    const HWND hPanel = MakePanel(frame, CRect(180, 80, 380, 160));
     ASSERT_NE(nullptr, hPanel);
-    ::SetWindowPos(hPanel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HMENU hMenu = ::CreatePopupMenu();
     ::AppendMenuA(hMenu, MF_STRING, ID_KEYS_TOOL_FIRST, "&First");
     ::AppendMenuA(hMenu, MF_STRING, ID_KEYS_TOOL_SECOND, "&Second");
@@ -693,10 +698,8 @@ TEST(MenuButtonKeysAfterMouseLoopTest, KeysOfAMenuButtonGoneWhileItsMenuWasOpenG
                               CWnd::FromHandle(hPanel), 0x7301));
     button.m_hMenu = hMenu;
     const HWND hButton = button.GetSafeHwnd();
-    const HWND hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 180, 200,
-                                         120, 24, frame.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    const HWND hEdit = MakeEditBox(frame.GetSafeHwnd(), CRect(180, 200, 300, 224));
     ASSERT_NE(nullptr, hEdit);
-    ::SetWindowPos(hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWithTheKeys(frame);
 
     trovtest::CSystemInputScript script(app);
