@@ -1169,11 +1169,17 @@ void CZUDPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
     if (!g_customizeMode && !rectClient.PtInRect(point)) {
         CPoint ptScreen = point;
         ClientToScreen(&ptScreen);
+        // The ancestor takes the press on its element, which may close this
+        // drop-down and delete this bar: only the saved handle is asked
+        // afterwards.
+        const HWND hWnd = m_hWnd;
         if (CZUDPToolBar* pBar = FindAncestorBarAt(ptScreen)) {
             CPoint ptBar = ptScreen;
             pBar->ScreenToClient(&ptBar);
             pBar->SendMessage(WM_LBUTTONDOWN, nFlags, MAKELPARAM(ptBar.x, ptBar.y));
         }
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
     }
     CZUDPToolBar::OnLButtonDown(nFlags, point);
 }

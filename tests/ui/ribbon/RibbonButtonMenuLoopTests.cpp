@@ -1053,3 +1053,130 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenBeforeTheShowDelayIsN
 
     trovtest::RunScriptThenClose(app, script, frame);
 }
+
+// A press of the system's mouse on the top edge of a button's drop-down
+// (one pixel above its menu bar's client area) that lies over another
+// element of the popup the button is in (the application menu, a collapsed
+// panel's popup, a minimized ribbon's category): the drop-down's bar hands
+// the press on to the popup's bar under the point, whose element takes it
+// and closes the drop-down, deleting the bar that handed it on.  The
+// program goes on, the drop-down is closed, and what the element under the
+// point does at a click is done once: Print runs its command (and every
+// popup closes), Arrange opens its sub-items.  Each place twice in one run.
+TEST(RibbonButtonMenuLoopTest, APressOnTheTopEdgeOfADropDownOverItsPopupClosesItAndTheProgramGoesOn)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("A press on a drop-down's edge");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "A press on a drop-down's edge"));
+
+    CZUDPRibbonBar& ribbon = frame.Ribbon();
+    CZUDPRibbonTab& homeTab = ribbon.GetCategory(0)->GetTab();
+    trovtest::CSystemInputScript script(app);
+    const std::function<CPoint()> homeTabPoint = [&homeTab] { return ScreenPointOf(&homeTab, false); };
+    auto popupsShown = [&](const std::string& what, size_t nPopups) {
+        script.Expect(what, [&app, what, nPopups] {
+            const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
+            app.Check(nShown == nPopups,
+                      what + ": " + std::to_string(nShown) + " popups show, not " + std::to_string(nPopups));
+        });
+    };
+    const struct {
+        const char* place;
+        const char* opener;
+        std::function<CPoint()> openerPoint;
+        const char* element;  // whose drop-down is pressed on its edge
+        CZUDPRibbonButton* pButton;
+        CZUDPRibbonButton* pUnder;  // the element of the popup under that edge
+        UINT nRuns;                 // what a click on it runs, or 0: it opens its drop-down
+        int nFrameWidth;
+        bool bMinimized;
+    } rows[] = {
+        {"the application menu", "the application button", ApplicationButtonOf(frame), "Export", frame.m_pExport,
+         frame.m_pPrint, ID_PRINT, 800, false},
+        {"the collapsed panel's popup", "the collapsed panel", CollapsedPanelOf(frame), "Paste", frame.m_pPaste,
+         frame.m_pArrange, 0, 350, false},
+        {"the minimized ribbon's category", "Home's tab", homeTabPoint, "Paste", frame.m_pPaste, frame.m_pArrange, 0,
+         800, true},
+    };
+    HWND hDropDown = nullptr;  // the drop-down the click opened
+    CPoint ptEdge(-1, -1);     // the point of its edge pressed
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& row : rows) {
+            script.Prefix(std::string(row.element) + " in " + row.place + " (run " + std::to_string(nRun) + "): ");
+            const int cx = row.nFrameWidth;
+            script.Row("the frame's width", [&frame, cx] {
+                frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+            if (row.bMinimized) {
+                script.Type("Ctrl+F1", VK_F1, true);
+                script.Expect("the ribbon minimized", [&] { app.Check(ribbon.IsMinimizedMode() != FALSE, "it is not"); });
+            }
+            script.ClickOn(row.opener, row.openerPoint);
+            popupsShown(std::string(row.place) + " open", 1);
+            CZUDPRibbonButton* pButton = row.pButton;
+            script.ClickOn(row.element, [pButton] { return ScreenPointOf(trovtest::ShownInPopup(pButton), true); });
+            popupsShown(std::string(row.element) + "'s drop-down open", 2);
+            script.Row("the drop-down's window", [&hDropDown] {
+                const std::vector<HWND> popups = trovtest::LibraryPopupMenusOfThread();
+                hDropDown = popups.empty() ? nullptr : popups.front();
+            });
+            // One pixel above the drop-down's menu bar, on its frame, over
+            // the popup below it.
+            script.MoveOnto("the drop-down's top edge", [&hDropDown, &ptEdge] {
+                auto* pDropDown = DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hDropDown));
+                CZUDPPopupMenuBar* pBar = pDropDown != nullptr ? pDropDown->GetMenuBar() : nullptr;
+                if (!IsLiveWindow(pBar))
+                    return ptEdge = CPoint(-1, -1);
+                CRect rect;
+                pBar->GetClientRect(&rect);
+                pBar->ClientToScreen(&rect);
+                return ptEdge = CPoint(rect.left + 8, rect.top - 1);
+            });
+            CZUDPRibbonButton* pUnder = row.pUnder;
+            script.Expect(std::string("the edge lies over ") + LPCSTR(pUnder->GetText()) + " in " + row.place,
+                          [&app, &ptEdge, &hDropDown, pUnder] {
+                              CZUDPBaseRibbonElement* pShown = trovtest::ShownInPopup(pUnder);
+                              CRect rect = pShown != nullptr ? pShown->GetRect() : CRect();
+                              if (pShown != nullptr)
+                                  pShown->GetParentWnd()->ClientToScreen(&rect);
+                              CRect rectDropDown;
+                              ::GetWindowRect(hDropDown, &rectDropDown);
+                              app.Check(rect.PtInRect(ptEdge) && rectDropDown.PtInRect(ptEdge),
+                                        "the drop-down's edge lies over another place");
+                          });
+            script.Click("the drop-down's top edge");
+            script.Expect("the drop-down closed", [&app, &hDropDown] {
+                app.Check(!IsLiveWindow(hDropDown) || !::IsWindowVisible(hDropDown), "the drop-down is still open");
+            });
+            if (row.nRuns != 0) {
+                const UINT nRuns = row.nRuns;
+                script.Expect(std::string(LPCSTR(pUnder->GetText())) + " ran once, every popup closed", [&app, &frame, nRuns] {
+                    CheckCommandsRan(app, frame.m_commands, {nRuns});
+                    app.Check(trovtest::LibraryPopupMenusOfThread().empty(), "a popup is still open");
+                });
+            } else {
+                script.Expect(std::string(LPCSTR(pUnder->GetText())) + "'s drop-down open, once, nothing ran",
+                              [&app, &frame, pUnder] {
+                                  CheckCommandsRan(app, frame.m_commands, {});
+                                  const std::vector<HWND> popups = trovtest::LibraryPopupMenusOfThread();
+                                  CZUDPPopupMenu* pOpen = OpenDropDown(trovtest::ShownInPopup(pUnder));
+                                  app.Check(popups.size() == 2 && pOpen != nullptr && popups.front() == pOpen->m_hWnd,
+                                            std::to_string(popups.size()) + " popups show, " +
+                                                (pOpen != nullptr ? "the element's drop-down among them"
+                                                                  : "not the element's drop-down"));
+                              });
+                script.Type("Escape", VK_ESCAPE);
+                popupsShown("Escape closed the drop-down", 1);
+                script.Type("Escape", VK_ESCAPE);
+                popupsShown(std::string("Escape closed ") + row.place, 0);
+            }
+            if (row.bMinimized) {
+                script.Type("Ctrl+F1", VK_F1, true);
+                script.Expect("the ribbon restored", [&] { app.Check(ribbon.IsMinimizedMode() == FALSE, "it is not"); });
+            }
+        }
+
+    trovtest::RunScriptThenClose(app, script, frame);
+}
