@@ -471,7 +471,13 @@ function(trov_pch_base out kind)
       target_link_libraries(${base} PRIVATE GTest::gtest)
       trov_test_code_options(${base})
     endif()
-    target_precompile_headers(${base} PRIVATE "${TROV_ROOT}/cmake/pch/${header_${kind}}")
+    # Named as the tree's include path finds it, not by its absolute path:
+    # the header CMake generates to include it then reads the same in every
+    # clone, so the compiler cache's entries for it (and for every batch
+    # compiled with it) serve a clone in another folder too, also those
+    # stored in the cache's depend mode, which keys a compile by its
+    # headers' contents alone.
+    target_precompile_headers(${base} PRIVATE "\"cmake/pch/${header_${kind}}\"")
   endif()
   set(${out} ${base} PARENT_SCOPE)
 endfunction()
