@@ -1577,6 +1577,14 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
         lstTabIDs.AddTail(int(ids.GetNext(pos)));
 }
 
+CZUDPDockingControlBar* CZUDPBarContainer::PaneHoldingPart(BOOL bFirst) const
+{
+    const CZUDPBarContainer* pNode = this;
+    while (CZUDPBarContainer* pSub = bFirst ? pNode->m_pFirstNode : pNode->m_pSecondNode)
+        pNode = pSub;
+    return bFirst ? pNode->m_pFirst : pNode->m_pSecond;
+}
+
 CZUDPDockingControlBar* CZUDPBarContainer::FindPaneByTabId(UINT nID) const
 {
     if (m_pFirst != nullptr && m_lstFirstTabIDs.Find(int(nID)) != nullptr)

@@ -144,6 +144,12 @@ public:
 
     CZUDPDockingControlBar* GetFirstPane() const { return m_pFirst; }
     CZUDPDockingControlBar* GetSecondPane() const { return m_pSecond; }
+    // The pane that holds the first or second part now, or null: a part
+    // split since it was recorded (a pane docked beside the one that held
+    // it) holds a sub-node, whose part on the same side holds that pane, as
+    // a pane put back at its recent place (InsertPaneAtRecentPlace) finds
+    // it.
+    CZUDPDockingControlBar* PaneHoldingPart(BOOL bFirst) const;
     CZUDPSlider* GetSlider() const { return m_pSlider; }
     void SetSlider(CZUDPSlider* pSlider) { m_pSlider = pSlider; }
     CZUDPBarContainer* GetFirstNode() const { return m_pFirstNode; }

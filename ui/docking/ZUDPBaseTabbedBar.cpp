@@ -183,7 +183,7 @@ std::vector<CZUDPDockingControlBar*> CZUDPBaseTabbedBar::GetAwayTabsKeptHere() c
         const CZUDPBarContainer* pNode = info.GetRecentTabContainer(TRUE);
         const int nID = pPane->GetDlgCtrlID();
         if (pNode == nullptr || nID == 0 || nID == -1 || nID == 0xFFFF ||
-            (info.IsRecentLeftBar(TRUE) ? pNode->GetFirstPane() : pNode->GetSecondPane()) != this)
+            pNode->PaneHoldingPart(info.IsRecentLeftBar(TRUE)) != this)
             continue;
         kept.push_back(pPane);
     }

@@ -1768,7 +1768,7 @@ int CZUDPDockingControlBar::TabHostPaneToSave() const
     if (pNode == nullptr)
         return 0;
     const BOOL bFirst = m_recentDockInfo.IsRecentLeftBar(TRUE);
-    if (const CZUDPDockingControlBar* pHolder = bFirst ? pNode->GetFirstPane() : pNode->GetSecondPane()) {
+    if (const CZUDPDockingControlBar* pHolder = pNode->PaneHoldingPart(bFirst)) {
         // A tabbed pane still in its part takes the document back as a
         // hidden tab of its own.  A pane that holds the part alone (another
         // tab of the tabbed pane that went with its last tab, docked again)

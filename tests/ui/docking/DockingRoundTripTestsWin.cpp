@@ -3200,6 +3200,30 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kPin, kTabEId, 0, 0, false},
           {Act::kShowFromBarsMenu, kTabDId, 0, 0, false},
           {Act::kMakeDocument, kTabDId, 0, 0, false}}},
+        // Seed 6309, shrunk: a tab made a document, then a pane docked
+        // below its tabbed pane, which splits the tabbed pane's part of the
+        // group.  Docked again, the document goes back as a tab of its
+        // tabbed pane, after the restarts as in the same run.  The close
+        // looked for the tabbed pane in the part itself, which holds the
+        // new node, and saved the document among no tabbed pane's tabs; the
+        // next start made it a document from the tabbed pane the program
+        // makes as it starts, in a group the layout does not keep, and it
+        // docked back there, at the frame's left edge ("pane Tab B, group:
+        // group 1 then group 2"); each close saved other bytes.
+        {"Hide made a tabbed document, tab 1 of Tab B's tabbed pane clicked, Tab B made a tabbed document, then "
+         "Right dragged onto the bottom arrow over Tab C",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kHideId, 0, 0, false},
+          {Act::kClickTab, kTabBId, 0, 1, false},
+          {Act::kMakeDocument, kTabBId, 0, 0, false},
+          {Act::kDragToArrow, kRightId, kTabCId, 3, false}}},
+        // The same with the pane docked above the tabbed pane, on the side
+        // of the part the document left: docked again it becomes a tab of
+        // that pane, after the restarts as in the same run (the close
+        // looked for a pane in the part itself and named none, and the
+        // document docked at the frame's left edge).
+        {"Tab A made a tabbed document, then Right dragged onto the top arrow over Tab C", mdi,
+         {{Act::kMakeDocument, kTabAId, 0, 0, false}, {Act::kDragToArrow, kRightId, kTabCId, 2, false}}},
     };
     return rows;
 }
