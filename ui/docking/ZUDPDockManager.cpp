@@ -315,6 +315,19 @@ CZUDPBaseControlBar* CZUDPDockManager::LocateBarById(UINT nID, BOOL bSearchMiniF
         if (pInner != nullptr)
             return pInner;
     }
+    // A loaded tabbed pane (one the program made with its tabs, say)
+    // leaves the bar list as it takes its loaded slider, and comes back to
+    // it once every loaded bar is in its place: meanwhile its tabs are
+    // found among the loaded bars.  (A loaded pane itself has its place
+    // from the layout; none looks it up by its id then.)
+    if (m_bApplyingLoadedLayout) {
+        for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
+            CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstLoadedBars.GetNext(pos));
+            if (HasHandle(pTabbed))
+                if (CZUDPBaseControlBar* pTab = FindTabPaneById(pTabbed, nID))
+                    return pTab;
+        }
+    }
     for (CZUDPBaseControlBar* pChild : RebarBandBars(m_pFrame)) {
         if (UINT(pChild->GetDlgCtrlID()) == nID)
             return pChild;

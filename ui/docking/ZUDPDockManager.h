@@ -146,7 +146,9 @@ public:
     virtual BOOL RegisterMiniFrame(CZUDPMiniFrameWnd* pFrame);
     virtual BOOL UnregisterMiniFrame(CZUDPMiniFrameWnd* pFrame);
     // The bar with a control id: an auto-hidden pane first, then the bar
-    // list (inside tabbed panes, dock bars and rebars too), then, when
+    // list (inside tabbed panes, dock bars and rebars too), then, while a
+    // loaded layout is applied, the tabs of the loaded tabbed panes (they
+    // leave the bar list until the layout lists them again), then, when
     // asked, the floating bars; null when none.
     virtual CZUDPBaseControlBar* LocateBarById(UINT nID, BOOL bSearchMiniFrames = FALSE) const;
     // The first dock bar of the list (from the head or the tail) whose
@@ -400,6 +402,8 @@ protected:
     CObList m_lstBars;
     CObList m_lstAutoHideBars;
     CObList m_lstLoadedBars;
+    // ApplyLoadedState runs: the loaded bars are out of the bar list.
+    BOOL m_bApplyingLoadedLayout = FALSE;
     // By window: the load may end a listed tabbed pane (emptied of its
     // tabs) before it shows the saved tabs.
     CList<HWND, HWND> m_lstLoadedTabbedBars;

@@ -1659,6 +1659,7 @@ void CZUDPDockManager::ApplyLoadedState()
     // paint once, afterwards.
     CPaintHoldScope paintHold;
     ScopedValue<BOOL> restoring(g_restoringDockLayout, TRUE);
+    const ScopedValue<BOOL> applying(m_bApplyingLoadedLayout, TRUE);
     // Bars move one by one below: the frame is laid out once, after (the
     // suspension ends before the last steps, or on any exit).
     std::optional<ScopedValue<BOOL>> managerSuspended(std::in_place, m_bLayoutSuspended, TRUE);

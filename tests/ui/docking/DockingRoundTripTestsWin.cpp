@@ -3224,6 +3224,18 @@ const std::vector<NamedSequence>& NamedRows()
         // document docked at the frame's left edge).
         {"Tab A made a tabbed document, then Right dragged onto the top arrow over Tab C", mdi,
          {{Act::kMakeDocument, kTabAId, 0, 0, false}, {Act::kDragToArrow, kRightId, kTabCId, 2, false}}},
+        // Seed 6424, shrunk: a tab of the program's tabbed pane (which has
+        // an id of its own) made a document, then the tabbed pane docked
+        // at the frame's edge.  Docked again after the restarts, the
+        // document goes where the tabbed pane was, below Right, as in the
+        // same run: the part kept for it was found empty at the next
+        // start (the layout looked for it among the listed bars, while the
+        // tabbed pane that holds it as the program starts waited for its
+        // place), so it went back as a tab of the tabbed pane.
+        {"Tab D made a tabbed document, then the program's tabbed pane, which has an id of its own, dragged by Tab "
+         "E's caption onto the right side guide",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kDragToSideGuide, kTabEId, 0, 1, false}}},
     };
     return rows;
 }

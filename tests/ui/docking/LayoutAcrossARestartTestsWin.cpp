@@ -2001,3 +2001,103 @@ TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheProgramMakesComesBackWithTheTabTh
         }
     }
 }
+
+// The program makes a tabbed pane of Tab A, Tab B and Tab C at the left,
+// one with an id of its own (the layout keeps its place by that id), and
+// Right at the right.  The user floats Tab C on its own by a double click
+// on its tab, and leaves it floating, or drags its frame by the caption
+// onto Right's caption (Tab C becomes a tab beside Right), and closes the
+// program.  At the next start and the one after Tab C is where the close
+// left it: the program makes it a tab of its tabbed pane again as it
+// starts, and the layout, which places that tabbed pane first, takes it
+// from there (it looked for Tab C in the bar list only, which the tabbed
+// pane is not in while it waits for its place: Tab C's frame went, or
+// Right's tabbed pane came back without it, and Tab C stayed a hidden tab
+// of the program's tabbed pane).
+TEST_F(LayoutAcrossARestartTest, ATabTheUserTookOutOfATabbedPaneTheProgramMakesComesBackWhereItWent)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
+        CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+        CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
+        CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
+        CZUDPDockingControlBar* pTabC = frame.MakePane(kFloatId, "Tab C", CSize(200, 300));
+        auto* pTabbed = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
+        if (!pTabbed->CreateBar("Tabs", &frame, CRect(0, 0, 200, 300), TRUE, 0x7320,
+                                WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F)) {
+            delete pTabbed;
+            return false;
+        }
+        pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+        return pRight != nullptr && pTabA != nullptr && pTabB != nullptr && pTabC != nullptr &&
+               pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+               pTabbed->AddPaneAsTab(pTabA, TRUE, FALSE, TRUE) && pTabbed->AddPaneAsTab(pTabB, TRUE, FALSE, TRUE) &&
+               pTabbed->AddPaneAsTab(pTabC, TRUE, FALSE, TRUE) &&
+               pTabbed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE);
+    };
+    const struct {
+        const char* what;
+        bool bOntoRight;
+    } rows[] = {
+        {"Tab C floated by a double click on its tab", false},
+        {"Tab C floated by a double click on its tab, then dragged onto Right's caption", true},
+    };
+    for (const auto& row : rows) {
+        const bool bOntoRight = row.bOntoRight;
+        RunAcrossRestarts(row.what, startUp, [bOntoRight](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CZUDPDockingControlBar* pTabA = frame.Pane(kTabAId);
+            CZUDPDockingControlBar* pTabC = frame.Pane(kFloatId);
+            CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
+            CScriptedApp* pApp = &app;
+            UserInput* pInput = &input;
+            // The middle of Tab C's tab on the screen; false when it is not
+            // there.
+            auto tabC = [pTabA](CPoint& at) {
+                CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
+                CRect rect;
+                if (pTabbed == nullptr || !pTabbed->GetTabWnd()->GetTabRectAt(2, rect))
+                    return false;
+                pTabbed->GetTabWnd()->ClientToScreen(&rect);
+                at = rect.CenterPoint();
+                return true;
+            };
+            std::vector<CScriptedApp::NamedStep> steps = {
+                {"the user moves to Tab C's tab",
+                 [=] {
+                     CPoint at;
+                     if (tabC(at))
+                         pInput->MoveTo(at, 0);
+                 }},
+                {"and double-clicks it",
+                 [=] {
+                     CPoint at;
+                     if (!tabC(at)) {
+                         pApp->Check(false, "Tab C's tab is not there: " + TabsSeen(*pTabA));
+                         return;
+                     }
+                     pInput->DoubleClick(at);
+                 }},
+                {"Tab C floats alone",
+                 [=] {
+                     pApp->Check(pTabC->GetParentMiniFrame(TRUE) != nullptr && pTabC->GetParentTabbedBar() == nullptr,
+                                 "Tab C does not float alone: " + TabsSeen(*pTabA));
+                 }},
+            };
+            if (bOntoRight) {
+                steps.push_back({"the user moves to its frame's caption",
+                                 [=] { pInput->MoveTo(FloatingCaptionPoint(*pTabC), 0); }});
+                steps.push_back({"and presses it", [=] { pInput->Press(FloatingCaptionPoint(*pTabC)); }});
+                steps.push_back({"and drags it onto Right's caption",
+                                 [=] { MoveInSteps(*pInput, CaptionPoint(*pRight)); }});
+                steps.push_back({"and lets go", [=] { pInput->Release(pInput->Cursor()); }});
+                steps.push_back({"Tab C is a tab beside Right",
+                                 [=] {
+                                     pApp->Check(pTabC->GetParentTabbedBar() != nullptr &&
+                                                     pTabC->GetParentTabbedBar() == pRight->GetParentTabbedBar(),
+                                                 "Tab C is not a tab beside Right: " + TabsSeen(*pTabC));
+                                 }});
+            }
+            return steps;
+        });
+    }
+}
