@@ -600,16 +600,34 @@ BOOL CZUDPColorBar::HandleButtonClick(CZUDPToolbarButton* pButton)
         const BOOL bConfirmed = OpenColorDialog(colorInitial, colorChosen);
         if (!IsLiveWindowOf(hWndBar, this))
             return TRUE;
+        // The popup's button may have left its toolbar meanwhile (the
+        // program removed it, or reset the toolbar): it is asked for again,
+        // never taken from before the dialog.
+        const BOOL bFromButton = pMenuButton != nullptr;
+        pMenuButton = GetParentColorMenuButton();
         SetSendingCommand(FALSE);
         if (!bConfirmed) {
             // The popup closes through its own dispatch, without a command.
-            if (pMenuButton != nullptr)
+            if (bFromButton)
                 DispatchItemCommand(0, nullptr);
             else
                 GiveKeysToFrame(this);
             return TRUE;
         }
         color = colorChosen;
+        if (bFromButton && pMenuButton == nullptr) {
+            // The colour still goes to the command's buttons that are left,
+            // and the popup closes with the command.
+            g_commandColors.SetAt(commandId, color);
+            CObList listButtons;
+            CZUDPToolBar::CollectCommandButtons(commandId, listButtons);
+            for (POSITION pos = listButtons.GetHeadPosition(); pos != nullptr;) {
+                if (CZUDPColorMenuButton* pOther = DYNAMIC_DOWNCAST(CZUDPColorMenuButton, listButtons.GetNext(pos)))
+                    pOther->SetColor(color, FALSE);
+            }
+            DispatchItemCommand(commandId, pColorButton);
+            return TRUE;
+        }
     } else if (!pColorButton->isAutomatic) {
         color = pColorButton->color;
     }

@@ -7,6 +7,7 @@
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameWnd.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/DistinctColours.h"
 #include "tests/common/ui/RecordingVisualManager.h"
@@ -492,7 +493,11 @@ TEST_F(ColorBarTest, PopupObjectsAreDeletedOnceWhicheverWayTheyEnd)
 
 // Cancelling the other-colour dialog of a popup closes it without a
 // command; a popup that goes away while the dialog is open (taking the
-// bar with it) ends the click quietly.
+// bar with it) ends the click quietly; a popup whose button leaves its
+// toolbar while the dialog is open (the program removes it) gives the
+// colour to the command's button that is left and closes with the
+// command, reading nothing of the button that went (its memory faults
+// once freed).
 TEST_F(ColorBarTest, PopupOtherColourCancelledOrGone)
 {
     {
@@ -516,6 +521,33 @@ TEST_F(ColorBarTest, PopupOtherColourCancelledOrGone)
         EXPECT_FALSE(::IsWindow(popup.hWndPopup));
         popup.Pump();
         EXPECT_TRUE(popup.frame.commands.empty());
+    }
+    for (INT_PTR nAnswer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(nAnswer == IDOK ? "a colour chosen" : "the dialog cancelled");
+        g_commandColors.RemoveAll();
+        PopupFixture popup;
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            ASSERT_TRUE(popup.Open(TRUE));
+        }
+        const COLORREF chosen = RGB(5, 6, 7);
+        FakeColorDialog dialog(nAnswer, chosen);
+        CZUDPToolBar& toolbar = popup.toolbar;
+        CCountingColorButton* pButton = popup.pButton;
+        dialog.onOpen = [&toolbar, pButton] { toolbar.RemoveButton(toolbar.IndexOfButton(pButton)); };
+        Click(*popup.pBar, OtherIndex(*popup.pBar));
+        EXPECT_EQ(1u, dialog.initials.size());
+        EXPECT_EQ(1, toolbar.GetCount()) << "the button left its toolbar";
+        EXPECT_FALSE(::IsWindow(popup.hWndPopup)) << "the popup closed";
+        EXPECT_EQ(0, CCountedColorPopup::s_live);
+        popup.Pump();
+        if (nAnswer == IDOK) {
+            EXPECT_EQ(chosen, popup.pTwin->GetColor());
+            EXPECT_EQ(std::vector<UINT>{kColorCommand}, popup.frame.commands);
+        } else {
+            EXPECT_EQ(COLORREF(-1), popup.pTwin->GetColor());
+            EXPECT_TRUE(popup.frame.commands.empty());
+        }
     }
 }
 
