@@ -547,7 +547,9 @@ void CZUDPRibbonColorButton::RunOtherColorsDialog(CZUDPRibbonPanelMenuBar*)
         pBarAfter->CollectByID(nID, sameID);
         for (INT_PTR i = 0; i < sameID.GetSize() && pTarget == nullptr; ++i)
             pTarget = DYNAMIC_DOWNCAST(CZUDPRibbonColorButton, sameID[i]);
-    } else if (!bMayGo) {
+    } else if (hWndBar == nullptr && !bMayGo) {
+        // A button on no ribbon stays: only a ribbon that went takes its
+        // buttons with it.
         pTarget = this;
     }
     if (pTarget == nullptr)

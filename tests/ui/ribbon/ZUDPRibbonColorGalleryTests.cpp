@@ -565,4 +565,24 @@ TEST_F(RibbonColorGalleryTest, CopyInAPopupThatClosesDuringTheDialogIsNotTouched
     EXPECT_EQ(1, CountCommands(m_frame, kColorID));
 }
 
+// The ribbon itself goes while the dialog is up (the program replaces its
+// bar): its buttons go with it, and the choice reaches none of them.
+TEST_F(RibbonColorGalleryTest, ButtonOfARibbonThatGoesDuringTheDialogIsNotTouchedAfterwards)
+{
+    m_pFirst->SelectColor(kRed);
+    m_frame.received.clear();
+    ScopedSeam<INT_PTR(HWND, COLORREF, COLORREF*)> dialog(
+        g_commandBarsSeams.libraryColorDialog, [&](HWND, COLORREF, COLORREF* pChosen) {
+            m_ribbon.DestroyWindow();
+            *pChosen = RGB(9, 8, 7);
+            return (INT_PTR)IDOK;
+        });
+    CZUDPRibbonColorMenuButton more(CZUDPRibbonColorMenuButton::kOtherColors, m_pFirst, "More Colors...", nullptr);
+    EXPECT_TRUE(m_pFirst->OnClickSubItem(&more, nullptr));
+    Pump();
+    EXPECT_EQ(kRed, m_pFirst->GetColor()) << "the button of the ribbon that went took the colour";
+    EXPECT_EQ(kRed, m_pSecond->GetColor()) << "a button of the ribbon that went took the colour";
+    EXPECT_EQ(0, CountCommands(m_frame, kColorID));
+}
+
 } // namespace
