@@ -564,9 +564,15 @@ void CZUDPEdit::BrowseForFile()
 {
     CString strText;
     GetWindowText(strText);
-    if (strText.FindOneOf(kInvalidNameChars) >= 0 && !ShowInvalidNameTip(strText)) {
-        SetFocus();
-        return;
+    if (strText.FindOneOf(kInvalidNameChars) >= 0) {
+        // Without a balloon the warning is a modal message box, while which
+        // the edit may go.
+        const HWND hWnd = m_hWnd;
+        if (!ShowInvalidNameTip(strText)) {
+            if (IsLiveWindowOf(hWnd, this))
+                SetFocus();
+            return;
+        }
     }
 
     CString strFolder, strFile;
@@ -584,10 +590,17 @@ void CZUDPEdit::BrowseForFile()
     }
 
     CString strPath;
-    if (g_controlsSeams.openFileDialog(GetParent(), m_strDefFileExt.IsEmpty() ? nullptr : (LPCTSTR)m_strDefFileExt,
+    // The dialog is modal: the window that holds the edit may close while
+    // it is open (a document the program closed), and the edit with it;
+    // only the handle saved now is asked after.
+    const HWND hWnd = m_hWnd;
+    const BOOL bChosen =
+        g_controlsSeams.openFileDialog(GetParent(), m_strDefFileExt.IsEmpty() ? nullptr : (LPCTSTR)m_strDefFileExt,
                                        strFile, m_strFileFilter.IsEmpty() ? nullptr : (LPCTSTR)m_strFileFilter,
-                                       strFolder.IsEmpty() ? nullptr : (LPCTSTR)strFolder, strPath)
-        && strPath != strText) {
+                                       strFolder.IsEmpty() ? nullptr : (LPCTSTR)strFolder, strPath);
+    if (!IsLiveWindowOf(hWnd, this))
+        return;
+    if (bChosen && strPath != strText) {
         SetWindowText(strPath);
         SetModify(TRUE);
         NotifyTextChanged();
@@ -602,7 +615,13 @@ void CZUDPEdit::BrowseForFolder()
     CString strText;
     GetWindowText(strText);
     CString strFolder;
-    if (g_controlsSeams.pickFolder(this, strText, strFolder) && strFolder != strText) {
+    // The picker is modal: the edit may go meanwhile, as with the file
+    // dialog.
+    const HWND hWnd = m_hWnd;
+    const BOOL bChosen = g_controlsSeams.pickFolder(this, strText, strFolder);
+    if (!IsLiveWindowOf(hWnd, this))
+        return;
+    if (bChosen && strFolder != strText) {
         SetWindowText(strFolder);
         SetModify(TRUE);
         NotifyTextChanged();

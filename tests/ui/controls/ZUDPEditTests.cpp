@@ -4,6 +4,9 @@
 #include "ui/controls/ZUDPEdit.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/GuardedHeapWin.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/controls/ControlTestSupport.h"
@@ -411,6 +414,75 @@ TEST_F(ZUDPEditTest, FolderModeAsksThePickerFromTheText)
     EXPECT_TRUE(m_edit.GetModify());
     ASSERT_GE(m_host.notices.size(), 2u);
     EXPECT_EQ(EN_UPDATE, m_host.notices.back());
+}
+
+// An edit that goes with its window, as a control made by its window's
+// class does.
+class CSelfDeletingEdit : public CZUDPEdit {
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+// The user clicks the browse button (a press and a release through the
+// loop); while the file dialog or the folder picker is open the program
+// closes the window that holds the edit (a document it closed), and the
+// edit goes with it.  Chosen or cancelled, the browse ends there: nothing
+// of the edit is read after the dialog (its memory faults once freed).
+TEST_F(ZUDPEditTest, AnEditWhoseWindowClosedWhileItsBrowseDialogWasOpenIsNotTouchedAfter)
+{
+    struct Row {
+        const char* what;
+        bool folder;
+        const char* chosen;
+    } rows[] = {
+        {"a file chosen", false, "C:\\data\\chosen.txt"},
+        {"the file dialog cancelled", false, ""},
+        {"a folder chosen", true, "C:\\archive"},
+        {"the folder picker cancelled", true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        controltest::CHostWnd host;
+        ASSERT_TRUE(host.CreateHost());
+        host.ShowWindow(SW_SHOWNA);
+        CSelfDeletingEdit* pEdit = nullptr;
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            pEdit = new CSelfDeletingEdit;
+        }
+        ASSERT_TRUE(pEdit->CreateEx(WS_EX_CLIENTEDGE, "EDIT", "C:\\data\\report.txt",
+                                    WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 210, 34), &host, 8));
+        if (row.folder)
+            pEdit->SetFolderMode();
+        else
+            pEdit->SetFileMode();
+        const HWND hWndEdit = pEdit->m_hWnd;
+        const CPoint ptButton = pEdit->GetBrowseButtonRect().CenterPoint();
+        int nDialogs = 0;
+        const auto closeTheWindow = [&] {
+            ++nDialogs;
+            host.DestroyWindow();
+        };
+        ScopedSeam<BOOL(CWnd*, LPCTSTR, LPCTSTR, LPCTSTR, LPCTSTR, CString&)> fileDialog(
+            g_controlsSeams.openFileDialog, [&](CWnd*, LPCTSTR, LPCTSTR, LPCTSTR, LPCTSTR, CString& path) {
+                closeTheWindow();
+                path = row.chosen;
+                return path.IsEmpty() ? FALSE : TRUE;
+            });
+        ScopedSeam<BOOL(CWnd*, LPCTSTR, CString&)> folderPicker(g_controlsSeams.pickFolder,
+                                                                [&](CWnd*, LPCTSTR, CString& folder) {
+                                                                    closeTheWindow();
+                                                                    folder = row.chosen;
+                                                                    return folder.IsEmpty() ? FALSE : TRUE;
+                                                                });
+        trovtest::PostPress(hWndEdit, ptButton);
+        trovtest::PostRelease(hWndEdit, ptButton);
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return nDialogs > 0; })) << "the browse button opened nothing";
+        trovtest::PumpPending();
+        EXPECT_EQ(1, nDialogs);
+        EXPECT_FALSE(::IsWindow(hWndEdit)) << "the edit's window is still there";
+        EXPECT_TRUE(m_boxes.empty());
+    }
 }
 
 // ---------------------------------------------------------------------------
