@@ -4,6 +4,7 @@
 #include "ui/docking/ZUDPBaseTabWnd.h"
 
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPBaseControlBar.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -156,11 +157,17 @@ LRESULT CZUDPBaseTabWnd::NotifyParentAndFrame(UINT message, WPARAM wParam, LPARA
                                               LRESULT* pParentResult) const
 {
     LRESULT result = 0;
-    const HWND hWndParent = m_hWnd != nullptr ? ::GetParent(m_hWnd) : nullptr;
+    // The parent's handler may end this window (its owner closes it as the
+    // tab changes): the frame hears only of a window that is still there,
+    // and nothing of this one is read after the parent was told.
+    const HWND hWnd = m_hWnd;
+    const HWND hWndParent = hWnd != nullptr ? ::GetParent(hWnd) : nullptr;
     if (hWndParent != nullptr)
         result = ::SendMessageA(hWndParent, message, wParam, lParam);
     if (pParentResult != nullptr)
         *pParentResult = result;
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+        return result;
     CWnd* pFrame = GetNotifiedFrame();
     if (pFrame != nullptr)
         result = pFrame->SendMessage(message, wParam, lParam);
@@ -181,9 +188,9 @@ BOOL CZUDPBaseTabWnd::FireActiveTabChanging(int iNewTab)
 
 LRESULT CZUDPBaseTabWnd::FireActiveTabChanged(int iNewTab)
 {
-    const LRESULT result = NotifyParentAndFrame(ZUDM_ONCHANGE_ACTIVE_TAB, WPARAM(iNewTab), LPARAM(this));
+    // Marked before it is told: the handlers may end this window.
     m_bChangeAnnounced = TRUE;
-    return result;
+    return NotifyParentAndFrame(ZUDM_ONCHANGE_ACTIVE_TAB, WPARAM(iNewTab), LPARAM(this));
 }
 
 void CZUDPBaseTabWnd::CloseTabWindow(CWnd* pWnd)

@@ -58,8 +58,13 @@ BOOL CZUDPBaseTabWnd::ActivateTabByUser(int iTab, BOOL bRememberPrevious)
     m_bUserSelectedTab = FALSE;
     if (!bActivated)
         return FALSE;
-    if (!m_bChangeAnnounced)
+    if (!m_bChangeAnnounced) {
+        // Told of the change, the owner may close this window: FALSE then,
+        // as for a window that went during the activation.
         FireActiveTabChanged(m_iActiveTab);
+        if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+            return FALSE;
+    }
     m_bChangeAnnounced = FALSE;
     return TRUE;
 }
@@ -183,9 +188,14 @@ void CZUDPBaseTabWnd::OnMouseMove(UINT nFlags, CPoint point)
                 SwapTabs(iTab, m_iActiveTab);
                 RecalcLayout();
                 // The active tab itself now sits at iTab: a refusal must
-                // not leave the index on the tab it was swapped with.
-                if (!ActivateTab(iTab))
+                // not leave the index on the tab it was swapped with.  The
+                // owner told of the change may close this window.
+                const HWND hWnd = m_hWnd;
+                if (!ActivateTab(iTab)) {
+                    if (!IsLiveWindowOf(hWnd, this))
+                        return;
                     m_iActiveTab = iTab;
+                }
                 if (HitTestTab(point) != iTab) {
                     CRect rectTab;
                     GetTabRectAt(iTab, rectTab);

@@ -73,7 +73,14 @@ BOOL CZUDPTabWnd::ActivateTab(int iTab)
             ActivateMDIChildOfTab(m_iActiveTab);
         return TRUE;
     }
-    if (FireActiveTabChanging(iTab))
+    // The owner is asked, and told, as the tab changes; its handlers, and
+    // the tab's window as it is shown and activated, may end this window
+    // (the owner closes it): nothing of it is touched after that, and the
+    // answer is FALSE, as for a change refused (the caller asks the window
+    // no more either).
+    const HWND hWnd = m_hWnd;
+    auto gone = [this, hWnd] { return hWnd != nullptr && !IsLiveWindowOf(hWnd, this); };
+    if (FireActiveTabChanging(iTab) || gone())
         return FALSE;
 
     const BOOL bHadActive = m_iActiveTab >= 0;
@@ -128,6 +135,8 @@ BOOL CZUDPTabWnd::ActivateTab(int iTab)
             pFrame->SetActiveView(pView, TRUE);
         else
             pNewWnd->SetFocus();
+        if (gone())
+            return FALSE;
     }
 
     if (m_btnClose.GetSafeHwnd() != nullptr && bHasWindow) {
@@ -142,6 +151,8 @@ BOOL CZUDPTabWnd::ActivateTab(int iTab)
     }
 
     FireActiveTabChanged(m_iActiveTab);
+    if (gone())
+        return FALSE;
 
     if (pTabbedBar != nullptr && bHasWindow && pNewWnd->IsKindOf(RUNTIME_CLASS(CZUDPBaseControlBar))) {
         // The tabbed pane rolls up when floating as its active pane asks.
@@ -167,14 +178,20 @@ void CZUDPTabWnd::ActivateMDIChildOfTab(int iTab)
             return;
         iTab = m_iActiveTab;
     }
+    // The activations may end this window (its owner closes it): nothing
+    // of it is touched after that.
+    const HWND hWnd = m_hWnd;
     if (iTab != m_iActiveTab && !ActivateTab(iTab))
+        return;
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
         return;
     // The MDI client activates the child named in wParam: the tab's own
     // child window.
     CWnd* pParent = GetParent();
     if (pParent != nullptr)
         pParent->SendMessage(WM_MDIACTIVATE, WPARAM(AfxSafeHwnd(GetTabWindow(iTab))), 0);
-    SetFocus();
+    if (hWnd != nullptr && IsLiveWindowOf(hWnd, this))
+        SetFocus();
 }
 
 // --- scrolling ---------------------------------------------------------------
@@ -558,12 +575,15 @@ void CZUDPTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
             return;
         }
     }
-    if (IsMDITabStrip() && m_iActiveTab >= 0 && HitTestTab(point) == m_iActiveTab)
-        ActivateMDIChildOfTab(m_iActiveTab);
-
     // A tab chosen may end the window's owner, and this window with it (a
-    // sheet's page that destroys the sheet as it is shown).
+    // sheet's page that destroys the sheet as it is shown, an owner that
+    // closes the window as the tab changes).
     const HWND hWnd = m_hWnd;
+    if (IsMDITabStrip() && m_iActiveTab >= 0 && HitTestTab(point) == m_iActiveTab) {
+        ActivateMDIChildOfTab(m_iActiveTab);
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
+    }
     CZUDPBaseTabWnd::OnLButtonDown(nFlags, point);
     if (!IsLiveWindowOf(hWnd, this))
         return;

@@ -37,6 +37,10 @@ LRESULT CTabHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             reinterpret_cast<CZUDPTabToolTipInfo*>(lParam)->m_strText = tooltipText;
             return 0;
         }
+        if (message == ZUDM_ONCHANGE_ACTIVE_TAB && onChange) {
+            onChange();
+            return 0;
+        }
         if (message == ZUDM_GETDRAGBOUNDS) {
             *reinterpret_cast<RECT*>(lParam) = dragBounds;
             return dragBounds.IsRectEmpty() ? 0 : 1;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     std::vector<HWND> mdiActivated;
     // Mouse presses passed on to the host (client points).
     std::vector<CPoint> presses;
+    // Run as ZUDM_ONCHANGE_ACTIVE_TAB comes (the owner acting on the tab
+    // change), after it was recorded.
+    std::function<void()> onChange;
 
     // The notices of one message, in order.
     std::vector<Notice> Of(UINT message) const;
@@ -74,6 +78,7 @@ public:
     using CZUDPTabWnd::m_rectWndArea;
     using CZUDPTabWnd::m_sizeImage;
     using CZUDPTabWnd::m_bActivateOnRelease;
+    using CZUDPTabWnd::m_bActivateOnRightClick;
     using CZUDPTabWnd::m_bRenameEnabled;
     // The tabs drawn, in order: (drawing index, active).
     std::vector<std::pair<int, BOOL>> drawn;

@@ -4,6 +4,7 @@
 // programs.
 #include "framework/win/Ole.h"
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/TrackedMenuChooserWin.h"
@@ -679,6 +680,84 @@ TEST_F(TabInputTest, CtrlPageKeysTypedInATabsWindowSwitchTabsThroughTheLoop)
         EXPECT_EQ(step.active, m_tabs->GetActiveTabIndex());
         EXPECT_EQ(Pane(step.active).m_hWnd, ::GetFocus());
     }
+}
+
+// The owner closes the tab window as it hears that the tab changed (its
+// handler of the change ends the pane, say), while the user's press, right
+// press, release or Ctrl+Page Down that chose the tab is still being
+// handled: the window goes, and nothing of it is read or written after
+// the owner was told (its memory faults once freed).  Each way twice.
+TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsItsTabChangesIsNotTouchedAfter)
+{
+    enum class Way { Press, Release, RightPress, CtrlPageDown };
+    const struct {
+        const char* what;
+        Way way;
+    } rows[] = {
+        {"a press on the second tab", Way::Press},
+        {"a release on the second tab (activation on release)", Way::Release},
+        {"a right press on the second tab (activation by the right button)", Way::RightPress},
+        {"Ctrl+Page Down in the first tab's window", Way::CtrlPageDown},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", run " + std::to_string(nRun));
+            Create(CZUDPTabWnd::TabStyle3D);
+            // A tab window whose memory faults once it is freed, in place of
+            // the fixture's.
+            CRect rectClient;
+            m_host->GetClientRect(&rectClient);
+            m_tabs->DestroyWindow();
+            {
+                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                m_tabs.reset(new tabtest::CTestTabWnd);
+            }
+            ASSERT_TRUE(m_tabs->CreateWithStyle(CZUDPTabWnd::TabStyle3D, rectClient, m_host.get(), 7));
+            AddTabs({"One", "Two", "Three"});
+            m_tabs->m_bActivateOnRelease = row.way == Way::Release;
+            m_tabs->m_bActivateOnRightClick = row.way == Way::RightPress;
+            m_host->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+            ::SetForegroundWindow(m_host->m_hWnd);
+            m_host->SetActiveWindow();
+            trovtest::PumpPending();
+            ASSERT_EQ(0, m_tabs->GetActiveTabIndex());
+            const HWND hWndTabs = m_tabs->m_hWnd;
+            m_host->Clear();
+            m_host->onChange = [this] {
+                m_tabs->DestroyWindow();
+                m_tabs.reset();
+            };
+
+            const CPoint ptTab = TabCentre(1);
+            m_cursor = ScreenPoint(ptTab);
+            switch (row.way) {
+            case Way::Press:
+            case Way::Release:
+                trovtest::PostPress(hWndTabs, ptTab);
+                trovtest::PostRelease(hWndTabs, ptTab);
+                break;
+            case Way::RightPress:
+                trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, hWndTabs, ptTab);
+                trovtest::PostMouse(WM_RBUTTONUP, 0, hWndTabs, ptTab);
+                break;
+            case Way::CtrlPageDown:
+                Pane(0).SetFocus();
+                ASSERT_EQ(Pane(0).m_hWnd, ::GetFocus());
+                m_ctrlDown = true;
+                trovtest::PostKeyDown(::GetFocus(), VK_NEXT);
+                break;
+            }
+            EXPECT_TRUE(trovtest::PumpUntil([this] { return m_tabs == nullptr; }))
+                << "the owner did not hear of the change";
+            trovtest::PumpPending();
+            m_ctrlDown = false;
+            m_host->onChange = nullptr;
+            EXPECT_FALSE(::IsWindow(hWndTabs));
+            EXPECT_TRUE(::IsWindow(m_host->m_hWnd));
+            const auto changes = m_host->Of(ZUDM_ONCHANGE_ACTIVE_TAB);
+            ASSERT_EQ(1u, changes.size()) << "the change was told once";
+            EXPECT_EQ(WPARAM(1), changes[0].wParam);
+        }
 }
 
 // The user's click on the tab-list button, through the loop, opens the
