@@ -428,8 +428,14 @@ void CZUDPCalendar::RecalcLayout(BOOL bRedraw)
     else
         m_dtLastShown = lastMonth;
 
-    if (!m_Selection.IsEmpty() && m_bScrolling)
+    if (!m_Selection.IsEmpty() && m_bScrolling) {
+        // The selection that follows is announced: the owner may close the
+        // calendar as it hears of it, and nothing of it is touched then.
+        const HWND hWnd = m_hWnd;
         FollowSelection();
+        if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+            return;
+    }
 
     m_WeekNumbers.RemoveAll();
     if (m_bWeekNumbers) {
@@ -761,9 +767,18 @@ void CZUDPCalendar::NextMonth()
     } else {
         ++m_nFirstMonth;
     }
-    m_bScrolling = TRUE;
+    ScrollShownMonths(TRUE);
+}
+
+void CZUDPCalendar::ScrollShownMonths(BOOL bFollow)
+{
+    // The layout announces a selection that follows the months shown, and
+    // the owner may close the calendar as it hears of it.
+    const HWND hWnd = m_hWnd;
+    m_bScrolling = bFollow;
     RecalcLayout(TRUE);
-    m_bScrolling = FALSE;
+    if (hWnd == nullptr || IsLiveWindowOf(hWnd, this))
+        m_bScrolling = FALSE;
 }
 
 void CZUDPCalendar::PrevMonth()
@@ -779,9 +794,7 @@ void CZUDPCalendar::PrevMonth()
     } else {
         --m_nFirstMonth;
     }
-    m_bScrolling = TRUE;
-    RecalcLayout(TRUE);
-    m_bScrolling = FALSE;
+    ScrollShownMonths(TRUE);
 }
 
 void CZUDPCalendar::SetFirstMonth(int nYear, int nMonth, BOOL bFollow)
@@ -798,9 +811,7 @@ void CZUDPCalendar::SetFirstMonth(int nYear, int nMonth, BOOL bFollow)
     }
     m_nFirstYear = nYear;
     m_nFirstMonth = nMonth;
-    m_bScrolling = bFollow;
-    RecalcLayout(TRUE);
-    m_bScrolling = FALSE;
+    ScrollShownMonths(bFollow);
 }
 
 // ---- selection ---------------------------------------------------------------------------------
@@ -853,9 +864,11 @@ void CZUDPCalendar::SelectDate(const COleDateTime& date, BOOL bAdd, BOOL bNotify
             RedrawDate(day);
         }
     }
+    // Marked before it is announced: the owner may close the calendar as
+    // it hears of it.
+    m_bSelectionChanged = TRUE;
     if (bNotify)
         NotifySelectionChanged();
-    m_bSelectionChanged = TRUE;
 }
 
 void CZUDPCalendar::UnselectDate(const COleDateTime& date, BOOL bNotify, BOOL bRedraw)

@@ -231,6 +231,9 @@ protected:
     void ResetPress();
     // The selection follows the shown months (after the user scrolled).
     void FollowSelection();
+    // Lays the months shown out again after they moved (with bFollow the
+    // selection follows them).
+    void ScrollShownMonths(BOOL bFollow);
     // Hands a chosen date to the owner date control (only while its
     // window exists).
     void CloseOwnerPopup(const COleDateTime& date);

@@ -5,6 +5,7 @@
 #include "ui/planner/ZUDPCalendar.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/planner.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/ZUDPEscapeEndsTracking.h"
@@ -59,6 +60,10 @@ void CZUDPCalendar::OnLButtonDown(UINT nFlags, CPoint point)
     SetFocus();
     SetCapture();
 
+    // The owner hears of a selection that changes here (or follows the
+    // months shown) and may close the calendar then: nothing of it is
+    // touched after that.
+    const HWND hWnd = m_hWnd;
     if (m_rectPrev.PtInRect(point) || m_rectNext.PtInRect(point)) {
         const BOOL forward = !m_rectPrev.PtInRect(point);
         const CRect pressed = forward ? m_rectNext : m_rectPrev;
@@ -66,6 +71,8 @@ void CZUDPCalendar::OnLButtonDown(UINT nFlags, CPoint point)
             NextMonth();
         else
             PrevMonth();
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
         m_bRepeatForward = forward;
         m_nRepeatTicks = 0;
         m_bRepeatFirstPhase = TRUE;
@@ -120,6 +127,8 @@ void CZUDPCalendar::OnLButtonDown(UINT nFlags, CPoint point)
             PrevMonth();
         else
             NextMonth();
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
         m_dtDragEnd = NoCalendarDate();
         m_dtDragAnchor = NoCalendarDate();
     }
@@ -207,8 +216,12 @@ void CZUDPCalendar::OnLButtonUp(UINT nFlags, CPoint point)
     const COleDateTime clicked = IsCalendarDate(anchor) && end == anchor ? end : NoCalendarDate();
     if (m_bSelectionChanged) {
         m_bSelectionChanged = FALSE;
+        // The owner may close the calendar as it hears of the selection.
+        const HWND hWnd = m_hWnd;
         if (m_bMultipleSelection)
             NotifySelectionChanged();
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
     }
     // Handing the date on is the last thing done here: it may close the
     // window that holds this calendar.
@@ -232,10 +245,15 @@ void CZUDPCalendar::OnTimer(UINT_PTR nIDEvent)
     ScreenToClient(&cursor);
     if (!m_rectPressed.PtInRect(cursor))
         return;
+    // A selection that follows the months is announced: the owner may
+    // close the calendar then.
+    const HWND hWnd = m_hWnd;
     if (m_bRepeatForward)
         NextMonth();
     else
         PrevMonth();
+    if (!IsLiveWindowOf(hWnd, this))
+        return;
     if (m_bRepeatFirstPhase) {
         if (m_nRepeatTicks >= 10) {
             m_bRepeatFirstPhase = FALSE;

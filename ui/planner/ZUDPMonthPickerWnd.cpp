@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/planner/ZUDPCalendar.h"
@@ -228,8 +229,15 @@ void CZUDPMonthPickerWnd::OnLButtonUp(UINT nFlags, CPoint point)
             std::min(kLastMonthShown, std::max(kFirstMonthShown, MonthNumber(year, month) - m_nMonthIndex));
         year = int(first / 12);
         month = int(first % 12) + 1;
-        if (year != m_pCalendar->m_nFirstYear || month != m_pCalendar->m_nFirstMonth)
+        if (year != m_pCalendar->m_nFirstYear || month != m_pCalendar->m_nFirstMonth) {
+            // The selection that follows the month is announced, and the
+            // calendar's owner may close the calendar then, which ends this
+            // list with it.
+            const HWND hWnd = m_hWnd;
             m_pCalendar->SetFirstMonth(year, month, TRUE);
+            if (!IsLiveWindowOf(hWnd, this))
+                return;
+        }
     }
     SendMessage(WM_CLOSE);
 }

@@ -6,6 +6,7 @@
 // the library's fonts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,10 +30,14 @@ class CNotifyHost : public CWnd {
 public:
     int selectionChanges = 0;
     std::vector<UINT> commands;
+    // Run as a selection change is told (the owner acting on it).
+    std::function<void()> onSelectionChange;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == ZUDM_CALENDAR_ON_SELCHANGED && message != 0) {
             ++selectionChanges;
+            if (onSelectionChange)
+                onSelectionChange();
             return 0;
         }
         if (message == WM_COMMAND) {

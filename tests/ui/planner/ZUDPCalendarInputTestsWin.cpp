@@ -7,6 +7,9 @@
 
 #include "framework/win/Ole.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/GuardedHeapWin.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/DistinctColours.h"
 #include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/common/ui/RecordingVisualManager.h"
@@ -334,6 +337,99 @@ TEST_F(CalendarTest, ANeighbourDayScrollsSelectsAndNotifies)
     ASSERT_EQ(1u, Selected().size());
     EXPECT_EQ("2024-06-08 00:00", Text(Selected()[0]));
     EXPECT_GE(m_host.selectionChanges, 1);
+}
+
+// The owner closes the calendar as it hears that the selection changed
+// (a date chosen ends the window it was chosen in): a press on a day, a
+// drag over days, a press on a day of the next month, a press on the
+// arrow that the selection follows, a month chosen from the month list,
+// each through the loop.  The calendar (and its month list) go, and
+// nothing of them is read or written after the owner was told (their
+// memory faults once freed).
+TEST_F(CalendarTest, ACalendarItsOwnerClosesAsItsSelectionChangesIsNotTouchedAfter)
+{
+    enum class Way { DayPress, Drag, NextMonthDay, Arrow, MonthList };
+    const struct {
+        const char* what;
+        Way way;
+    } rows[] = {
+        {"a press on 15 May", Way::DayPress},
+        {"a drag from 13 to 15 May", Way::Drag},
+        {"a press on 8 June, shown after May", Way::NextMonthDay},
+        {"a press on the next-month arrow, 15 May selected", Way::Arrow},
+        {"July chosen in the third block's month list, 15 May selected", Way::MonthList},
+    };
+    // The user's input goes to the window under the pointer: the host shows.
+    m_host.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool bMonthList = row.way == Way::MonthList;
+        const int nWidth = (bMonthList ? 3 : 1) * m_metrics.monthWidth();
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            m_calendar.reset(new CZUDPCalendar);
+        }
+        ASSERT_TRUE(m_calendar->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, nWidth, m_metrics.monthHeight()), &m_host, 5));
+        m_calendar->SetFirstMonth(2024, 5, FALSE);
+        const HWND hWndCalendar = m_calendar->m_hWnd;
+        m_calendar->EnableMultipleSelection(row.way == Way::Drag, FALSE);
+        if (row.way == Way::Arrow || bMonthList)
+            m_calendar->SelectDate(Date(2024, 5, 15), FALSE, FALSE, TRUE);
+        m_host.selectionChanges = 0;
+        m_host.onSelectionChange = [this] {
+            m_calendar->DestroyWindow();
+            m_calendar.reset();
+        };
+        CPoint ptPress;
+        switch (row.way) {
+        case Way::DayPress:
+        case Way::Drag:
+            ptPress = DayPoint(Date(2024, 5, row.way == Way::Drag ? 13 : 15));
+            break;
+        case Way::NextMonthDay: {
+            RECT cells[42];
+            m_calendar->GetDayRects(0, cells, nullptr, nullptr);
+            ptPress = CRect(cells[41]).CenterPoint();
+            break;
+        }
+        case Way::Arrow:
+            ptPress = m_calendar->m_rectNext.CenterPoint();
+            break;
+        case Way::MonthList: {
+            CRect block;
+            m_calendar->GetMonthRect(2, block);
+            ptPress = CPoint(block.CenterPoint().x, block.top + 3);
+            break;
+        }
+        }
+        CursorAt(*m_calendar, ptPress);
+        {
+            // The month list is made at the press.
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            trovtest::PostPress(hWndCalendar, ptPress);
+            trovtest::PumpPending();
+        }
+        if (row.way == Way::Drag) {
+            const CPoint ptTo = DayPoint(Date(2024, 5, 15));
+            trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, hWndCalendar, ptTo);
+            trovtest::PostRelease(hWndCalendar, ptTo);
+        } else if (bMonthList) {
+            CZUDPMonthPickerWnd* pList = m_calendar != nullptr ? m_calendar->GetMonthList() : nullptr;
+            ASSERT_NE(nullptr, pList) << "the month list did not open";
+            // The row below the middle one: the month after July.
+            const CPoint ptRow(10, 1 + 4 * pList->m_nRowHeight + pList->m_nRowHeight / 2);
+            trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, pList->m_hWnd, ptRow);
+            trovtest::PostRelease(pList->m_hWnd, ptRow);
+        } else if (m_calendar != nullptr) {
+            trovtest::PostRelease(hWndCalendar, ptPress);
+        }
+        EXPECT_TRUE(trovtest::PumpUntil([this] { return m_calendar == nullptr; }))
+            << "the owner heard of no change";
+        trovtest::PumpPending();
+        m_host.onSelectionChange = nullptr;
+        EXPECT_FALSE(::IsWindow(hWndCalendar));
+        EXPECT_EQ(1, m_host.selectionChanges) << "the change was told once";
+    }
 }
 
 TEST_F(CalendarTest, KeysReachALinkedPlannerUnlessAPopupMenuIsOpen)
