@@ -683,8 +683,7 @@ CZUDPToolbarButton* CZUDPToolBar::CreateButtonFromDrop(COleDataObject* pDataObje
         pButton->showImage = TRUE;
         pButton->showText = FALSE;
         if (pButton->GetActiveImage() < 0 && pButton->text.IsEmpty()) {
-            if (g_commandBarsSeams.buttonAppearanceDialog(pButton, g_sharedUserImages, this, 0,
-                                                          IsMenuStyleFor(pButton)) != IDOK) {
+            if (RunAppearanceDialog(pButton) != IDOK) {
                 delete pButton;
                 return nullptr;
             }
@@ -954,7 +953,15 @@ BOOL CZUDPToolBar::PrepareButtonContextMenu(CZUDPToolbarButton* pButton, CMenu* 
 
 INT_PTR CZUDPToolBar::RunAppearanceDialog(CZUDPToolbarButton* pButton)
 {
-    return g_commandBarsSeams.buttonAppearanceDialog(pButton, g_sharedUserImages, this, 0, IsMenuStyleFor(pButton));
+    // The dialog is modal: the program may remove the button, or end this
+    // bar, while it is open.  IDABORT then: neither is touched again.
+    const HWND hWnd = m_hWnd;
+    CZUDPToolbarButton::DeletionWatch watch(*pButton);
+    const INT_PTR nResult =
+        g_commandBarsSeams.buttonAppearanceDialog(pButton, g_sharedUserImages, this, 0, IsMenuStyleFor(pButton));
+    if (watch.IsDeleted() || (hWnd != nullptr && !IsLiveWindowOf(hWnd, this)))
+        return IDABORT;
+    return nResult;
 }
 
 void CZUDPToolBar::OnResetButton()
@@ -1030,10 +1037,15 @@ void CZUDPToolBar::OnButtonImageOnly()
     const BOOL bText = pButton->showText, bImage = pButton->showImage;
     pButton->showText = FALSE;
     pButton->showImage = TRUE;
-    if (pButton->GetActiveImage() < 0 && RunAppearanceDialog(pButton) != IDOK) {
-        pButton->showText = bText;
-        pButton->showImage = bImage;
-        return;
+    if (pButton->GetActiveImage() < 0) {
+        const INT_PTR nResult = RunAppearanceDialog(pButton);
+        if (nResult == IDABORT)
+            return;
+        if (nResult != IDOK) {
+            pButton->showText = bText;
+            pButton->showImage = bImage;
+            return;
+        }
     }
     UpdateLayout();
     RecalcSizeInParent(TRUE);
@@ -1065,10 +1077,15 @@ void CZUDPToolBar::OnButtonImageAndText()
     const BOOL bText = pButton->showText, bImage = pButton->showImage;
     pButton->showText = TRUE;
     pButton->showImage = TRUE;
-    if (pButton->GetActiveImage() < 0 && RunAppearanceDialog(pButton) != IDOK) {
-        pButton->showText = bText;
-        pButton->showImage = bImage;
-        return;
+    if (pButton->GetActiveImage() < 0) {
+        const INT_PTR nResult = RunAppearanceDialog(pButton);
+        if (nResult == IDABORT)
+            return;
+        if (nResult != IDOK) {
+            pButton->showText = bText;
+            pButton->showImage = bImage;
+            return;
+        }
     }
     if (pButton->text.IsEmpty())
         UpdateButtonText(pButton);

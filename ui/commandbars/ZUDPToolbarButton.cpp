@@ -138,7 +138,15 @@ CZUDPToolbarButton::CZUDPToolbarButton(UINT uiID, int iImage, LPCTSTR lpszText, 
         GetCommandManager()->AssignCommandImage(commandId, iSlot, usesUserImage);
 }
 
-CZUDPToolbarButton::~CZUDPToolbarButton() = default;
+CZUDPToolbarButton::~CZUDPToolbarButton()
+{
+    for (DeletionWatch* pWatch = m_pWatches; pWatch != nullptr;) {
+        DeletionWatch* pNext = pWatch->m_pNext;
+        pWatch->m_pButton = nullptr;
+        pWatch->m_pPrev = pWatch->m_pNext = nullptr;
+        pWatch = pNext;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Library-wide

@@ -53,6 +53,39 @@ public:
                        BOOL bLocked = FALSE);
     ~CZUDPToolbarButton() override;
 
+    // Whether the button was deleted while a step that keeps it ran (a
+    // modal dialog the button is edited in, the program's events running
+    // meanwhile).  Any number of watches, made and ended in any order.
+    class DeletionWatch {
+    public:
+        explicit DeletionWatch(CZUDPToolbarButton& button) : m_pButton(&button), m_pNext(button.m_pWatches)
+        {
+            if (m_pNext != nullptr)
+                m_pNext->m_pPrev = this;
+            button.m_pWatches = this;
+        }
+        ~DeletionWatch()
+        {
+            if (m_pButton == nullptr)
+                return;
+            if (m_pPrev != nullptr)
+                m_pPrev->m_pNext = m_pNext;
+            else
+                m_pButton->m_pWatches = m_pNext;
+            if (m_pNext != nullptr)
+                m_pNext->m_pPrev = m_pPrev;
+        }
+        BOOL IsDeleted() const { return m_pButton == nullptr; }
+        DeletionWatch(const DeletionWatch&) = delete;
+        DeletionWatch& operator=(const DeletionWatch&) = delete;
+
+    private:
+        friend class CZUDPToolbarButton;
+        CZUDPToolbarButton* m_pButton;
+        DeletionWatch* m_pPrev = nullptr;
+        DeletionWatch* m_pNext;
+    };
+
     // --- library-wide
     // The clipboard format of dragged buttons, registered on first use.
     static CLIPFORMAT ButtonClipboardFormat();
@@ -197,6 +230,9 @@ public:
     // shows it ("FileSaveAs"); empty for buttons that come from no menu.
     // Copied with the button, never archived.
     CString menuPath;
+
+private:
+    DeletionWatch* m_pWatches = nullptr;  // told by the destructor
 };
 
 // Library-wide settings of the buttons.

@@ -33,6 +33,7 @@
 #include "res/ui/commandbars.h"
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -1910,6 +1911,86 @@ using trovtest::DialogControl;
 using CAppearanceDialogUser = trovtest::AppearanceDialogUser;
 
 } // namespace
+
+// In customization mode the user right-clicks a text button and takes
+// Button Appearance..., Image only or Image and Text (the button has no
+// image, so the appearance dialog opens); while the dialog is open the
+// program removes the button from its bar (a bar it rebuilds).  OK or
+// Cancel then ends the dialog as cancelled: nothing of the button that
+// went is read or written (its memory faults once freed), and the bar
+// keeps its other buttons as they are.  Each way twice.
+TEST_F(CustomizeInTheLoopTest, AButtonTheProgramRemovesWhileItsAppearanceDialogIsOpenIsLeftAlone)
+{
+    UINT uiChoice = 0;
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
+        g_frameworkSeams.trackPopupMenu, [&uiChoice](HMENU, UINT, int, int, HWND, const RECT*) { return BOOL(uiChoice); });
+    const struct {
+        const char* what;
+        UINT uiCommand;
+        bool bOk;
+    } rows[] = {
+        {"Button Appearance..., then OK", ID_ZUDP_BUTTON_APPEARANCE, true},
+        {"Button Appearance..., then Cancel", ID_ZUDP_BUTTON_APPEARANCE, false},
+        {"Image only, then Cancel", ID_ZUDP_BUTTON_IMAGE, false},
+        {"Image and Text, then Cancel", ID_ZUDP_BUTTON_IMAGE_TEXT, false},
+    };
+    CZUDPToolBar& bar = NewToolbar({}, "Bar");
+    m_frame.RegisterBar(&bar);
+    CZUDPToolBar::SetCustomizeMode(TRUE);
+    CAppearanceDialogUser user(m_app, bar);
+    std::vector<CScriptedApp::NamedStep> table;
+    std::vector<std::string> names;
+    names.reserve(2 * std::size(rows) * 6);
+    auto step = [&](const std::string& what, CScriptedApp::Step run) {
+        names.push_back(what);
+        table.push_back({names.back().c_str(), std::move(run)});
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& row : rows) {
+            const std::string prefix = std::string(row.what) + " (run " + std::to_string(nRun) + "): ";
+            step(prefix + "the bar's buttons", [&] {
+                bar.DeleteAllButtons();
+                // Buttons whose memory faults once they are freed.
+                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                for (UINT uiCommand : {kFirstCommand, kSecondCommand, kThirdCommand}) {
+                    auto* pButton = new CZUDPToolbarButton(uiCommand, -1, CommandText(uiCommand));
+                    pButton->showImage = FALSE;
+                    pButton->showText = TRUE;
+                    bar.InsertButton(pButton);
+                }
+                bar.UpdateLayout();
+                m_frame.RecalcLayout();
+            });
+            const UINT uiCommand = row.uiCommand;
+            step(prefix + "a right click on One, the menu's choice", [&, uiCommand] {
+                uiChoice = uiCommand;
+                user.RightClickButton(0);
+            });
+            // The program's own step inside the dialog's loop, then the
+            // user's click there.
+            const bool bOk = row.bOk;
+            step(prefix + (bOk ? "the program removes One, the dialog's OK" : "the program removes One, the dialog's Cancel"),
+                 [&, bOk] {
+                     bar.RemoveButton(0);
+                     if (bOk)
+                         user.OkInDialog();
+                     else
+                         user.CancelDialog();
+                 });
+            step(prefix + "the bar keeps Two and Three as they were", [&] {
+                m_app.Check(Commands(bar) == std::vector<UINT>({kSecondCommand, kThirdCommand}),
+                            "the bar holds " + std::to_string(bar.GetCount()) + " buttons");
+                for (int i = 0; i < bar.GetCount(); ++i) {
+                    const CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+                    m_app.Check(pButton->showText && !pButton->showImage && pButton->text == CommandText(pButton->commandId),
+                                "a button that stayed changed its look");
+                }
+            });
+        }
+    const std::vector<std::string> failures = m_app.RunTable(&m_frame, table);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    CZUDPToolBar::SetCustomizeMode(FALSE);
+}
 
 // The user's own button images come from a file of 24 or of 32 bits (one
 // with a half-transparent pixel).  In customization mode the user right-

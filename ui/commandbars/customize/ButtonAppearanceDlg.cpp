@@ -86,7 +86,9 @@ END_MESSAGE_MAP()
 
 CButtonAppearanceDlg::CButtonAppearanceDlg(CZUDPToolbarButton* pButton, CZUDPToolBarImages* pUserImages,
                                            CWnd* pParent, int iStartImage, BOOL bMenuMode)
-    : CDialog(IDD_ZUDP_BUTTON_APPEARANCE, pParent), m_pButton(pButton), m_pImages(pUserImages),
+    : CDialog(IDD_ZUDP_BUTTON_APPEARANCE, pParent), m_pButton(pButton), m_buttonWatch(*pButton),
+      m_uiCommand(pButton->commandId), m_bLocked(pButton->locked), m_bTextBelowImage(pButton->textBelowImage),
+      m_iButtonImage(pButton->usesUserImage ? pButton->userImageIndex : pButton->imageIndex), m_pImages(pUserImages),
       m_iStartImage(iStartImage), m_bMenuMode(bMenuMode)
 {
     if (g_userToolsManager != nullptr)
@@ -122,7 +124,7 @@ void CButtonAppearanceDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CButtonAppearanceDlg::HasStandardImage() const
 {
-    return GetCommandManager()->LookupCommandImage(m_pButton->commandId) >= 0;
+    return GetCommandManager()->LookupCommandImage(m_uiCommand) >= 0;
 }
 
 BOOL CButtonAppearanceDlg::OnInitDialog()
@@ -146,7 +148,7 @@ BOOL CButtonAppearanceDlg::OnInitDialog()
                 pImageText->EnableWindow(FALSE);
         }
     }
-    if (!m_bUserButton || m_pButton->locked)
+    if (!m_bUserButton || m_bLocked)
         m_wndDefaultImageArea.SetCheck(1);
     else
         m_wndUserImageArea.SetCheck(1);
@@ -167,11 +169,11 @@ BOOL CButtonAppearanceDlg::OnInitDialog()
     }
 
     if (CFrameWnd* pFrame = GetEnclosingFrame(this))
-        pFrame->GetMessageString(m_pButton->commandId, m_strButtonDescr);
+        pFrame->GetMessageString(m_uiCommand, m_strButtonDescr);
     else if (CFrameWnd* pMainFrame = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd()))
-        pMainFrame->GetMessageString(m_pButton->commandId, m_strButtonDescr);
+        pMainFrame->GetMessageString(m_uiCommand, m_strButtonDescr);
 
-    if (m_bMenuMode || m_pButton->textBelowImage) {
+    if (m_bMenuMode || m_bTextBelowImage) {
         if (CWnd* pImageOnly = GetDlgItem(IDC_ZUDP_APPEARANCE_IMAGE_ONLY))
             pImageOnly->EnableWindow(FALSE);
     }
@@ -196,7 +198,7 @@ BOOL CButtonAppearanceDlg::OnInitDialog()
 
 void CButtonAppearanceDlg::EnableControls()
 {
-    const BOOL bLocked = m_pButton->locked;
+    const BOOL bLocked = m_bLocked;
     const BOOL bHasImages = m_pImages != nullptr;
     m_wndButtonText.EnableWindow(m_bText && !(m_bMenuMode && m_pUserTool != nullptr));
     const BOOL bList = m_bImage && bHasImages && m_bUserButton && !bLocked;
@@ -254,7 +256,7 @@ void CButtonAppearanceDlg::OnImageAndText()
 
 void CButtonAppearanceDlg::OnDefaultImage()
 {
-    m_iImage = m_pButton->usesUserImage ? m_pButton->userImageIndex : m_pButton->imageIndex;
+    m_iImage = m_iButtonImage;
     m_bUserButton = FALSE;
     m_wndUserImageArea.SetCheck(0);
     EnableControls();
@@ -396,11 +398,17 @@ void CButtonAppearanceDlg::OnEditImage()
 
 void CButtonAppearanceDlg::OnOK()
 {
+    // A button the program removed while the dialog was open takes
+    // nothing: the dialog ends as cancelled.
+    if (m_buttonWatch.IsDeleted()) {
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (!UpdateData(TRUE))
         return;
     int iImage = m_iImage;
     if (!m_bUserButton)
-        iImage = m_pUserTool != nullptr ? 0 : GetCommandManager()->LookupCommandImage(m_pButton->commandId);
+        iImage = m_pUserTool != nullptr ? 0 : GetCommandManager()->LookupCommandImage(m_uiCommand);
     if (m_bImage && iImage < 0) {
         AfxMessageBox(IDS_ZUDP_SELECT_IMAGE);
         m_wndButtonList.SetFocus();
@@ -414,7 +422,7 @@ void CButtonAppearanceDlg::OnOK()
     if (!m_pButton->textBelowImage)
         m_pButton->showText = m_bText;
     if (m_bMenuMode)
-        GetCommandManager()->SetMenuItemImage(m_pButton->commandId, m_bImage, iImage);
+        GetCommandManager()->SetMenuItemImage(m_uiCommand, m_bImage, iImage);
     else
         m_pButton->showImage = m_bImage;
     m_pButton->usesUserImage = m_bUserButton;
@@ -442,7 +450,10 @@ void CButtonAppearanceDlg::PaintPreview(CDC* pDC)
         m_pUserTool->DrawToolIcon(pDC, m_rectDefaultImage);
         return;
     }
-    if (m_pButton->locked) {
+    if (m_bLocked) {
+        // A locked button draws itself: not once the program removed it.
+        if (m_buttonWatch.IsDeleted())
+            return;
         const BOOL bTextSaved = m_pButton->showText, bImageSaved = m_pButton->showImage;
         m_pButton->showText = FALSE;
         m_pButton->showImage = TRUE;
@@ -451,7 +462,7 @@ void CButtonAppearanceDlg::PaintPreview(CDC* pDC)
         m_pButton->showImage = bImageSaved;
         return;
     }
-    const int iStandard = GetCommandManager()->LookupCommandImage(m_pButton->commandId);
+    const int iStandard = GetCommandManager()->LookupCommandImage(m_uiCommand);
     if (iStandard < 0 || !m_bImage)
         return;
     CZUDPImageDrawState ds;

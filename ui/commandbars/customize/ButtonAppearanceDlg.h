@@ -3,14 +3,15 @@
 // button looks: image only, text only, or both; the default image of its
 // command or one of the user-defined images (with New and Edit through
 // the image editor); and the button's text.  OK changes the button (in
-// menu mode the image choice goes to the command manager instead).
+// menu mode the image choice goes to the command manager instead); a
+// button the program removed while the dialog was open is left alone.
 #include "framework/List.h"
 #include "framework/win/Controls.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/GdiObject.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/customize/ButtonsList.h"
 
-class CZUDPToolbarButton;
 class CZUDPToolBarImages;
 class CZUDPUserTool;
 
@@ -62,7 +63,15 @@ protected:
     CButton m_wndEditImage;
     CString m_strButtonText;
     CString m_strButtonDescr;
+    // The button edited.  The program may remove it while the dialog is
+    // open: what the dialog shows of it is read when it opens, and it is
+    // written only while the watch says it is there.
     CZUDPToolbarButton* m_pButton = nullptr;
+    CZUDPToolbarButton::DeletionWatch m_buttonWatch;
+    UINT m_uiCommand = 0;
+    BOOL m_bLocked = FALSE;
+    BOOL m_bTextBelowImage = FALSE;
+    int m_iButtonImage = -1;
     CZUDPToolBarImages* m_pImages = nullptr;
     int m_iStartImage = 0;
     CObList m_Buttons;
