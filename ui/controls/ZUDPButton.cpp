@@ -379,7 +379,11 @@ void CZUDPButton::OnMouseMove(UINT nFlags, CPoint point)
 void CZUDPButton::OnLButtonDown(UINT, CPoint)
 {
     if (m_bClickOnPress) {
+        // The parent's handler may destroy the button.
+        const HWND hWnd = m_hWnd;
         NotifyParentClick();
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
     } else {
         m_bDown = m_bPressStarted = m_bHot = TRUE;
         if (!m_bCaptured) {
@@ -513,8 +517,13 @@ void CZUDPButton::OnEnable(BOOL bEnable)
 
 void CZUDPButton::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == kAutoRepeatTimer && m_bDown && m_bHot)
+    if (nIDEvent == kAutoRepeatTimer && m_bDown && m_bHot) {
+        // The parent's handler may destroy the button.
+        const HWND hWnd = m_hWnd;
         NotifyParentClick();
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
+    }
     Default();
 }
 

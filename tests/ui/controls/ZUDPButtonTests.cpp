@@ -6,6 +6,7 @@
 #include "ui/controls/ZUDPDialog.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/DialogTemplateWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -279,6 +280,52 @@ TEST_F(ButtonTest, ClickOnPressReportsTheClickWhenTheButtonGoesDown)
     SendMouse(button, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
     EXPECT_EQ(1, Clicks(button));
     ::ReleaseCapture();
+}
+
+// A button whose parent destroys it as it hears the click (a button that
+// closes the panel it is on), reported as the button goes down, or as its
+// own timer repeats it while it is held, through the loop: the button goes,
+// and nothing of it is read after the parent was told (its memory faults
+// once freed).
+TEST_F(ButtonTest, AButtonItsParentDestroysAtItsClickIsNotTouchedAfter)
+{
+    // A button that goes with its window, as a control made by its
+    // window's class does.
+    class CSelfDeletingButton : public CZUDPButton {
+    protected:
+        void PostNcDestroy() override { delete this; }
+    };
+    const struct {
+        const char* what;
+        bool bClickOnPress;
+    } rows[] = {{"the click reported as the button goes down", true}, {"the click repeated while it is held", false}};
+    m_host.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CSelfDeletingButton* pButton = nullptr;
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            pButton = new CSelfDeletingButton;
+        }
+        ASSERT_TRUE(pButton->Create("Close", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), &m_host, 150));
+        pButton->m_bClickOnPress = row.bClickOnPress;
+        if (!row.bClickOnPress)
+            pButton->SetAutoRepeatInterval(20);
+        const HWND hWndButton = pButton->m_hWnd;
+        m_host.notices.clear();
+        m_host.onNotice = [hWndButton](const controltest::Notice& notice) {
+            if (notice.message == WM_COMMAND && notice.code == BN_CLICKED && notice.from == hWndButton)
+                ::DestroyWindow(hWndButton);
+        };
+        trovtest::PostPress(hWndButton, CPoint(20, 10));
+        EXPECT_TRUE(trovtest::PumpUntil([hWndButton] { return !::IsWindow(hWndButton); }))
+            << "the button was not clicked";
+        if (::GetCapture() == nullptr)
+            trovtest::PostRelease(m_host.m_hWnd, CPoint(30, 20));
+        trovtest::PumpPending();
+        m_host.onNotice = nullptr;
+        EXPECT_EQ(1, m_host.Count(WM_COMMAND, BN_CLICKED)) << "the click was told once";
+    }
 }
 
 TEST_F(ButtonTest, ARadioButtonClickedChecksItselfAndUnchecksItsGroupOnly)
