@@ -675,6 +675,12 @@ LRESULT CZUDPRibbonButton::OpenMenu()
     CZUDPRibbonBar* pBar = GetOwningRibbonBar();
     if (!IsLiveWindow(pWnd) || !IsLiveWindow(pBar))
         return 0;
+    // The program hears of the opening, and another popup may close: either
+    // may close the popup that shows this button, and the button with it.
+    // Only the handles saved now are asked after.
+    const HWND hWnd = pWnd->m_hWnd;
+    const HWND hWndBar = pBar->m_hWnd;
+    auto gone = [&] { return !IsLiveWindowOf(hWnd, pWnd) || !IsLiveWindowOf(hWndBar, pBar); };
     if (m_bIsWindowsMenu)
         FillWindowList();
     // A copy (on the quick-access toolbar) shows the menu its source has
@@ -692,8 +698,7 @@ LRESULT CZUDPRibbonButton::OpenMenu()
         return 0;
 
     const LRESULT lResult = CZUDPBaseRibbonElement::OpenMenu();
-    // The notification may have closed the window or the bar.
-    if (!IsLiveWindow(pWnd) || !IsLiveWindow(pBar))
+    if (gone())
         return lResult;
     takeSourceMenu();
     if (!bSubItems && m_hMenu == nullptr)
@@ -706,7 +711,7 @@ LRESULT CZUDPRibbonButton::OpenMenu()
         g_activePopupMenu->GetSafeHwnd() != ::GetParent(pWnd->GetSafeHwnd()) &&
         !::IsChild(g_activePopupMenu->GetSafeHwnd(), pWnd->GetSafeHwnd()))
         g_activePopupMenu->SendMessage(WM_CLOSE);
-    if (!IsLiveWindow(pWnd))
+    if (gone())
         return lResult;
 
     CRect rectScreen = m_rect;

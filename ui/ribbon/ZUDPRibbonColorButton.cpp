@@ -382,7 +382,14 @@ void CZUDPRibbonColorButton::RemoveColorMenuButtons()
 LRESULT CZUDPRibbonColorButton::OpenMenu()
 {
     m_colorHighlighted = kNoColor;
-    CZUDPBaseRibbonElement::OpenMenu();
+    // The program hears of the opening and may close the popup that shows
+    // this button, and the button with it: only the handle saved now is
+    // asked after.
+    CWnd* pWnd = GetParentWnd();
+    const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    const LRESULT lAnswer = CZUDPBaseRibbonElement::OpenMenu();
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, pWnd))
+        return lAnswer;
     RemoveColorMenuButtons();
 
     if (!m_bHasGroups) {

@@ -1,6 +1,7 @@
 #include "ui/ribbon/ZUDPRibbonUndoButton.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "res/ui/ribbon.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -132,7 +133,14 @@ void CZUDPRibbonUndoButton::MeasureItems()
 
 LRESULT CZUDPRibbonUndoButton::OpenMenu()
 {
-    CZUDPBaseRibbonElement::OpenMenu();
+    // The program hears of the opening and may close the popup that shows
+    // this button, and the button with it: only the handle saved now is
+    // asked after.
+    CWnd* pWnd = GetParentWnd();
+    const HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    const LRESULT lResult = CZUDPBaseRibbonElement::OpenMenu();
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, pWnd))
+        return lResult;
     SetSmallIcons(FALSE);
     if (m_sizeIcon.cx == 0 && m_sizeIcon.cy == 0)
         MeasureItems();

@@ -18,6 +18,7 @@
 // desktop of the thread that sends it: the suites run on desktops of their
 // own.
 #include "framework/win/WindowHelpers.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemInputScriptWin.h"
@@ -41,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +91,9 @@ public:
     // announced, of these two commands (as a program whose menu lists
     // what changes makes it).
     std::pair<UINT, const char*> m_layoutMenuAtEachOpening[2] = {};
+    // Run as a menu's opening is announced, after the above (the program
+    // acting on the announcement).
+    std::function<void()> m_onMenuAnnounced;
 
     CZUDPRibbonBar& Ribbon() { return m_wndRibbon; }
 
@@ -154,6 +159,8 @@ protected:
         if (pOpening != nullptr && items[0].second != nullptr &&
             (pOpening == m_pLayout || pOpening->GetSourceElement() == m_pLayout))
             m_pLayout->SetMenu(TwoItemMenu(items[0].first, items[0].second, items[1].first, items[1].second), TRUE);
+        if (pOpening != nullptr && m_onMenuAnnounced)
+            m_onMenuAnnounced();
         return CZUDPFrameWnd::WindowProc(message, wParam, lParam);
     }
     DECLARE_MESSAGE_MAP()
@@ -1179,4 +1186,86 @@ TEST(RibbonButtonMenuLoopTest, APressOnTheTopEdgeOfADropDownOverItsPopupClosesIt
         }
 
     trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// The program closes every popup as it hears that a button's menu is about
+// to open (it shows something of its own instead), for a button in the
+// application menu, in a collapsed panel's popup and in a minimized
+// ribbon's category, clicked with the system's mouse: the popup goes with
+// the copy of the button in it, no drop-down opens, nothing runs and the
+// program goes on; nothing of the copy or of the popup is read after the
+// announcement (their memory faults once freed).  Each place twice.
+TEST(RibbonButtonMenuLoopTest, AButtonWhosePopupTheProgramClosesAsItsMenuIsAnnouncedOpensNothing)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("A popup closed as a menu is announced");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(ShowMenuButtonFrame(frame, "A popup closed as a menu is announced"));
+
+    CZUDPRibbonBar& ribbon = frame.Ribbon();
+    CZUDPRibbonTab& homeTab = ribbon.GetCategory(0)->GetTab();
+    trovtest::CSystemInputScript script(app);
+    const std::function<CPoint()> homeTabPoint = [&homeTab] { return ScreenPointOf(&homeTab, false); };
+    auto popupsShown = [&](const std::string& what, size_t nPopups) {
+        script.Expect(what, [&app, what, nPopups] {
+            const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
+            app.Check(nShown == nPopups,
+                      what + ": " + std::to_string(nShown) + " popups show, not " + std::to_string(nPopups));
+        });
+    };
+    int nAnnounced = 0;
+    frame.m_onMenuAnnounced = [&nAnnounced] {
+        ++nAnnounced;
+        for (HWND hPopup : trovtest::LibraryPopupMenusOfThread())
+            ::SendMessageA(hPopup, WM_CLOSE, 0, 0);
+    };
+    // The popups and the copies in them are made while this is open.
+    std::optional<trovtest::FreedBlocksFaultOnThisThread> faultAfterDelete;
+    const struct {
+        const char* place;
+        const char* opener;
+        std::function<CPoint()> openerPoint;
+        const char* element;
+        CZUDPRibbonButton* pButton;
+        int nFrameWidth;
+        bool bMinimized;
+    } rows[] = {
+        {"the application menu", "the application button", ApplicationButtonOf(frame), "Export", frame.m_pExport, 800,
+         false},
+        {"the collapsed panel's popup", "the collapsed panel", CollapsedPanelOf(frame), "Paste", frame.m_pPaste, 350,
+         false},
+        {"the minimized ribbon's category", "Home's tab", homeTabPoint, "Paste", frame.m_pPaste, 800, true},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& row : rows) {
+            script.Prefix(std::string(row.element) + " in " + row.place + " (run " + std::to_string(nRun) + "): ");
+            const int cx = row.nFrameWidth;
+            script.Row("the frame's width", [&frame, cx] {
+                frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+            if (row.bMinimized) {
+                script.Type("Ctrl+F1", VK_F1, true);
+                script.Expect("the ribbon minimized", [&] { app.Check(ribbon.IsMinimizedMode() != FALSE, "it is not"); });
+            }
+            script.Row("the popup's memory faults once freed", [&] { faultAfterDelete.emplace(); });
+            script.ClickOn(row.opener, row.openerPoint);
+            popupsShown(std::string(row.place) + " open", 1);
+            CZUDPRibbonButton* pButton = row.pButton;
+            script.Row("the announcements counted", [&nAnnounced] { nAnnounced = 0; });
+            script.ClickOn(row.element, [pButton] { return ScreenPointOf(trovtest::ShownInPopup(pButton), true); });
+            script.Row("the memory freed from now on is the system's again", [&] { faultAfterDelete.reset(); });
+            popupsShown("every popup closed, no drop-down", 0);
+            script.Expect("the opening announced once, nothing ran", [&app, &frame, &nAnnounced] {
+                app.Check(nAnnounced == 1, std::to_string(nAnnounced) + " announcements");
+                CheckCommandsRan(app, frame.m_commands, {});
+            });
+            if (row.bMinimized) {
+                script.Type("Ctrl+F1", VK_F1, true);
+                script.Expect("the ribbon restored", [&] { app.Check(ribbon.IsMinimizedMode() == FALSE, "it is not"); });
+            }
+        }
+
+    trovtest::RunScriptThenClose(app, script, frame);
+    frame.m_onMenuAnnounced = nullptr;
 }

@@ -14,8 +14,11 @@ LRESULT CRecordingFrameOf<TFrame>::WindowProc(UINT message, WPARAM wParam, LPARA
                            message == ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM;
     if (bRecorded) {
         received.push_back({message, wParam, lParam});
-        if (message == ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU)
+        if (message == ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU) {
+            if (onBeforeShow)
+                onBeforeShow();
             return beforeShowAnswer;
+        }
         if (message == WM_COMMAND)
             return 0;
     }

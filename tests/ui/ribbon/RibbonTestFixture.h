@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace ribbontest {
@@ -34,6 +35,8 @@ class CRecordingFrameOf : public TFrame {
 public:
     std::vector<Received> received;
     LRESULT beforeShowAnswer = 0;
+    // Run as a menu's opening is announced (the program acting on it).
+    std::function<void()> onBeforeShow;
 
     int Count(UINT message) const
     {

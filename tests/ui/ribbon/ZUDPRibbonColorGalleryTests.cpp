@@ -5,6 +5,7 @@
 // through the library's colour dialog, also when the popup holding the
 // button closes during the dialog.
 #include "framework/Seam.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/ribbon/RibbonButtonTestSupport.h"
 #include "tests/ui/ribbon/RibbonTestFixture.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -563,6 +565,58 @@ TEST_F(RibbonColorGalleryTest, CopyInAPopupThatClosesDuringTheDialogIsNotTouched
     EXPECT_EQ(RGB(9, 8, 7), m_pSecond->GetColor());
     EXPECT_EQ(kRed, m_pOther->GetColor());
     EXPECT_EQ(1, CountCommands(m_frame, kColorID));
+}
+
+// A colour button's or an undo button's copy in a popup, whose popup the
+// program closes as it hears that the copy's drop-down is about to open
+// (the popup takes the copy with it): the opening ends there, and nothing
+// of the copy or of the popup is read after the announcement (their
+// memory faults once freed).
+TEST_F(RibbonColorGalleryTest, ACopyWhosePopupTheProgramClosesAsItsMenuIsAnnouncedOpensNothing)
+{
+    const struct {
+        const char* what;
+        std::function<CZUDPBaseRibbonElement*()> make;
+    } rows[] = {
+        {"a colour button", [this] {
+             auto* pCopy = new CZUDPRibbonColorButton;
+             pCopy->CopyFrom(*m_pFirst);
+             return static_cast<CZUDPBaseRibbonElement*>(pCopy);
+         }},
+        {"an undo button", [] {
+             auto* pUndo = new CZUDPRibbonUndoButton(kColorID, "Undo");
+             pUndo->AddUndoAction("Typing");
+             return static_cast<CZUDPBaseRibbonElement*>(pUndo);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ribbontest::CPanelPopup* pPopup = nullptr;
+        CZUDPBaseRibbonElement* pCopy = nullptr;
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            pPopup = OpenPanelPopup(FALSE);
+            pCopy = row.make();
+        }
+        ASSERT_NE(nullptr, pPopup);
+        pCopy->SetParentMenuBar(&pPopup->m_panelBar);
+        const HWND hWndPopup = pPopup->m_hWnd;
+        m_frame.received.clear();
+        m_frame.onBeforeShow = [&pCopy, pPopup] {
+            // The popup's bar deletes its elements as it goes.
+            delete pCopy;
+            pCopy = nullptr;
+            pPopup->DestroyWindow();
+        };
+        CZUDPBaseRibbonElement* pOpening = pCopy;
+        pOpening->OpenMenu();
+        m_frame.onBeforeShow = nullptr;
+        Pump();
+        EXPECT_EQ(nullptr, pCopy);
+        EXPECT_FALSE(::IsWindow(hWndPopup));
+        EXPECT_EQ(1, m_frame.Count(ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU)) << "the opening was announced once";
+        EXPECT_EQ(nullptr, g_activePopupMenu) << "a drop-down opened";
+    }
 }
 
 // The ribbon itself goes while the dialog is up (the program replaces its
