@@ -304,29 +304,60 @@ inline std::vector<std::string> FailureLines(const std::string& failure)
     return lines;
 }
 
-// What a failure's line found, without the values: "the next start shows,
-// of what the close left: pane Float, rectangle" of a difference, or the
-// words of a check that failed during an action ("the bars menu does not
-// list Hide") of a line that names the step ("step 3 (...): ...", "after
-// ..."): a shrunk sequence keeps that finding, not just any failure.
-inline std::string FindingOfLine(const std::string& line)
+// A failure's lines name the registry key its case played in: the saved
+// bytes that part name their value by its full path ("Software\TROVconf
+// Tests\<test> (process 264)\17\restarted\...\RectRecentDocked"), and
+// that key is the case's own (each sequence a shrink tries plays in a key
+// numbered anew, below the test's key of its process).  The text with the
+// case's key left out: two cases that part at the same value read the same.
+inline std::string WithoutCaseKey(const std::string& text, const std::string& caseKey)
 {
-    const size_t colon = line.find(": ");
-    if (colon == std::string::npos)
-        return line;
-    if (line.compare(0, 5, "step ") == 0 || line.compare(0, 6, "after ") == 0)
-        return line.substr(line.rfind(": ") + 2);
-    return line.substr(0, line.find(": ", colon + 2));
+    if (caseKey.empty())
+        return text;
+    std::string rest;
+    size_t at = 0;
+    for (size_t found = text.find(caseKey); found != std::string::npos; found = text.find(caseKey, at)) {
+        rest += text.substr(at, found - at) + "<the case's key>";
+        at = found + caseKey.size();
+    }
+    return rest + text.substr(at);
 }
-inline std::string FirstFinding(const std::string& failure)
+
+// What a failure's line found, without the values and without the case's
+// key: "the next start shows, of what the close left: pane Float,
+// rectangle" of a difference, "the second and the third close saved other
+// bytes: Software\<the case's key>\...\RectRecentDocked" of the saved
+// bytes ("... saved other values" of their count: "...: 12 then 13
+// values"), or the words of a check that failed during an action ("the
+// bars menu does not list Hide") of a line that names the step ("step 3
+// (...): ...", "after ..."): a shrunk sequence keeps that finding, not
+// just any failure.
+inline std::string FindingOfLine(const std::string& line, const std::string& caseKey)
+{
+    const std::string text = WithoutCaseKey(line, caseKey);
+    const size_t colon = text.find(": ");
+    if (colon == std::string::npos)
+        return text;
+    if (text.compare(0, 5, "step ") == 0 || text.compare(0, 6, "after ") == 0)
+        return text.substr(text.rfind(": ") + 2);
+    const size_t second = text.find(": ", colon + 2);
+    if (second == std::string::npos && text.find(" then ", colon) != std::string::npos)
+        return text.substr(0, colon);
+    return text.substr(0, second);
+}
+// The finding of a failure's first line; caseKey is the registry key the
+// case played in (the company key its program was given).
+inline std::string FirstFinding(const std::string& failure, const std::string& caseKey)
 {
     const std::vector<std::string> lines = FailureLines(failure);
-    return lines.empty() ? std::string() : FindingOfLine(lines.front());
+    return lines.empty() ? std::string() : FindingOfLine(lines.front(), caseKey);
 }
-inline bool HasFinding(const std::string& failure, const std::string& finding)
+// Whether a failure of a case played in caseKey has the finding (of
+// another case's failure, FirstFinding above): it fails the same way.
+inline bool HasFinding(const std::string& failure, const std::string& finding, const std::string& caseKey)
 {
     for (const std::string& line : FailureLines(failure))
-        if (FindingOfLine(line) == finding)
+        if (FindingOfLine(line, caseKey) == finding)
             return true;
     return false;
 }

@@ -2424,15 +2424,18 @@ protected:
 
     // The shortest sequence that still fails with the first finding of a
     // failing one (TROV_ROUND_TRIP_SHRINK set), played the same way,
-    // printed with its row.
+    // printed with its row; caseKey is the key the failing one played in.
     void ShrinkAndShow(const std::string& what, const docking_round_trip::Program& program,
-                       const docking_round_trip::Way& way, const docking_round_trip::Outcome& outcome)
+                       const docking_round_trip::Way& way, const CString& caseKey,
+                       const docking_round_trip::Outcome& outcome)
     {
         using namespace docking_round_trip;
-        const std::string finding = trovtest::FirstFinding(outcome.failure);
+        const std::string finding = trovtest::FirstFinding(outcome.failure, std::string(LPCTSTR(caseKey)));
         const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
             outcome.played, [this, &program, &way, &finding](const std::vector<Action>& actions) {
-                return trovtest::HasFinding(RoundTripOfActions(CaseKey(), program, way, actions).failure, finding);
+                const CString key = CaseKey();
+                return trovtest::HasFinding(RoundTripOfActions(key, program, way, actions).failure, finding,
+                                            std::string(LPCTSTR(key)));
             });
         const Outcome shrunk = RoundTripOfActions(CaseKey(), program, way, shortest);
         // (The shrunk sequence's words are those of its own play: what its
@@ -2517,7 +2520,8 @@ void DockingRoundTripTest::PlaySeeds(const std::vector<std::uint64_t>& fixed, bo
                 << ((seed / 2) % 2 == 1 ? "each start a new process" : "with its starts in one process")
                 << ": it belongs to the other list";
         }
-        const Outcome played = RoundTripOfSeed(CaseKey(), seed);
+        const CString caseKey = CaseKey();
+        const Outcome played = RoundTripOfSeed(caseKey, seed);
         Outcome outcome = played;
         outcome.failure += SkipsFinding(played, false);
         sequences.push_back(outcome.variants);
@@ -2545,7 +2549,7 @@ void DockingRoundTripTest::PlaySeeds(const std::vector<std::uint64_t>& fixed, bo
         ADD_FAILURE() << "seed " << seed << ", " << ProgramWords(program) << ", " << WayWords(way) << ": "
                       << Words(outcome.played) << SkipsLine(outcome) << outcome.failure;
         if (bShrink)
-            ShrinkAndShow("seed " + std::to_string(seed), program, way, outcome);
+            ShrinkAndShow("seed " + std::to_string(seed), program, way, caseKey, outcome);
     }
     if (bVariants && seeds == fixed) {
         for (const RowDoingTwice& row : kRowsDoingTwice)
@@ -3257,7 +3261,8 @@ void DockingRoundTripTest::PlayNamedRows(docking_round_trip::Kind kind)
         const NamedSequence& row = rows[position];
         if (row.program.kind != kind || !PlaysRow(row.what) || !trovtest::InThisEntrysShare(position))
             continue;
-        Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.way, row.actions);
+        const CString caseKey = CaseKey();
+        Outcome outcome = RoundTripOfActions(caseKey, row.program, row.way, row.actions);
         outcome.failure += SkipsFinding(outcome, true);
         EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program) << ", "
                                              << WayWords(row.way) << "): " << Words(outcome.played)
@@ -3274,7 +3279,7 @@ void DockingRoundTripTest::PlayNamedRows(docking_round_trip::Kind kind)
                           << " times; it does: " << done;
         }
         if (!outcome.failure.empty() && std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr)
-            ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, row.way, outcome);
+            ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, row.way, caseKey, outcome);
     }
 }
 

@@ -279,12 +279,14 @@ protected:
 
     // The shortest sequence that still fails with the first finding of a
     // failing one (TROV_ROUND_TRIP_SHRINK set), printed with its row.
-    void ShrinkAndShow(const std::string& what, const Outcome& outcome)
+    void ShrinkAndShow(const std::string& what, const CString& caseKey, const Outcome& outcome)
     {
-        const std::string finding = trovtest::FirstFinding(outcome.failure);
+        const std::string finding = trovtest::FirstFinding(outcome.failure, std::string(LPCTSTR(caseKey)));
         const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
             outcome.played, [this, &finding](const std::vector<Action>& actions) {
-                return trovtest::HasFinding(RoundTripOfActions(CaseKey(), actions).failure, finding);
+                const CString key = CaseKey();
+                return trovtest::HasFinding(RoundTripOfActions(key, actions).failure, finding,
+                                            std::string(LPCTSTR(key)));
             });
         const Outcome shrunk = RoundTripOfActions(CaseKey(), shortest);
         std::printf("round-trip shrunk %s: %s\n  row: %s%s\n", what.c_str(), Words(shortest).c_str(),
@@ -423,7 +425,8 @@ TEST_F(RibbonRandomUserTest, SeedsOfTheUsersActionsDoWhatTheySayAndComeBackOverT
         // name alone.
         std::printf("round-trip seed: RibbonRandomUserTest %llu\n", static_cast<unsigned long long>(seed));
         std::fflush(stdout);
-        const Outcome outcome = RoundTripOfSeed(CaseKey(), seed);
+        const CString caseKey = CaseKey();
+        const Outcome outcome = RoundTripOfSeed(caseKey, seed);
         sequences.push_back(outcome.uses);
         if (seeds != kFixedSeeds) {
             std::string twice;
@@ -440,7 +443,7 @@ TEST_F(RibbonRandomUserTest, SeedsOfTheUsersActionsDoWhatTheySayAndComeBackOverT
         trovtest::ReportFailingSeed("RibbonRandomUserTest", seed, Words(outcome.played));
         ADD_FAILURE() << "seed " << seed << ": " << Words(outcome.played) << outcome.failure;
         if (bShrink)
-            ShrinkAndShow("seed " + std::to_string(seed), outcome);
+            ShrinkAndShow("seed " + std::to_string(seed), caseKey, outcome);
     }
     if (seeds == kFixedSeeds) {
         for (const RowDoingTwice& row : kRowsDoingTwice)
@@ -463,7 +466,8 @@ TEST_F(RibbonRandomUserTest, NamedSequencesDoWhatTheySayAndComeBackOverTwoRestar
     for (const NamedSequence& row : NamedRows()) {
         if (!PlaysRow(row.what))
             continue;
-        const Outcome outcome = RoundTripOfActions(CaseKey(), row.actions);
+        const CString caseKey = CaseKey();
+        const Outcome outcome = RoundTripOfActions(caseKey, row.actions);
         EXPECT_TRUE(outcome.failure.empty()) << row.what << ": " << Words(outcome.played) << outcome.failure;
         EXPECT_TRUE(outcome.skipped.empty()) << row.what << ": the user could not do " << Words(outcome.skipped);
         for (const RowDoingTwice& twice : kRowsDoingTwice) {
@@ -473,7 +477,7 @@ TEST_F(RibbonRandomUserTest, NamedSequencesDoWhatTheySayAndComeBackOverTwoRestar
             }
         }
         if (bShrink && !outcome.failure.empty())
-            ShrinkAndShow(std::string("row \"") + row.what + "\"", outcome);
+            ShrinkAndShow(std::string("row \"") + row.what + "\"", caseKey, outcome);
     }
     for (const RowDoingTwice& twice : kRowsDoingTwice)
         EXPECT_TRUE(std::any_of(NamedRows().begin(), NamedRows().end(),

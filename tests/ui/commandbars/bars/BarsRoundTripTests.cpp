@@ -275,12 +275,13 @@ protected:
 
     // The shortest sequence that still fails with the first finding of a
     // failing one, printed with its row.
-    void ShrinkAndShow(const std::string& what, const Outcome& outcome)
+    void ShrinkAndShow(const std::string& what, const CString& caseKey, const Outcome& outcome)
     {
-        const std::string finding = trovtest::FirstFinding(outcome.failure);
+        const std::string finding = trovtest::FirstFinding(outcome.failure, std::string(LPCTSTR(caseKey)));
         const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
             outcome.played, [this, &finding](const std::vector<Action>& actions) {
-                return trovtest::HasFinding(PlayActions(CaseKey(), actions).failure, finding);
+                const CString key = CaseKey();
+                return trovtest::HasFinding(PlayActions(key, actions).failure, finding, std::string(LPCTSTR(key)));
             });
         const Outcome shrunk = PlayActions(CaseKey(), shortest);
         std::printf("round-trip shrunk %s: %s\n  row: %s%s\n", what.c_str(), Describe(shortest).c_str(),
@@ -303,7 +304,8 @@ TEST_F(BarsRoundTripTest, SeedsComeBackExactly)
     for (std::uint64_t seed : seeds) {
         std::printf("round-trip seed: BarsRoundTripTest %llu\n", static_cast<unsigned long long>(seed));
         std::fflush(stdout);
-        const Outcome outcome = PlaySeed(CaseKey(), seed);
+        const CString caseKey = CaseKey();
+        const Outcome outcome = PlaySeed(caseKey, seed);
         sequences.push_back(KindsOf(outcome.played));
         // A longer run names every seed it plays and the kinds it does
         // twice, for choosing the fixed list.
@@ -330,7 +332,7 @@ TEST_F(BarsRoundTripTest, SeedsComeBackExactly)
         trovtest::ReportFailingSeed("BarsRoundTripTest", seed, Describe(outcome.played));
         ADD_FAILURE() << "seed " << seed << ": " << Describe(outcome.played) << outcome.failure;
         if (bShrink)
-            ShrinkAndShow("seed " + std::to_string(seed), outcome);
+            ShrinkAndShow("seed " + std::to_string(seed), caseKey, outcome);
     }
     if (seeds == kFixedSeeds) {
         // The named rows play beside the seeds in the same entry.
