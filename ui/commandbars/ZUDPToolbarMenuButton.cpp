@@ -428,7 +428,10 @@ BOOL CZUDPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay)
     clickedInArrow = FALSE;
     CZUDPPopupMenuBar* pMenuBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, pWnd);
     if (!inPopupMenu && showMenuArrow && !bDelay) {
-        if (MenuItemHasCommand(commandId)) {
+        // A menu-only button is one part, drawn and named as what opens its
+        // menu (no divider before its arrow): a click anywhere on it opens
+        // the menu, whatever command it carries.
+        if (MenuItemHasCommand(commandId) && !menuOnly) {
             POINT ptCursor = {0, 0};
             g_frameworkSeams.cursorPos(&ptCursor);
             if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr)

@@ -671,6 +671,95 @@ TEST(MenuBarKeysAfterMouseLoopTest, EscapeGivesTheFrameTheKeysOfAWindowGoneWhile
     trovtest::RunScriptThenClose(app, script, frame);  // the edit box goes with the frame
 }
 
+// A toolbar's menu-only button, which carries a command of its own, is
+// one part that opens its menu: a click at its middle and a click on its
+// arrow open the menu, run nothing, and an item chosen in it runs once.
+// A split menu button beside it (a command and an arrow, drawn with a
+// divider between them) runs its command by a click at its middle and
+// opens its menu by a click on its arrow.  Each twice, with the system's
+// own mouse.
+TEST(ToolbarMenuButtonMouseLoopTest, AMenuOnlyButtonOpensItsMenuWhereverItIsClickedAndASplitOneRunsItsCommand)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Toolbar menu buttons clicked");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Toolbar menu buttons clicked", true));
+    CZUDPToolBar& bar = frame.m_wndToolBar;
+    // A menu-only button with a command (New) over First and Second, and a
+    // split button with a command (Open) over the recent files.
+    auto addMenuButton = [&bar](UINT nCommand, UINT nFirst, UINT nSecond, const char* text, BOOL bMenuOnly) {
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, nFirst, "&First");
+        ::AppendMenuA(hMenu, MF_STRING, nSecond, "&Second");
+        auto* pButton = new CZUDPToolbarMenuButton(nCommand, hMenu, -1, text);
+        ::DestroyMenu(hMenu);
+        pButton->showText = TRUE;
+        pButton->showMenuArrow = TRUE;
+        pButton->menuOnly = bMenuOnly;
+        if (bar.InsertButton(pButton) < 0) {
+            delete pButton;
+            return -1;
+        }
+        return bar.GetCount() - 1;
+    };
+    const int iMenuOnly = addMenuButton(ID_KEYS_FILE_NEW, ID_KEYS_TOOL_FIRST, ID_KEYS_TOOL_SECOND, "New", TRUE);
+    const int iSplit = addMenuButton(ID_KEYS_FILE_OPEN, ID_KEYS_RECENT_FIRST, ID_KEYS_RECENT_SECOND, "Open", FALSE);
+    ASSERT_GE(iMenuOnly, 0);
+    ASSERT_GE(iSplit, 0);
+    bar.RecalcLayoutNow();
+    frame.RecalcLayout();
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    auto point = [&bar](int iButton, bool bArrow) -> std::function<CPoint()> {
+        return [&bar, iButton, bArrow] { return ToolButtonPoint(bar, iButton, bArrow); };
+    };
+    auto item = [](int nItem) -> std::function<CPoint()> { return [nItem] { return OpenMenuItemScreenPoint(nItem); }; };
+    auto openButton = [&bar]() -> CZUDPToolbarMenuButton* { return bar.FindOpenMenuButton(); };
+    auto expectMenuOf = [&](const std::string& what, int iButton) {
+        script.Expect(what + "'s menu open, nothing ran", [&, what, iButton] {
+            CZUDPToolbarMenuButton* pOpen = openButton();
+            app.Check(pOpen != nullptr && pOpen == bar.GetButtonAt(iButton) && IsLiveWindow(pOpen->openPopup),
+                      what + "'s menu did not open");
+            trovtest::CheckCommandsRan(app, frame.m_commands, {}, "the click ");
+        });
+    };
+    auto expectRan = [&](const std::string& what, std::vector<UINT> expected) {
+        script.Expect(what, [&, expected] {
+            trovtest::CheckCommandsRan(app, frame.m_commands, expected, "the click ");
+            app.Check(openButton() == nullptr && !IsLiveWindow(g_activePopupMenu), "a menu is still open");
+        });
+    };
+    script.PressesOfTheirOwn(true);
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        const std::string run = " (run " + std::to_string(nRun) + "): ";
+        script.Prefix("the menu-only button clicked at its middle" + run);
+        script.ClickOn("New's middle", point(iMenuOnly, false));
+        expectMenuOf("New", iMenuOnly);
+        script.ClickOn("the menu's second item", item(1));
+        expectRan("the item ran once", {ID_KEYS_TOOL_SECOND});
+
+        script.Prefix("the menu-only button clicked on its arrow" + run);
+        script.ClickOn("New's arrow", point(iMenuOnly, true));
+        expectMenuOf("New", iMenuOnly);
+        script.Type("Escape", VK_ESCAPE);
+        expectRan("Escape closed the menu", {});
+
+        script.Prefix("the split button clicked at its middle" + run);
+        script.ClickOn("Open's middle", point(iSplit, false));
+        expectRan("Open ran once", {ID_KEYS_FILE_OPEN});
+
+        script.Prefix("the split button clicked on its arrow" + run);
+        script.ClickOn("Open's arrow", point(iSplit, true));
+        expectMenuOf("Open", iSplit);
+        script.ClickOn("the menu's first item", item(0));
+        expectRan("the item ran once", {ID_KEYS_RECENT_FIRST});
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
 // A menu button in a panel of the frame, clicked with the mouse: it takes
 // the keys and its menu opens, tracked by the system or as the library's
 // popup.  While the menu is open the program (a step on its timer, inside
