@@ -763,7 +763,21 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
         script.Prefix(std::string(round.mouse) + ", then " + script.NamesOf(round.keys) + " " +
                       std::to_string(dwPaceMs) + " ms apart: ");
         round.useMouse();
-        script.TypePaced(round.keys, dwPaceMs);
+        for (const auto& key : round.keys) {
+            script.TypePaced(key.first, key.second, dwPaceMs);
+            // Alt closes every popup the mouse left open, and its release
+            // shows the tabs' key tips, not key tips over a popup still
+            // open.
+            if (key.second == VK_MENU)
+                script.Expect("Alt closed every popup and shows the tabs' key tips", [&] {
+                    app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu),
+                              "a popup is still open after Alt: " + std::to_string(ShownRibbonPopups().size()) +
+                                  " of the ribbon's" + (IsLiveWindow(g_activePopupMenu) ? ", a menu" : ""));
+                    app.Check(frame.Ribbon().GetKeyTipLevel() == 0,
+                              "the key tips are at level " + std::to_string(frame.Ribbon().GetKeyTipLevel()) +
+                                  ", not the tabs'");
+                });
+        }
         expectRan("the keys", {round.nCommand});
         script.Expect("nothing open, no key tips", [&] { CheckNothingOpen(app, frame); });
     };
