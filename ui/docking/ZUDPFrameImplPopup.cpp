@@ -210,20 +210,13 @@ BOOL CZUDPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel)
 
 BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
 {
-    // A click ends the ribbon's key tips.  The bar took the keyboard focus
-    // for them: a click inside the ribbon gives it back to the frame, and
-    // so does one elsewhere while the bar still holds it.  A window that
-    // takes the focus at a click takes it from the frame then; one that
-    // takes none (the frame's own empty area) leaves it with the frame,
-    // where the next Alt shows the key tips again rather than only taking
-    // the focus back from the bar.
-    if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar()) {
-        if (pRibbon->GetKeyTipLevel() >= 0) {
-            CRect rectRibbon;
-            pRibbon->GetWindowRect(&rectRibbon);
-            pRibbon->LeaveKeyTipMode(rectRibbon.PtInRect(pt) || ::GetFocus() == pRibbon->GetSafeHwnd());
-        }
-    }
+    // A click ends the ribbon's key tips and its keyboard mode, and gives
+    // the keys back to the frame (the bar says how): a window that takes
+    // none at the click (the frame's own empty area) leaves them with the
+    // frame, where the next Alt shows the key tips again rather than only
+    // taking the focus back from the bar.
+    if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar())
+        pRibbon->EndKeysAtPress(pt);
     if (uiMsg == WM_LBUTTONDOWN && (g_customizeMode || IsKeyDown(VK_MENU))) {
         for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
             CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));

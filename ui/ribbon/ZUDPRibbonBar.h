@@ -240,6 +240,14 @@ public:
     // the arrows moved to show on the bar, or while Escape takes the keys
     // back to the level the popup was opened from.
     void ReturnKeysAfterPopup();
+    // A press of the mouse (pt on the screen) ends what the bar holds the
+    // keyboard focus for: its key tips, or its keyboard mode without them
+    // (F10, the arrows).  A press inside the ribbon gives the focus back to
+    // the frame, and so does one elsewhere while the bar still holds it; a
+    // window that takes the focus at the press takes it from the frame
+    // then.  The focus an edit box of the bar handed back to it as its
+    // typing ended stays (the next Alt shows the key tips from there).
+    void EndKeysAtPress(POINT pt);
     // The open popup that a key tip opened and that has not yet taken its
     // own key tips (they come at its first idle update) takes them now:
     // a key typed before that update is meant for them.

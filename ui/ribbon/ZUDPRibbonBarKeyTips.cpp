@@ -163,6 +163,28 @@ void CZUDPRibbonBar::ReturnKeysAfterPopup()
         pFrame->SetFocus();
 }
 
+void CZUDPRibbonBar::EndKeysAtPress(POINT pt)
+{
+    if (!IsLiveWindow(this))
+        return;
+    const BOOL bKeysHere = ::GetFocus() == m_hWnd;
+    // Without key tips the bar holds the focus for its keyboard mode, not
+    // for a box that handed it back: a click with the mouse leaves that
+    // mode as it leaves the key tips.  Kept, the Alt let go next found the
+    // bar with the keys and only gave them back (or, with a popup the
+    // click opened, did nothing): no key tips.
+    if (m_nKeyTipLevel < 0 && (!bKeysHere || m_bFocusFromEdit))
+        return;
+    CRect rectRibbon;
+    GetWindowRect(&rectRibbon);
+    const BOOL bFocusToFrame = rectRibbon.PtInRect(pt) || bKeysHere;
+    LeaveKeyTipMode(bFocusToFrame);
+    if (bFocusToFrame && IsLiveWindow(this) && ::GetFocus() == m_hWnd) {
+        if (CWnd* pFrame = GetTopLevelParent())
+            pFrame->SetFocus();
+    }
+}
+
 void CZUDPRibbonBar::EnterPendingPopupKeyTips()
 {
     CZUDPPopupMenu* pPopup = g_activePopupMenu;

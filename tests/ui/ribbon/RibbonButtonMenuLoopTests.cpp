@@ -904,8 +904,10 @@ TEST(RibbonKeysTypedAheadLoopTest, AKeyTipSequenceTypedAtOnceDoesWhatItsKeysSay)
 
 // What the keys meet after a popup the mouse opened or the arrows moved
 // in: the keys do what they say, and once nothing is open they are the
-// frame's again, so a letter typed next reaches it.  Each round twice in
-// one run.
+// frame's again, so a letter typed next reaches it.  The same after F10
+// gave the ribbon the keys without key tips and the mouse clicked in it
+// (the click leaves that keyboard mode as it leaves the key tips).  Each
+// round twice in one run.
 TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseOrTheArrowsUsed)
 {
     trovtest::InitFrameworkForTests();
@@ -916,7 +918,30 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
 
     trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
+    const std::function<CPoint()> pasteCommand = [&frame] {
+        auto* pShown = DYNAMIC_DOWNCAST(CZUDPRibbonButton, ShownElement(frame, MenuPlace::Panel, frame.m_pPaste));
+        if (pShown == nullptr || pShown->GetCommandRect().IsRectEmpty())
+            return CPoint(-1, -1);
+        CRect rect = pShown->GetCommandRect();
+        pShown->GetParentWnd()->ClientToScreen(&rect);
+        return rect.CenterPoint();
+    };
     auto type = [&](const std::vector<trovtest::CSystemInputScript::NamedKey>& keys) { script.TypePaced(keys, 250); };
+    // F10: the ribbon has the keys, no key tips show.
+    auto keyboardMode = [&] {
+        script.Type("F10", VK_F10);
+        script.Expect("the ribbon has the keys without key tips", [&] {
+            app.Check(::GetFocus() == frame.Ribbon().GetSafeHwnd() && frame.Ribbon().GetKeyTipLevel() < 0,
+                      "F10 did not give the ribbon the keys without key tips");
+        });
+    };
+    auto keyTipsShown = [&](const std::string& what) {
+        script.Expect(what, [&, what] {
+            app.Check(frame.Ribbon().GetKeyTipLevel() == 0,
+                      what + ": the key tips are at level " + std::to_string(frame.Ribbon().GetKeyTipLevel()) +
+                          ", not the tabs'");
+        });
+    };
     struct Round {
         const char* what;
         std::function<void()> rows;
@@ -951,6 +976,27 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
              type({{"1", '1'}, {"Enter", VK_RETURN}});
          },
          {ID_LAYOUT_GRID}},
+        {"F10, then the application button clicked with Alt held, then Alt let go, F, E, Enter",
+         [&] {
+             keyboardMode();
+             script.MoveOnto("the application button", applicationButton);
+             script.KeyDown("Alt", VK_MENU);
+             script.Click("the application button");
+             script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
+             script.KeyUp("Alt", VK_MENU);
+             keyTipsShown("Alt let go");
+             type({{"F", 'F'}, {"E", 'E'}, {"Enter", VK_RETURN}});
+         },
+         {ID_EXPORT_TEXT}},
+        {"F10, then Paste clicked, then Alt, H, L, Enter",
+         [&] {
+             keyboardMode();
+             script.ClickOn("Paste", pasteCommand);
+             type({{"Alt", VK_MENU}});
+             keyTipsShown("Alt");
+             type({{"H", 'H'}, {"L", 'L'}, {"Enter", VK_RETURN}});
+         },
+         {ID_PASTE_ALL, ID_LAYOUT_GRID}},
         {"Alt, F, Down, Enter, Enter",
          [&] { type({{"Alt", VK_MENU}, {"F", 'F'}, {"Down", VK_DOWN}, {"Enter", VK_RETURN}, {"Enter", VK_RETURN}}); },
          {ID_EXPORT_TEXT}},
