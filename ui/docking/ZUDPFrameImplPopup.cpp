@@ -217,6 +217,14 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
     // taking the focus back from the bar.
     if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar())
         pRibbon->EndKeysAtPress(pt);
+    // So does the menu bar that Alt or F10 gave the keys (a title marked,
+    // no menu open) at a press anywhere but on itself: kept, the keys
+    // typed next went to its titles, and the next Alt only took them back
+    // to the frame.  Its own press opens a title's menu as ever.
+    CZUDPMenuBar* pMenuBar = GetMenuBar();
+    if (!g_customizeMode && IsLiveWindow(pMenuBar) && ::GetFocus() == pMenuBar->GetSafeHwnd() &&
+        !IsLiveWindow(g_activePopupMenu) && hWnd != pMenuBar->GetSafeHwnd() && IsLiveWindow(m_pFrame))
+        m_pFrame->SetFocus();
     if (uiMsg == WM_LBUTTONDOWN && (g_customizeMode || IsKeyDown(VK_MENU))) {
         for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
             CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));

@@ -9,7 +9,9 @@
 // opened with the mouse leave the keys the same: the open popup takes the
 // arrows, Enter and Escape, and the menu bar's keys work after it closed.
 // A menu button the program took away while its menu was open leaves the
-// keys on the frame.
+// keys on the frame.  The menu bar that Alt gave the keys gives them back
+// to the frame at a click elsewhere (the frame's empty area, a toolbar
+// button), so the Alt after it gives them to the menu bar again.
 // The system's own input goes to the desktop of the thread that sends it:
 // the suites run on desktops of their own.
 #include "framework/win/WindowHelpers.h"
@@ -367,6 +369,15 @@ TEST(MenuBarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayWhateverTheMouseDidToAMe
              expectRan("the item", {ID_KEYS_EDIT_PASTE});
          },
          {alt, {"F", 'F'}, {"O", 'O'}}, ID_KEYS_FILE_OPEN},
+        {"the menu bar given the keys by Alt, then a click elsewhere in the frame",
+         [&] {
+             script.Type("Alt", VK_MENU);
+             script.Expect("the menu bar has the keys", [&] {
+                 app.Check(::GetFocus() == frame.m_wndMenuBar.GetSafeHwnd(), "Alt did not give the menu bar the keys");
+             });
+             script.ClickOn("a point elsewhere in the frame", elsewhere);
+         },
+         {alt, {"F", 'F'}, {"N", 'N'}}, ID_KEYS_FILE_NEW},
     };
     for (DWORD dwPaceMs : {250u, 700u}) {
         for (const Round& round : rounds) {
@@ -398,6 +409,7 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
     trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> tools = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 0, false); };
     const std::function<CPoint()> colourArrow = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 1, true); };
+    const std::function<CPoint()> colourMiddle = [&frame] { return ToolButtonPoint(frame.m_wndToolBar, 1, false); };
     const std::function<CPoint()> elsewhere = FrameMiddleOf(frame);
     auto colour = [&frame]() -> COLORREF {
         auto* pButton = DYNAMIC_DOWNCAST(CZUDPColorMenuButton, frame.m_wndToolBar.GetButtonAt(1));
@@ -461,6 +473,18 @@ TEST(ToolbarKeysAfterMouseLoopTest, TheKeysDoWhatTheySayAfterTheMouseOpenedATool
              script.Type("Escape", VK_ESCAPE);
          },
          {escape, alt, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY},
+        {"the menu bar given the keys by Alt, then the colour button clicked",
+         [&] {
+             script.Type("Alt", VK_MENU);
+             script.Expect("the menu bar has the keys", [&] {
+                 app.Check(::GetFocus() == frame.m_wndMenuBar.GetSafeHwnd(), "Alt did not give the menu bar the keys");
+             });
+             script.ClickOn("the colour button", colourMiddle);
+             script.Expect("the colour button's command", [&] {
+                 trovtest::CheckCommandsRan(app, frame.m_commands, {ID_KEYS_COLOUR}, "the click ");
+             });
+         },
+         {alt, {"E", 'E'}, {"C", 'C'}}, ID_KEYS_EDIT_COPY},
     };
     for (int nRun = 1; nRun <= 2; ++nRun) {
         for (const Round& round : rounds) {
