@@ -51,11 +51,15 @@ public:
         TabStyleRoundedScrolled = 7,
     };
     enum ResizeBarMode { ResizeBarNone = 0, ResizeBarRight = 1, ResizeBarBottom = 2 };
-    // The menu of tabs: the tab at index i is command TabListCommand(i).
-    // The ids are the 16-bit form of -100 - i, so they come back intact
-    // through WM_COMMAND's 16-bit command word.
+    // The menu of tabs: the tab at index i as the menu opens is command
+    // TabListCommand(i) (its icon is recorded under that command).  The
+    // ids are the 16-bit form of -100 - i, so they come back intact
+    // through WM_COMMAND's 16-bit command word.  The choice activates the
+    // tab that index held as the menu opened, found again by its id and
+    // window after the menu's loop: the program may have removed or moved
+    // tabs meanwhile.
     static UINT TabListCommand(int iTab) { return UINT(WORD(-100 - iTab)); }
-    // The tab a menu command names (-1: none of the count).
+    // The index a menu command stood for (-1: none of the count).
     static int TabOfListCommand(UINT uiCommand, int nTabs);
 
     CZUDPTabWnd();

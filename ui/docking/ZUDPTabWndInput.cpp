@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -334,6 +335,14 @@ void CZUDPTabWnd::ShowTabListMenu(int x, int y)
     HMENU hMenu = ::CreatePopupMenu();
     if (hMenu == nullptr)
         return;
+    // What each item names: the tab's id and its window, which survive the
+    // program's changes to the row while the menu is open (a document
+    // closed, a tab removed or moved), where the tab's place does not.
+    struct ListedTab {
+        int iTabID;
+        HWND hWnd;
+    };
+    std::vector<ListedTab> listed(size_t(std::max(m_iTabsNum, 0)), ListedTab{-1, nullptr});
     for (int i = 0; i < m_iTabsNum; ++i) {
         const CZUDPTabInfo* pTab = m_arTabs[i];
         if (!pTab->m_bVisible)
@@ -358,13 +367,24 @@ void CZUDPTabWnd::ShowTabListMenu(int x, int y)
                 hIcon = (HICON)::GetClassLongPtrA(pTab->m_pWnd->GetSafeHwnd(), GCLP_HICONSM);
         }
         g_tabMenuIcons.SetAt(uiCommand, hIcon);
+        listed[size_t(i)] = ListedTab{pTab->m_iTabID, pTab->m_pWnd != nullptr ? pTab->m_pWnd->GetSafeHwnd() : nullptr};
     }
 
     const HWND hWndSelf = m_hWnd;
     const UINT uiChosen = g_contextMenuManager->TrackMenuForCommand(hMenu, x, y, this, FALSE);
     // The chosen command may have closed this window.
     if (IsLiveWindowOf(hWndSelf, this)) {
-        const int iTab = uiChosen != 0 ? TabOfListCommand(uiChosen, m_iTabsNum) : -1;
+        // The item names the tab it was made for, wherever that tab is now;
+        // a tab gone meanwhile is activated nowhere else.
+        const int iListed = uiChosen != 0 ? TabOfListCommand(uiChosen, int(listed.size())) : -1;
+        int iTab = -1;
+        if (iListed >= 0 && listed[size_t(iListed)].iTabID >= 0) {
+            const ListedTab& chosen = listed[size_t(iListed)];
+            iTab = FindTabById(chosen.iTabID);
+            const CWnd* pWnd = iTab >= 0 ? m_arTabs[iTab]->m_pWnd : nullptr;
+            if (iTab >= 0 && (pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr) != chosen.hWnd)
+                iTab = -1;
+        }
         if (iTab >= 0) {
             m_bUserSelectedTab = TRUE;
             ActivateTab(iTab);

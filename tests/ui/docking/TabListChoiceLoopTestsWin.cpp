@@ -1,0 +1,278 @@
+// The list of tabs of a tab window and of an MDI tab group, opened by the
+// system's own mouse, while the program closes a document on a timer of its
+// own: the page or document the user then clicks in the list is the one
+// that shows, wherever the closing moved it; one that closed meanwhile
+// shows nothing else.  The system's input goes to the desktop of the
+// thread that sends it: the suite runs on a desktop of its own.
+#include "framework/win/WindowHelpers.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemInputScriptWin.h"
+#include "tests/common/ui/MenuGlobals.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
+#include "ui/docking/ZUDPTabWnd.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The program's timer that closes a page or a document.
+constexpr UINT_PTR kCloseTimer = 0x7A11;
+
+// The labels sort as the tabs stand, so that the list shows them in the
+// row's order.
+const char* const kLabels[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"};
+
+// What the program closes while the list is open, and what the user
+// clicks in it then.
+struct ChoiceRow {
+    const char* closed;
+    const char* chosen;
+};
+// Each kind twice: a page listed before the chosen one closed (the chosen
+// one moves a place to the front), and the chosen one itself closed.
+const ChoiceRow kChoiceRows[] = {
+    {"Bravo", "Delta"},
+    {"Foxtrot", "Foxtrot"},
+    {"Charlie", "Echo"},
+    {"Golf", "Golf"},
+};
+
+// A page of a tab window: on the program's timer it closes; closed, it
+// leaves its tab window.
+class CTimedPage : public CWnd {
+public:
+    BOOL Make(CWnd* pParent, UINT nID)
+    {
+        return CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), pParent, nID);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && wParam == kCloseTimer) {
+            KillTimer(kCloseTimer);
+            SendMessage(WM_CLOSE);
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, GetParent());
+            const int iTab = pTabs != nullptr ? pTabs->FindTabByWindow(m_hWnd) : -1;
+            if (iTab >= 0)
+                pTabs->RemoveTabAt(iTab);
+            ShowWindow(SW_HIDE);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A document of the MDI program: on the program's timer it closes as the
+// program closes it (its own WM_CLOSE).
+class CTimedChild : public CZUDPMDIChildWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && wParam == kCloseTimer) {
+            KillTimer(kCloseTimer);
+            SendMessage(WM_CLOSE);
+            return 0;
+        }
+        return CZUDPMDIChildWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The screen middle of the open list's item with the text; (-1, -1) when
+// no list is open or it has no such item.
+CPoint ListItemCentre(const std::string& text)
+{
+    CZUDPPopupMenu* pMenu = g_activePopupMenu;
+    if (!IsLiveWindow(pMenu))
+        return CPoint(-1, -1);
+    CZUDPPopupMenuBar* pBar = pMenu->GetMenuBar();
+    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
+        CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
+        if (pItem == nullptr || std::string((LPCTSTR)pItem->text) != text)
+            continue;
+        CRect rect = pItem->Rect();
+        pBar->ClientToScreen(&rect);
+        return rect.CenterPoint();
+    }
+    return CPoint(-1, -1);
+}
+
+// The rows of the script for one choice, twice each kind: the list opened
+// by a click on its button, the program's timer closing a page while it is
+// open, the page clicked in it; then what shows.  The tab window is found
+// anew at each row (a group may go when its last document closes).
+void AddChoiceRounds(trovtest::CSystemInputScript& script, std::function<CZUDPTabWnd*()> tabs,
+                     std::function<HWND(const char*)> windowOf)
+{
+    trovtest::CScriptedApp& app = script.App();
+    auto label = [](CZUDPTabWnd* pTabs, HWND hWnd) {
+        const int iTab = pTabs != nullptr && hWnd != nullptr ? pTabs->FindTabByWindow(hWnd) : -1;
+        CString text;
+        if (iTab >= 0)
+            pTabs->GetTabLabelText(iTab, text);
+        if (iTab >= 0)
+            return "\"" + std::string((LPCTSTR)text) + "\"";
+        return std::string(hWnd != nullptr ? "a page closed meanwhile" : "no page");
+    };
+    auto activeBefore = std::make_shared<HWND>(nullptr);
+    for (const ChoiceRow& row : kChoiceRows) {
+        const bool bChosenCloses = std::string(row.closed) == row.chosen;
+        script.Prefix(std::string(row.closed) + " closed by the program while the list is open, " + row.chosen +
+                      " clicked in it: ");
+        script.Row("the page shown noted", [tabs, activeBefore] {
+            CZUDPTabWnd* pTabs = tabs();
+            CWnd* pActive = pTabs != nullptr ? pTabs->GetActiveTabWindow() : nullptr;
+            *activeBefore = pActive != nullptr ? pActive->GetSafeHwnd() : nullptr;
+        });
+        script.ClickOn("the tab list button", [tabs] {
+            CZUDPTabWnd* pTabs = tabs();
+            if (pTabs == nullptr)
+                return CPoint(-1, -1);
+            CZUDTabButton& button = pTabs->GetScrollRightButton();
+            if (!IsLiveWindow(&button) || !button.IsWindowVisible() || !button.IsWindowEnabled())
+                return CPoint(-1, -1);
+            CRect rect;
+            button.GetWindowRect(&rect);
+            return rect.CenterPoint();
+        });
+        script.Expect("the list open, listing both", [&app, row] {
+            app.Check(IsLiveWindow(g_activePopupMenu), "no tab list opened");
+            app.Check(ListItemCentre(row.closed).x >= 0, std::string("the list does not show ") + row.closed);
+            app.Check(ListItemCentre(row.chosen).x >= 0, std::string("the list does not show ") + row.chosen);
+        });
+        script.Row(std::string("the program's timer closes ") + row.closed, [&app, tabs, windowOf, row] {
+            const HWND hClosed = windowOf(row.closed);
+            app.Check(hClosed != nullptr && ::SetTimer(hClosed, kCloseTimer, 10, nullptr) != 0,
+                      std::string("no timer on ") + row.closed);
+            app.NextWhen(std::string(row.closed) + "'s tab gone", [tabs, hClosed] {
+                CZUDPTabWnd* pTabs = tabs();
+                return pTabs == nullptr || pTabs->FindTabByWindow(hClosed) < 0;
+            });
+        });
+        script.Expect("the list still open", [&app] {
+            app.Check(IsLiveWindow(g_activePopupMenu), "the list closed with the page");
+        });
+        script.ClickOn(std::string("the list's ") + row.chosen, [row] { return ListItemCentre(row.chosen); });
+        script.Expect("the list closed", [&app] {
+            app.Check(!IsLiveWindow(g_activePopupMenu), "the list is still open");
+        });
+        script.Expect(bChosenCloses ? "the page shown before still shown" : std::string("the page shown: ") + row.chosen,
+                      [&app, tabs, windowOf, row, bChosenCloses, activeBefore, label] {
+                          CZUDPTabWnd* pTabs = tabs();
+                          CWnd* pActive = pTabs != nullptr ? pTabs->GetActiveTabWindow() : nullptr;
+                          const HWND hActive = pActive != nullptr ? pActive->GetSafeHwnd() : nullptr;
+                          const HWND hExpected = bChosenCloses ? *activeBefore : windowOf(row.chosen);
+                          app.Check(hActive == hExpected && hActive != nullptr,
+                                    "the list showed " + label(pTabs, hActive) + ", not " + label(pTabs, hExpected));
+                      });
+    }
+}
+
+} // namespace
+
+// A tab window that fills a frame, its scroll-right button listing the
+// tabs.
+TEST(TabListChoiceMouseTest, APageChosenAfterTheProgramClosedAnotherShowsInATabWindow)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager contextMenus;
+    trovtest::CScriptedApp app("Tab list chosen after the program closed a page");
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Tab list", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 460, 360)));
+    CZUDPTabWnd tabs;
+    ASSERT_TRUE(tabs.CreateWithStyle(CZUDPTabWnd::TabStyle3DScrolled, CRect(0, 0, 100, 100), &frame,
+                                     AFX_IDW_PANE_FIRST, TabLocationTop));
+    std::vector<std::unique_ptr<CTimedPage>> pages;
+    for (const char* pszLabel : kLabels) {
+        auto page = std::make_unique<CTimedPage>();
+        ASSERT_TRUE(page->Make(&tabs, UINT(400 + pages.size())));
+        ASSERT_GE(tabs.AppendTab(page.get(), pszLabel, -1, FALSE), 0);
+        pages.push_back(std::move(page));
+    }
+    tabs.EnableTabListMenu(TRUE);
+    frame.RecalcLayout();
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    AddChoiceRounds(
+        script, [&tabs]() -> CZUDPTabWnd* { return IsLiveWindow(&tabs) ? &tabs : nullptr; },
+        [&pages](const char* pszLabel) -> HWND {
+            for (size_t i = 0; i < pages.size(); ++i)
+                if (std::string(kLabels[i]) == pszLabel)
+                    return pages[i]->GetSafeHwnd();
+            return nullptr;
+        });
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// An MDI program whose documents show in tab groups, each group's
+// scroll-right button listing its tabs; the documents close as the program
+// closes them (their own WM_CLOSE), and the client area takes their tabs
+// away.
+TEST(TabListChoiceMouseTest, ADocumentChosenAfterTheProgramClosedAnotherIsActiveInAnMDITabGroup)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager contextMenus;
+    trovtest::CScriptedApp app("Tab group's list chosen after the program closed a document");
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Tab groups", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 480, 380)));
+    CZUDPMDITabOptions options;
+    options.m_bTabList = TRUE;
+    frame.EnableMDITabGroups(TRUE, options);
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    std::vector<std::unique_ptr<CTimedChild>> children;
+    const DWORD dwStyle = (WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW) & ~WS_SYSMENU;
+    for (const char* pszLabel : kLabels) {
+        children.push_back(std::make_unique<CTimedChild>());
+        ASSERT_TRUE(children.back()->Create(nullptr, pszLabel, dwStyle, CFrameWnd::rectDefault, &frame));
+        trovtest::PumpPending();
+    }
+    // The first document active, as after the program opened them.
+    frame.MDIActivate(children.front().get());
+    trovtest::PumpPending();
+    CZUDPMainClientAreaWnd& area = frame.GetClientArea();
+    ASSERT_EQ(1, int(area.GetTabGroups().GetCount()));
+
+    trovtest::CSystemInputScript script(app);
+    const HWND hFrame = frame.GetSafeHwnd();
+    auto group = [&area, hFrame]() -> CZUDPTabWnd* {
+        if (!::IsWindow(hFrame) || area.GetTabGroups().IsEmpty())
+            return nullptr;
+        return static_cast<CZUDPTabWnd*>(area.GetTabGroups().GetHead());
+    };
+    AddChoiceRounds(script, group, [&children](const char* pszLabel) -> HWND {
+        for (size_t i = 0; i < children.size(); ++i)
+            if (std::string(kLabels[i]) == pszLabel)
+                return ::IsWindow(children[i]->GetSafeHwnd()) ? children[i]->GetSafeHwnd() : nullptr;
+        return nullptr;
+    });
+    script.Expect("the document shown is the active one", [&app, &frame, group] {
+        CZUDPTabWnd* pGroup = group();
+        CWnd* pActive = pGroup != nullptr ? pGroup->GetActiveTabWindow() : nullptr;
+        app.Check(pActive != nullptr && pActive->GetSafeHwnd() == frame.MDIGetActiveHwnd(),
+                  "the group's active tab is not the MDI client's active document");
+    });
+    trovtest::RunScriptThenClose(app, script, frame);
+}
