@@ -24,6 +24,13 @@ IMPLEMENT_DYNAMIC(CZUDPTasksPaneGroup, CObject)
 IMPLEMENT_DYNAMIC(CZUDPTasksPanePage, CObject)
 IMPLEMENT_SERIAL(CZUDPTasksPane, CZUDPDockingControlBar, VERSIONABLE_SCHEMA | 1)
 
+UINT CZUDPTasksPanePage::NextPageId()
+{
+    // The UI thread's alone, as every page is.
+    static UINT s_nLastPageId = 0;
+    return ++s_nLastPageId;
+}
+
 namespace {
 
 // The string id of the status bar's idle prompt.
@@ -733,12 +740,11 @@ void CZUDPTasksPane::ChangeActivePage(int nNewPos, int nOldPos)
 
 void CZUDPTasksPane::OnPressBackButton()
 {
-    if (m_iActivePage <= 0)
+    // The list's choice is taken also when there is nowhere to go, so that
+    // it never stands for a later plain click.
+    const int nSteps = StepsToChosenHistoryItem(ZUDP_TASKSPANE_BACK);
+    if (nSteps <= 0 || nSteps > m_iActivePage)
         return;
-    int nSteps = 1;
-    const int nChosen = TakeChosenHistoryItem(ZUDP_TASKSPANE_BACK);
-    if (nChosen >= 0 && nChosen < m_iActivePage)
-        nSteps = nChosen + 1;
     const int nOld = m_iActivePage;
     m_iActivePage -= nSteps;
     ChangeActivePage(m_iActivePage, nOld);
@@ -747,27 +753,56 @@ void CZUDPTasksPane::OnPressBackButton()
 void CZUDPTasksPane::OnPressForwardButton()
 {
     const int nLast = int(m_arrHistoryStack.GetSize()) - 1;
-    if (m_iActivePage >= nLast)
+    const int nSteps = StepsToChosenHistoryItem(ZUDP_TASKSPANE_FORWARD);
+    if (nSteps <= 0 || nSteps > nLast - m_iActivePage)
         return;
-    int nSteps = 1;
-    const int nChosen = TakeChosenHistoryItem(ZUDP_TASKSPANE_FORWARD);
-    if (nChosen >= 0 && nChosen < nLast - m_iActivePage)
-        nSteps = nChosen + 1;
     const int nOld = m_iActivePage;
     m_iActivePage += nSteps;
     ChangeActivePage(m_iActivePage, nOld);
 }
 
-int CZUDPTasksPane::TakeChosenHistoryItem(UINT uiCmd)
+int CZUDPTasksPane::StepsToChosenHistoryItem(UINT uiCmd)
 {
-    if (!m_bHistoryMenuButtons)
-        return -1;
-    for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
-        auto* pButton = DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, m_wndToolBar.GetButtonAt(i));
-        if (pButton != nullptr && pButton->commandId == uiCmd)
-            return pButton->TakeChosenItem();
+    if (!m_bHistoryMenuButtons || !IsLiveWindow(&m_wndToolBar))
+        return 1;
+    CZUDPTasksPaneHistoryButton* pButton = nullptr;
+    for (int i = 0; i < m_wndToolBar.GetCount() && pButton == nullptr; ++i) {
+        pButton = DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, m_wndToolBar.GetButtonAt(i));
+        if (pButton != nullptr && pButton->commandId != uiCmd)
+            pButton = nullptr;
     }
-    return -1;
+    if (pButton == nullptr)
+        return 1;
+    const std::vector<UINT> arrListed = pButton->m_arrListedPages;
+    const int nChosen = pButton->TakeChosenItem();
+    if (nChosen < 0)
+        return 1;
+    std::vector<UINT> arrNow;
+    if (uiCmd == ZUDP_TASKSPANE_BACK)
+        GetPreviousPageIds(arrNow);
+    else
+        GetNextPageIds(arrNow);
+    if (nChosen >= int(arrListed.size()))
+        return 0;
+    // The list shows the history as it was when it opened; the program
+    // may have changed it since (a page removed, another page shown).
+    // Unchanged, the item's place is the number of steps; changed, the
+    // nearest entry of the page chosen, if the history still holds one.
+    if (arrListed == arrNow)
+        return nChosen + 1;
+    for (size_t k = 0; k < arrNow.size(); ++k)
+        if (arrNow[k] == arrListed[size_t(nChosen)])
+            return int(k) + 1;
+    return 0;
+}
+
+void CZUDPTasksPane::ActivateListedPage(const std::vector<UINT>& arrListed, int nChosen)
+{
+    if (nChosen < 0 || nChosen >= int(arrListed.size()))
+        return;
+    const int nPage = FindPageById(arrListed[size_t(nChosen)]);
+    if (nPage >= 0)
+        SetActivePage(nPage);
 }
 
 void CZUDPTasksPane::OnPressHomeButton()
@@ -783,6 +818,40 @@ void CZUDPTasksPane::GetPreviousPages(CStringArray& arrNames) const
         const CZUDPTasksPanePage* pPage = GetPage(m_arrHistoryStack[i]);
         arrNames.Add(pPage != nullptr ? pPage->m_strName : CString());
     }
+}
+
+void CZUDPTasksPane::GetPageIds(std::vector<UINT>& arrIds) const
+{
+    arrIds.clear();
+    for (POSITION pos = m_lstTasksPanes.GetHeadPosition(); pos != nullptr;)
+        arrIds.push_back(static_cast<const CZUDPTasksPanePage*>(m_lstTasksPanes.GetNext(pos))->m_nPageId);
+}
+
+void CZUDPTasksPane::GetPreviousPageIds(std::vector<UINT>& arrIds) const
+{
+    arrIds.clear();
+    for (int i = m_iActivePage - 1; i >= 0; --i) {
+        const CZUDPTasksPanePage* pPage = GetPage(m_arrHistoryStack[i]);
+        arrIds.push_back(pPage != nullptr ? pPage->m_nPageId : 0);
+    }
+}
+
+void CZUDPTasksPane::GetNextPageIds(std::vector<UINT>& arrIds) const
+{
+    arrIds.clear();
+    for (int i = m_iActivePage + 1; i < int(m_arrHistoryStack.GetSize()); ++i) {
+        const CZUDPTasksPanePage* pPage = GetPage(m_arrHistoryStack[i]);
+        arrIds.push_back(pPage != nullptr ? pPage->m_nPageId : 0);
+    }
+}
+
+int CZUDPTasksPane::FindPageById(UINT nPageId) const
+{
+    int i = 0;
+    for (POSITION pos = m_lstTasksPanes.GetHeadPosition(); pos != nullptr; ++i)
+        if (static_cast<const CZUDPTasksPanePage*>(m_lstTasksPanes.GetNext(pos))->m_nPageId == nPageId)
+            return i;
+    return -1;
 }
 
 void CZUDPTasksPane::GetNextPages(CStringArray& arrNames) const
@@ -968,21 +1037,31 @@ void CZUDPTasksPane::ShowPagesMenu(CZUDPCaptionMenuButton* pMenuButton, CWnd* pW
 {
     if (pMenuButton == nullptr || m_hMenuPages == nullptr)
         return;
+    // The menu runs a loop of its own, in which the program may remove or
+    // add pages: the pane's own pages menu is then made anew (the old one
+    // destroyed) and the pages move.  The menu shown is a copy of its own,
+    // and each of its items names its page by the page's id.
+    HMENU hMenu = BuildPagesMenu();
+    if (hMenu == nullptr)
+        return;
+    std::vector<UINT> arrListed;
+    GetPageIds(arrListed);
     const int nPreviousChoice = g_lastChosenMenuItem;
     g_lastChosenMenuItem = -1;
-    // The menu runs a loop of its own, in which the pane (with its caption
-    // button) or the button alone may go: both are re-checked after it.
+    // The pane (with its caption button) or the button alone may go in the
+    // menu's loop: both are re-checked after it.
     const HWND hWnd = m_hWnd;
     const std::weak_ptr<const bool> buttonAlive = pMenuButton->IsAliveToken();
-    pMenuButton->ShowMenu(m_hMenuPages, pWndOwner != nullptr ? pWndOwner : this);
+    pMenuButton->ShowMenu(hMenu, pWndOwner != nullptr ? pWndOwner : this);
+    ::DestroyMenu(hMenu);
     const int nChosen = g_lastChosenMenuItem;
     if (nChosen < 0)
         g_lastChosenMenuItem = nPreviousChoice;
     const std::shared_ptr<const bool> pAlive = buttonAlive.lock();
     if (!IsLiveWindowOf(hWnd, this) || pAlive == nullptr || !*pAlive)
         return;
-    if (pMenuButton->m_nMenuResult != 0 && nChosen >= 0 && nChosen < GetPageCount())
-        SetActivePage(nChosen);
+    if (pMenuButton->m_nMenuResult != 0)
+        ActivateListedPage(arrListed, nChosen);
 }
 
 void CZUDPTasksPane::TrackCaptionButtonHover(CPoint ptScreen)
@@ -1136,6 +1215,19 @@ void CZUDPTasksPane::OnClose() { OnPressCloseButton(); }
 
 void CZUDPTasksPane::OnOther()
 {
+    // From the navigation toolbar's pages menu: the page its item named,
+    // noted on the button as it was chosen (the command arrives after the
+    // menu closed, and the program may have removed pages meanwhile).
+    if (IsLiveWindow(&m_wndToolBar)) {
+        for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
+            auto* pButton = DYNAMIC_DOWNCAST(CZUDPTasksPaneMenuButton, m_wndToolBar.GetButtonAt(i));
+            if (pButton == nullptr || pButton->m_nChosenItem < 0)
+                continue;
+            const std::vector<UINT> arrListed = pButton->m_arrListedPages;
+            ActivateListedPage(arrListed, pButton->TakeChosenItem());
+            return;
+        }
+    }
     const int nChosen = g_lastChosenMenuItem;
     if (nChosen >= 0 && nChosen < GetPageCount())
         SetActivePage(nChosen);

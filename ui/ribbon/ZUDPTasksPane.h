@@ -21,6 +21,8 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/ribbon/ZUDPTasksPaneToolBar.h"
 
+#include <vector>
+
 class CZUDPTasksPaneGroup;
 class CZUDPTasksPane;
 class CZUDPTasksPanePage;
@@ -108,7 +110,7 @@ class CZUDPTasksPanePage : public CObject {
     DECLARE_DYNAMIC(CZUDPTasksPanePage)
 public:
     CZUDPTasksPanePage(LPCTSTR lpszName, CZUDPTasksPane* pPane)
-        : m_strName(lpszName != nullptr ? lpszName : ""), m_pPane(pPane)
+        : m_strName(lpszName != nullptr ? lpszName : ""), m_pPane(pPane), m_nPageId(NextPageId())
     {
     }
     ~CZUDPTasksPanePage() override { m_pPane = nullptr; }
@@ -118,6 +120,13 @@ public:
 
     CString m_strName;
     CZUDPTasksPane* m_pPane = nullptr;
+    // Names this page for as long as the process runs, never another one:
+    // a list of pages opened before the program removed or added pages
+    // still finds the page each item was made for (its index changes).
+    const UINT m_nPageId;
+
+private:
+    static UINT NextPageId();
 };
 
 class CZUDPTasksPane : public CZUDPDockingControlBar {
@@ -215,6 +224,13 @@ public:
     // A new popup menu of every page (command 17024), the active one
     // checked; the caller owns it.
     HMENU BuildPagesMenu() const;
+    // The ids of the pages in the pages menu's order, and of the pages
+    // behind (Back) or ahead (Forward) in the history in their lists'
+    // order; the index of the page with an id (-1: none has it now).
+    void GetPageIds(std::vector<UINT>& arrIds) const;
+    void GetPreviousPageIds(std::vector<UINT>& arrIds) const;
+    void GetNextPageIds(std::vector<UINT>& arrIds) const;
+    int FindPageById(UINT nPageId) const;
     HMENU GetPagesMenu() const { return m_hMenuPages; }
 
     // --- caption and navigation
@@ -367,10 +383,14 @@ protected:
     void RebuildPagesMenu();
     void AddToHistory(int nPageIdx);
     void ChangeActivePage(int nNewPos, int nOldPos);
-    // The item chosen from the list of the history button with the
-    // command (Back or Forward), taken from the button; -1 when the
-    // command did not come from its list.
-    int TakeChosenHistoryItem(UINT uiCmd);
+    // How many steps Back or Forward (the button's command) goes: 1 when
+    // the command did not come from the button's list; to the entry chosen
+    // there (taken from the button), found again when the program changed
+    // the history while the list was open; 0 when that entry is gone.
+    int StepsToChosenHistoryItem(UINT uiCmd);
+    // The page an item of a pages list named (by its id) becomes active;
+    // nothing when the program removed it meanwhile.
+    void ActivateListedPage(const std::vector<UINT>& arrListed, int nChosen);
     void SetMenuButtonText();
     // The key of the pane's "Settings": "<path>ZUDPTasksPane-<index>", or
     // "...-<index>-<id in hex>" with an id (bJoinedForm: the older

@@ -196,26 +196,36 @@ void CZUDPTasksPaneHistoryButton::OnParentChanged(CWnd* pWndParent)
 
 namespace {
 
-// A history button's list.  The command of a chosen item goes out after
-// the list has closed: the item is noted on the button as it is chosen.
-class CZUDPTasksPaneHistoryList : public CZUDPPopupMenu {
+// A list of pages dropped from a button of the navigation toolbar (a
+// history button's, the pages menu button's).  The command of a chosen item
+// goes out after the list has closed: the item is noted on the button as it
+// is chosen.
+class CZUDPTasksPanePagesList : public CZUDPPopupMenu {
 public:
     CZUDPPopupMenuBar* GetMenuBar() override { return &m_wndListBar; }
 
 private:
+    // The button's note of the chosen item, none for another button.
+    static int* ChosenItemOf(CZUDPToolbarMenuButton* pButton)
+    {
+        if (auto* pHistory = DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, pButton))
+            return &pHistory->m_nChosenItem;
+        if (auto* pPages = DYNAMIC_DOWNCAST(CZUDPTasksPaneMenuButton, pButton))
+            return &pPages->m_nChosenItem;
+        return nullptr;
+    }
     class CListBar : public CZUDPPopupMenuBar {
     public:
         BOOL HandleButtonClick(CZUDPToolbarButton* pItem) override
         {
             CZUDPPopupMenu* pPopup = GetPopupMenu();
-            auto* pButton = pPopup != nullptr ? DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, pPopup->m_pParentBtn)
-                                              : nullptr;
-            if (pButton != nullptr)
-                pButton->m_nChosenItem = IndexOfButton(pItem);
+            int* pnChosen = pPopup != nullptr ? ChosenItemOf(pPopup->m_pParentBtn) : nullptr;
+            if (pnChosen != nullptr)
+                *pnChosen = IndexOfButton(pItem);
             // A chosen item closes the list, and this bar with it.
             const BOOL bHandled = CZUDPPopupMenuBar::HandleButtonClick(pItem);
-            if (!bHandled && pButton != nullptr)
-                pButton->m_nChosenItem = -1;
+            if (!bHandled && pnChosen != nullptr)
+                *pnChosen = -1;
             return bHandled;
         }
     };
@@ -227,7 +237,17 @@ private:
 CZUDPPopupMenu* CZUDPTasksPaneHistoryButton::CreatePopupMenuObject()
 {
     m_nChosenItem = -1;
-    return new CZUDPTasksPaneHistoryList;
+    // The list shows the history as it is now (the button's items follow
+    // it); the pages it names are kept, as the program may change the
+    // history while it is open.
+    m_arrListedPages.clear();
+    if (m_pParentTaskPane != nullptr) {
+        if (commandId == ID_ZUDP_TASKS_BACK)
+            m_pParentTaskPane->GetPreviousPageIds(m_arrListedPages);
+        else if (commandId == ID_ZUDP_TASKS_FORWARD)
+            m_pParentTaskPane->GetNextPageIds(m_arrListedPages);
+    }
+    return new CZUDPTasksPanePagesList;
 }
 
 int CZUDPTasksPaneHistoryButton::TakeChosenItem()
@@ -254,9 +274,22 @@ HMENU CZUDPTasksPaneMenuButton::BuildMenuHandle()
 
 CZUDPPopupMenu* CZUDPTasksPaneMenuButton::CreatePopupMenuObject()
 {
-    auto* pPopup = new CZUDPPopupMenu;
+    // Made right after the menu was built from the pane's pages: the ids
+    // are those of the pages it lists.
+    m_nChosenItem = -1;
+    m_arrListedPages.clear();
+    if (m_pParentTaskPane != nullptr)
+        m_pParentTaskPane->GetPageIds(m_arrListedPages);
+    auto* pPopup = new CZUDPTasksPanePagesList;
     pPopup->m_bRightAlign = TRUE;
     return pPopup;
+}
+
+int CZUDPTasksPaneMenuButton::TakeChosenItem()
+{
+    const int nItem = m_nChosenItem;
+    m_nChosenItem = -1;
+    return nItem;
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 
+#include <vector>
+
 class CZUDPTasksPane;
 
 class CZUDPTasksPaneToolBar : public CZUDPToolBar {
@@ -92,6 +94,8 @@ public:
     CZUDPTasksPane* m_pParentTaskPane = nullptr;
     CStringList m_lstHistoryNames;
     int m_nChosenItem = -1;
+    // The ids of the pages the open list shows, in its order, as it opened.
+    std::vector<UINT> m_arrListedPages;
 };
 
 // The pages menu button: its text is the active page's name; its menu is
@@ -105,10 +109,17 @@ public:
     void OnParentChanged(CWnd* pWndParent) override;
     // The pane's pages menu (a new handle), none without a pane.
     HMENU BuildMenuHandle() override;
-    // A popup whose right edge sits at the anchor point.
+    // A popup whose right edge sits at the anchor point, whose chosen item
+    // is noted on the button; the ids of the pages it lists are kept.
     CZUDPPopupMenu* CreatePopupMenuObject() override;
+    // The item last chosen from the menu, -1 when none was; forgotten as
+    // it is taken.
+    int TakeChosenItem();
 
     CZUDPTasksPane* m_pParentTaskPane = nullptr;
+    int m_nChosenItem = -1;
+    // The ids of the pages the open menu lists, in its order, as it opened.
+    std::vector<UINT> m_arrListedPages;
 };
 
 // Updates the tasks of one group (the index: the group's position among

@@ -6,7 +6,9 @@
 // and move through it by clicks, and a page chosen from its pages menu
 // becomes active, as does one chosen from the pages menu of the caption,
 // docked or floating, whichever menu shows the list: by the keys, and by
-// the system's own mouse (a suite that runs on a desktop of its own).
+// the system's own mouse (a suite that runs on a desktop of its own); a
+// page clicked in any list of pages after the program removed a page while
+// it was open is the page that shows.
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
@@ -14,6 +16,7 @@
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/RegistryValuesWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemInputScriptWin.h"
 #include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/MenuBoundWin.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +48,9 @@ class CTasksFrame : public CZUDPFrameWnd {
 public:
     CZUDPTasksPane m_wndTasks;
     bool m_bArchiveAllowed = false;
+    // Back and Forward of the navigation toolbar drop lists of the pages
+    // behind and ahead (set before the frame is made).
+    bool m_bHistoryMenus = false;
     std::vector<UINT> TakeCommands()
     {
         std::vector<UINT> taken;
@@ -56,6 +63,7 @@ protected:
     {
         if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
             return -1;
+        m_wndTasks.EnableHistoryMenuButtons(m_bHistoryMenus);
         if (!m_wndTasks.CreateBarEx(0, "Tasks", this, CRect(0, 0, 240, 400), FALSE, 0x7200,
                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20, 0x0F))
             return -1;
@@ -384,10 +392,11 @@ CZUDPPopupMenu* ShownLibraryMenu()
 // the library's popup.
 class CaptionPagesMenuScene {
 public:
-    explicit CaptionPagesMenuScene(bool bManager)
+    explicit CaptionPagesMenuScene(bool bManager, bool bHistoryMenus = false)
     {
         if (bManager)
             m_pManager = std::make_unique<CZUDPContextMenuManager>();
+        m_frame.m_bHistoryMenus = bHistoryMenus;
     }
     ~CaptionPagesMenuScene()
     {
@@ -633,6 +642,193 @@ TEST(TasksPaneCaptionMenuMouseTest, APageClickedInTheCaptionsPagesMenuBecomesAct
         const std::vector<std::string> failures = app.RunTable(scene.Frame(), steps);
         EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
         mouse.ReleaseHeld();
+        trovtest::PumpPending();
+    }
+}
+
+// The program's own timer: what it does runs once, from the loop that
+// dispatches its WM_TIMER (a menu's, while one is open).
+std::function<void()> g_programTimerAction;
+void CALLBACK RunProgramTimer(HWND hWnd, UINT, UINT_PTR idEvent, DWORD)
+{
+    ::KillTimer(hWnd, idEvent);
+    std::function<void()> action;
+    action.swap(g_programTimerAction);
+    if (action)
+        action();
+}
+
+// The screen middle of the item with the text in the open list of pages
+// (the library's popup or the system's menu); (-1, -1) when none shows it.
+CPoint ShownItemCentre(const std::string& text)
+{
+    CRect rect;
+    if (CZUDPPopupMenu* pMenu = ShownLibraryMenu()) {
+        CZUDPPopupMenuBar* pItems = pMenu->GetMenuBar();
+        for (int i = 0; i < pItems->GetCount(); ++i) {
+            if (std::string((LPCTSTR)pItems->GetButtonAt(i)->text) != text)
+                continue;
+            rect = pItems->GetButtonAt(i)->Rect();
+            pItems->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        }
+    } else if (const HWND hMenuWnd = trovtest::ShownSystemMenuWindow()) {
+        const HMENU hMenu = HMENU(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
+        for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+            char szText[64] = "";
+            ::GetMenuStringA(hMenu, UINT(i), szText, int(sizeof szText), MF_BYPOSITION);
+            if (text == szText && ::GetMenuItemRect(nullptr, hMenu, UINT(i), &rect))
+                return rect.CenterPoint();
+        }
+    }
+    return CPoint(-1, -1);
+}
+
+// A page list of a task pane of eight pages ("Page 0" ... "Page 7"),
+// dropped with the system's own mouse; while it is open the program's
+// timer removes a page; the user clicks a page in it then.  The page
+// clicked becomes active, wherever the removal moved it; a page removed
+// meanwhile makes no other active.  Each kind twice, for each list that
+// names pages: the caption's pages menu (the library's popup, and the
+// system's menu in a program without a context-menu manager), the
+// navigation toolbar's pages menu and Back's list of the pages behind
+// (each page visited in turn first, so that Back lists them all).
+TEST(TasksPaneCaptionMenuMouseTest, APageChosenAfterTheProgramRemovedAnotherBecomesActive)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menuGlobals;
+    enum class List { kCaptionMenu, kToolbarMenu, kBackList };
+    struct ListRow {
+        const char* what;
+        List list;
+        bool manager;
+    } lists[] = {
+        {"the caption's pages menu, the library's popup", List::kCaptionMenu, true},
+        {"the caption's pages menu, the system's menu", List::kCaptionMenu, false},
+        {"the navigation toolbar's pages menu", List::kToolbarMenu, true},
+        {"Back's list", List::kBackList, true},
+    };
+    struct ChoiceRow {
+        const char* removed;
+        const char* chosen;
+    };
+    // A page listed before the chosen one removed (the chosen one moves a
+    // place to the front), and the chosen one itself removed; Back lists
+    // the nearest page first.
+    const std::vector<ChoiceRow> pagesMenuRows = {
+        {"Page 2", "Page 4"}, {"Page 3", "Page 3"}, {"Page 5", "Page 7"}, {"Page 6", "Page 6"}};
+    const std::vector<ChoiceRow> backListRows = {
+        {"Page 6", "Page 3"}, {"Page 4", "Page 4"}, {"Page 5", "Page 2"}, {"Page 1", "Page 1"}};
+    for (const ListRow& list : lists) {
+        SCOPED_TRACE(list.what);
+        CaptionPagesMenuScene scene(list.manager, list.list == List::kBackList);
+        ASSERT_TRUE(scene.Make());
+        CZUDPTasksPane& pane = scene.Pane();
+        for (int i = 3; i < 8; ++i)
+            pane.AddPage(("Page " + std::to_string(i)).c_str());
+        if (list.list != List::kCaptionMenu)
+            pane.EnableNavigationToolbar(TRUE);
+        pane.SendMessage(WM_NCPAINT);
+        trovtest::PumpPending();
+
+        trovtest::CScriptedApp app;
+        trovtest::CSystemInputScript script(app);
+        auto pageName = [&pane](int nPage) {
+            CString name;
+            return pane.GetPageName(nPage, name) ? std::string((LPCTSTR)name) : std::string("no page");
+        };
+        auto pageIndex = [&pane](const std::string& name) {
+            for (int i = 0; i < pane.GetPageCount(); ++i) {
+                CString text;
+                if (pane.GetPageName(i, text) && name == (LPCTSTR)text)
+                    return i;
+            }
+            return -1;
+        };
+        // Where the list drops from.
+        std::function<CPoint()> listButton = [&scene] { return scene.PagesButtonCentre(); };
+        if (list.list != List::kCaptionMenu) {
+            listButton = [&pane, &list] {
+                CZUDPTasksPaneToolBar& bar = *pane.GetNavigationToolbar();
+                for (int i = 0; i < bar.GetCount(); ++i) {
+                    CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+                    CRect rect;
+                    if (list.list == List::kToolbarMenu && pButton->IsKindOf(RUNTIME_CLASS(CZUDPTasksPaneMenuButton)))
+                        rect = pButton->Rect();
+                    else if (auto* pHistory = DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, pButton))
+                        rect = pHistory->commandId == ZUDP_TASKSPANE_BACK ? pHistory->arrowRect : CRect();
+                    if (rect.IsRectEmpty() || !bar.IsWindowVisible())
+                        continue;
+                    bar.ClientToScreen(&rect);
+                    return rect.CenterPoint();
+                }
+                return CPoint(-1, -1);
+            };
+        }
+        // The system's menu runs a loop of its own with no idle pass: there
+        // each input is waited for until it is taken in.
+        using Wait = trovtest::CSystemInputScript::Wait;
+        const Wait wait = list.manager ? Wait::kTakenThenIdle : Wait::kTaken;
+        auto clickOn = [&script, wait](const std::string& what, std::function<CPoint()> where) {
+            auto pt = std::make_shared<CPoint>(-1, -1);
+            script.MoveTo("near " + what, [where, pt] {
+                *pt = where();
+                return pt->x < 0 ? *pt : CPoint(pt->x - 1, pt->y);
+            }, wait);
+            script.MoveTo(what, [pt] { return *pt; }, wait);
+            script.Press(what, PrimaryMouseButton(), wait);
+            script.Release(what, PrimaryMouseButton(), wait);
+        };
+        // A check inside the system's menu comes next without an idle pass.
+        auto expect = [&script, &app, wait](const std::string& what, std::function<void()> check) {
+            script.Expect(what, [&app, wait, check] {
+                check();
+                if (wait == Wait::kTaken)
+                    app.NextWhen("nothing", [] { return true; });
+            });
+        };
+        auto activeBefore = std::make_shared<std::string>();
+        const std::vector<ChoiceRow>& rows = list.list == List::kBackList ? backListRows : pagesMenuRows;
+        for (const ChoiceRow& row : rows) {
+            const bool bChosenGoes = std::string(row.removed) == row.chosen;
+            script.Prefix(std::string(row.removed) + " removed by the program while the list is open, " + row.chosen +
+                          " clicked in it: ");
+            if (list.list == List::kBackList)
+                script.Row("every page visited in turn", [&pane] {
+                    for (int i = 0; i < pane.GetPageCount(); ++i)
+                        pane.SetActivePage(i);
+                });
+            script.Row("the page shown noted", [&pane, pageName, activeBefore] {
+                *activeBefore = pageName(pane.GetActivePage());
+            });
+            clickOn("the list's button", listButton);
+            expect("the list open, listing both", [&app, row] {
+                app.Check(ShownItemCentre(row.removed).x >= 0, std::string("no list shows ") + row.removed);
+                app.Check(ShownItemCentre(row.chosen).x >= 0, std::string("no list shows ") + row.chosen);
+            });
+            script.Row(std::string("the program's timer removes ") + row.removed, [&app, &scene, &pane, pageIndex, row] {
+                g_programTimerAction = [&pane, pageIndex, row] { pane.RemovePage(pageIndex(row.removed)); };
+                app.Check(::SetTimer(scene.Frame()->GetSafeHwnd(), 0x7A12, 10, &RunProgramTimer) != 0, "no timer");
+                app.NextWhen(std::string(row.removed) + " removed", [pageIndex, row] { return pageIndex(row.removed) < 0; });
+            });
+            expect("the list still open", [&app, &scene] {
+                app.Check(scene.MenuShown() || IsLiveWindow(g_activePopupMenu), "the list closed with the page");
+            });
+            clickOn(std::string("the list's ") + row.chosen, [row] { return ShownItemCentre(row.chosen); });
+            expect("the list closed", [&app, &scene] {
+                app.Check(!scene.MenuShown() && !IsLiveWindow(g_activePopupMenu), "the list is still open");
+            });
+            expect(bChosenGoes ? std::string("the page shown before still shown") : std::string("the page shown: ") + row.chosen,
+                          [&app, &pane, pageName, row, bChosenGoes, activeBefore] {
+                              const std::string shown = pageName(pane.GetActivePage());
+                              const std::string expected = bChosenGoes ? *activeBefore : row.chosen;
+                              app.Check(shown == expected, "the list showed " + shown + ", not " + expected);
+                          });
+        }
+        const std::vector<std::string> failures = app.RunTable(scene.Frame(), script.Table());
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        g_programTimerAction = nullptr;
+        script.ReleaseHeld();
         trovtest::PumpPending();
     }
 }
