@@ -87,6 +87,31 @@ void CZUDPCustomizeMenuButton::BindToToolbarPosition(int iPosition, BOOL bIsTool
     checked = pButton != nullptr && pButton->visible;
 }
 
+UINT CZUDPCustomizeMenuButton::RowCommandOf(const CZUDPToolbarButton& button)
+{
+    return button.commandId == 0 || button.commandId == (UINT)-1 ? (UINT)-20 : button.commandId;
+}
+
+int CZUDPCustomizeMenuButton::FindOwnButton(const CZUDPToolBar& toolBar) const
+{
+    auto isOwn = [this, &toolBar](int i) {
+        const CZUDPToolbarButton* pButton = toolBar.GetButtonAt(i);
+        return pButton != nullptr && pButton != toolBar.GetOverflowButton() && !pButton->IsSeparator() &&
+               RowCommandOf(*pButton) == commandId;
+    };
+    if (isOwn(toolbarPosition))
+        return toolbarPosition;
+    // Moved: the button of the command nearest to the place it had.
+    const int nCount = toolBar.GetCount();
+    for (int nOff = 1; nOff < nCount; ++nOff) {
+        if (isOwn(toolbarPosition - nOff))
+            return toolbarPosition - nOff;
+        if (isOwn(toolbarPosition + nOff))
+            return toolbarPosition + nOff;
+    }
+    return -1;
+}
+
 SIZE CZUDPCustomizeMenuButton::CalcSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz)
 {
     if (isSeparator)
@@ -256,6 +281,12 @@ BOOL CZUDPCustomizeMenuButton::OnClickMenuItem()
     }
 
     if (isToolbarButton) {
+        // A button the program took off the toolbar while the list was
+        // open is shown or hidden nowhere else.
+        const int iOwn = FindOwnButton(*pToolBar);
+        if (iOwn < 0)
+            return TRUE;
+        toolbarPosition = iOwn;
         CZUDPToolbarButton* pButton = pToolBar->GetButtonAt(toolbarPosition);
         if (pButton == nullptr || pButton == pToolBar->GetOverflowButton())
             return TRUE;

@@ -42,6 +42,9 @@ public:
     static void RefreshToolbarArea();
 
     BOOL IsResetRow() const { return toolbarPosition == kResetRowPosition; }
+    // The command a row for the button carries: the button's, or -20 for
+    // a button without one (0 or -1).
+    static UINT RowCommandOf(const CZUDPToolbarButton& button);
 
     static constexpr int kResetRowPosition = 17016;
 
@@ -53,6 +56,11 @@ public:
     BOOL isRowToggle = FALSE;
 
 protected:
+    // The toolbar button this row was made for, by its place as the list
+    // was made and its command: the program may have changed the toolbar
+    // while the list was open (the place then names another button, or
+    // none); -1 when no button of the toolbar carries the row's command.
+    int FindOwnButton(const CZUDPToolBar& toolBar) const;
     // Lays the toolbar out again with the menu hidden, then shows the menu
     // again over it.
     void RelayoutToolbarUnderMenu(CZUDPToolBar* pToolBar);

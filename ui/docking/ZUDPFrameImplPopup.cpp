@@ -489,7 +489,7 @@ CFrameWnd* NamingFrameOf(CZUDPToolBar* pToolBar)
 // image (the user image when it shows one), and the given text.
 CZUDPCustomizeMenuButton* MakeCustomizeRow(const CZUDPToolbarButton& button, const CString& text)
 {
-    const UINT nID = button.commandId == 0 || button.commandId == (UINT)-1 ? (UINT)-20 : button.commandId;
+    const UINT nID = CZUDPCustomizeMenuButton::RowCommandOf(button);
     auto* pRow = new CZUDPCustomizeMenuButton(nID, nullptr, button.GetActiveImage(), text, button.usesUserImage);
     return pRow;
 }

@@ -1,9 +1,11 @@
-// The list of tabs of a tab window and of an MDI tab group, opened by the
-// system's own mouse, while the program closes a document on a timer of its
-// own: the page or document the user then clicks in the list is the one
-// that shows, wherever the closing moved it; one that closed meanwhile
-// shows nothing else.  The system's input goes to the desktop of the
-// thread that sends it: the suite runs on a desktop of its own.
+// Lists that name what the program may change while they are open, opened
+// by the system's own mouse, while the program changes what they list on a
+// timer of its own: the list of tabs of a tab window and of an MDI tab
+// group (a document closed), and a toolbar's options list (a button taken
+// off).  What the user then clicks in the list is what it acts on,
+// wherever the change moved it; what went meanwhile leaves all else as it
+// was.  The system's input goes to the desktop of the thread that sends
+// it: the suite runs on a desktop of its own.
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -11,7 +13,10 @@
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +35,18 @@ namespace {
 
 // The program's timer that closes a page or a document.
 constexpr UINT_PTR kCloseTimer = 0x7A11;
+
+// The program's own timer on its frame: what it does runs once, from the
+// loop that dispatches its WM_TIMER (a menu's, while one is open).
+std::function<void()> g_listTimerAction;
+void CALLBACK RunListTimer(HWND hWnd, UINT, UINT_PTR idEvent, DWORD)
+{
+    ::KillTimer(hWnd, idEvent);
+    std::function<void()> action;
+    action.swap(g_listTimerAction);
+    if (action)
+        action();
+}
 
 // The labels sort as the tabs stand, so that the list shows them in the
 // row's order.
@@ -187,7 +205,7 @@ void AddChoiceRounds(trovtest::CSystemInputScript& script, std::function<CZUDPTa
 
 // A tab window that fills a frame, its scroll-right button listing the
 // tabs.
-TEST(TabListChoiceMouseTest, APageChosenAfterTheProgramClosedAnotherShowsInATabWindow)
+TEST(ListChoiceMouseTest, APageChosenAfterTheProgramClosedAnotherShowsInATabWindow)
 {
     trovtest::InitFrameworkForTests();
     trovtest::MenuGlobalsScope menus;
@@ -228,7 +246,7 @@ TEST(TabListChoiceMouseTest, APageChosenAfterTheProgramClosedAnotherShowsInATabW
 // scroll-right button listing its tabs; the documents close as the program
 // closes them (their own WM_CLOSE), and the client area takes their tabs
 // away.
-TEST(TabListChoiceMouseTest, ADocumentChosenAfterTheProgramClosedAnotherIsActiveInAnMDITabGroup)
+TEST(ListChoiceMouseTest, ADocumentChosenAfterTheProgramClosedAnotherIsActiveInAnMDITabGroup)
 {
     trovtest::InitFrameworkForTests();
     trovtest::MenuGlobalsScope menus;
@@ -274,5 +292,156 @@ TEST(TabListChoiceMouseTest, ADocumentChosenAfterTheProgramClosedAnotherIsActive
         app.Check(pActive != nullptr && pActive->GetSafeHwnd() == frame.MDIGetActiveHwnd(),
                   "the group's active tab is not the MDI client's active document");
     });
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+namespace {
+
+// The toolbar's buttons: text buttons of the program's commands.
+const UINT kButtonCommands[] = {0x8D01, 0x8D02, 0x8D03, 0x8D04, 0x8D05, 0x8D06, 0x8D07, 0x8D08};
+const char* const kButtonTexts[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
+
+// The open submenu of a menu's item (-1: the last item); null when the
+// menu or the submenu is not open.
+CZUDPPopupMenu* SubmenuOf(CZUDPPopupMenu* pMenu, int iItem)
+{
+    if (pMenu == nullptr || !IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu))
+        return nullptr;
+    if (iItem < 0)
+        iItem = pMenu->CountItems() - 1;
+    auto* pItem = iItem >= 0 && iItem < pMenu->CountItems()
+                      ? DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pMenu->ItemAt(iItem))
+                      : nullptr;
+    CZUDPPopupMenu* pSub = pItem != nullptr ? pItem->openPopup : nullptr;
+    return pSub != nullptr && IsLiveWindowOf(pSub->GetSafeHwnd(), pSub) ? pSub : nullptr;
+}
+
+// The screen middle of a menu's item (-1: the last); (-1, -1) when the
+// menu is not open.
+CPoint ItemCentre(CZUDPPopupMenu* pMenu, int iItem)
+{
+    if (pMenu == nullptr || !IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu))
+        return CPoint(-1, -1);
+    if (iItem < 0)
+        iItem = pMenu->CountItems() - 1;
+    if (iItem < 0 || iItem >= pMenu->CountItems())
+        return CPoint(-1, -1);
+    CRect rect = pMenu->ItemAt(iItem)->rect;
+    pMenu->GetMenuBar()->ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+
+} // namespace
+
+// A toolbar with its options button ("Add or Remove Buttons", the
+// toolbar's entry, a row per button), opened with the system's own mouse;
+// while the rows show, the program's timer takes a button off the toolbar;
+// the user then clicks a row: the row's own button hides (or shows
+// again), wherever the removal moved it, and no other; the row of the
+// button taken off changes no button.  Each kind twice.
+TEST(ListChoiceMouseTest, ARowOfAToolbarsOptionsListTogglesItsOwnButtonAfterTheProgramRemovedAnother)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Options list chosen after the program removed a button");
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Options list", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 560, 360)));
+    CZUDPToolBar bar;
+    ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE961));
+    bar.SetWindowText("Standard");
+    for (size_t i = 0; i < std::size(kButtonCommands); ++i)
+        bar.InsertButton(new CZUDPToolbarButton(kButtonCommands[i], -1, kButtonTexts[i]));
+    bar.SetOverflowButton(TRUE, 0x8400, "Customize...", TRUE);
+    frame.RegisterBar(&bar);
+    frame.RecalcLayout();
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+    CCustomizeButton* pOverflow = bar.GetOverflowButton();
+    ASSERT_NE(nullptr, pOverflow);
+
+    struct Row {
+        UINT removed;
+        UINT clicked;
+    };
+    // A button before the clicked one's taken off (the clicked one moves a
+    // place to the front), and the clicked one's own.
+    const Row rows[] = {{0x8D02, 0x8D05}, {0x8D06, 0x8D06}, {0x8D01, 0x8D05}, {0x8D08, 0x8D08}};
+    auto name = [](UINT uiCommand) {
+        for (size_t i = 0; i < std::size(kButtonCommands); ++i)
+            if (kButtonCommands[i] == uiCommand)
+                return std::string(kButtonTexts[i]);
+        return std::to_string(uiCommand);
+    };
+    auto shown = [&bar, name] {
+        std::string text;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+            if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator())
+                continue;
+            text += (text.empty() ? "" : ", ") + name(pButton->commandId) + (pButton->visible ? "" : " (hidden)");
+        }
+        return text;
+    };
+    auto options = [pOverflow]() -> CZUDPPopupMenu* {
+        CZUDPPopupMenu* pMenu = pOverflow->openPopup;
+        return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
+    };
+    auto list = [options] { return SubmenuOf(SubmenuOf(options(), -1), 0); };
+    trovtest::CSystemInputScript script(app);
+    auto expectedAfter = std::make_shared<std::string>();
+    for (const Row& row : rows) {
+        const bool bOwnRemoved = row.removed == row.clicked;
+        script.Prefix(name(row.removed) + " taken off by the program while the list is open, " + name(row.clicked) +
+                      "'s row clicked: ");
+        script.ClickOn("the options button", [&bar, pOverflow] {
+            CRect rect = pOverflow->rect;
+            if (rect.IsRectEmpty() || !bar.IsWindowVisible())
+                return CPoint(-1, -1);
+            bar.ClientToScreen(&rect);
+            return rect.CenterPoint();
+        });
+        script.ClickOn("Add or Remove Buttons", [options] { return ItemCentre(options(), -1); });
+        script.Row("its list open", [&app, options] {
+            app.NextWhen("Add or Remove Buttons open", [options] { return SubmenuOf(options(), -1) != nullptr; });
+        });
+        script.ClickOn("the toolbar's entry", [options] { return ItemCentre(SubmenuOf(options(), -1), 0); });
+        script.Row("the rows open", [&app, list] { app.NextWhen("the toolbar's rows", [list] { return list() != nullptr; }); });
+        script.Row("the program's timer takes " + name(row.removed) + " off",
+                   [&app, &bar, &frame, row, shown, expectedAfter, name, bOwnRemoved] {
+                       // What the click should leave: the removed button
+                       // gone, the clicked one's visibility turned.
+                       std::string expected;
+                       for (int i = 0; i < bar.GetCount(); ++i) {
+                           CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+                           if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator() ||
+                               pButton->commandId == row.removed)
+                               continue;
+                           const bool bVisible = pButton->commandId == row.clicked && !bOwnRemoved ? !pButton->visible
+                                                                                               : pButton->visible != FALSE;
+                           expected += (expected.empty() ? "" : ", ") + name(pButton->commandId) + (bVisible ? "" : " (hidden)");
+                       }
+                       *expectedAfter = expected;
+                       g_listTimerAction = [&bar, row] { bar.RemoveButton(bar.FindCommandIndex(row.removed)); };
+                       app.Check(::SetTimer(frame.GetSafeHwnd(), 0x7A13, 10, &RunListTimer) != 0, "no timer");
+                       app.NextWhen(name(row.removed) + " off the toolbar",
+                                    [&bar, row] { return bar.FindCommandIndex(row.removed) < 0; });
+                   });
+        script.Expect("the rows still open", [&app, list] { app.Check(list() != nullptr, "the rows closed with the button"); });
+        script.ClickOn(name(row.clicked) + "'s row", [list, row] {
+            CZUDPPopupMenu* pList = list();
+            for (int i = 0; pList != nullptr && i < pList->CountItems(); ++i)
+                if (pList->ItemAt(i)->commandId == row.clicked)
+                    return ItemCentre(pList, i);
+            return CPoint(-1, -1);
+        });
+        script.Expect(bOwnRemoved ? "no button changed" : name(row.clicked) + " turned, no other",
+                      [&app, shown, expectedAfter] {
+                          app.Check(shown() == *expectedAfter, "the toolbar shows " + shown() + ", not " + *expectedAfter);
+                      });
+        script.TypePaced({{"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}}, 100);
+        script.Expect("the menus closed", [&app, options] { app.Check(options() == nullptr, "the options menu is still open"); });
+    }
     trovtest::RunScriptThenClose(app, script, frame);
 }
