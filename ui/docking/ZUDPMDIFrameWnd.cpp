@@ -10,6 +10,7 @@
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockingSeams.h"
@@ -547,8 +548,44 @@ void CZUDPMDIFrameWnd::OnWindowNew()
     }
 }
 
+void CZUDPMDIFrameWnd::NoteChosenWindowEntry(CZUDPPopupMenu* pMenu)
+{
+    m_hChosenListedWindow = nullptr;
+    m_uiChosenListedCommand = 0;
+    const HWND hPopup = pMenu != nullptr ? pMenu->GetSafeHwnd() : nullptr;
+    BOOL bListsWindows = FALSE;
+    for (INT_PTR i = 0; i < m_arrWindowListPopups.GetSize() && !bListsWindows; ++i)
+        bListsWindows = hPopup != nullptr && m_arrWindowListPopups[i] == hPopup;
+    if (!bListsWindows || m_hWndMDIClient == nullptr)
+        return;
+    // A window entry chosen: the popup closes right after its command was
+    // posted to this frame, which finds the entry's window by it.
+    const CZUDPToolbarButton* pItem = pMenu->ItemAt(g_lastChosenMenuItem);
+    MSG msg;
+    if (pItem == nullptr || pItem->commandId < kFirstMDIChildCommand || pItem->userData == 0 ||
+        !::PeekMessageA(&msg, m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) || LOWORD(msg.wParam) != pItem->commandId ||
+        msg.lParam != 0)
+        return;
+    m_hChosenListedWindow = HWND(pItem->userData);
+    m_uiChosenListedCommand = pItem->commandId;
+}
+
 BOOL CZUDPMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (m_uiChosenListedCommand != 0 && LOWORD(wParam) == m_uiChosenListedCommand && lParam == 0) {
+        // The window the entry was made for, wherever the list of windows
+        // moved it (its command may name another window by now); one that
+        // closed meanwhile activates none.
+        const HWND hChild = m_hChosenListedWindow;
+        m_hChosenListedWindow = nullptr;
+        m_uiChosenListedCommand = 0;
+        if (IsLiveWindow(hChild) && ::GetParent(hChild) == m_hWndMDIClient) {
+            if (::IsIconic(hChild))
+                ::ShowWindow(hChild, SW_RESTORE);
+            ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, WPARAM(hChild), 0);
+        }
+        return TRUE;
+    }
     BOOL bResult = FALSE;
     if (m_Impl.PreFrameCommand(wParam, bResult))
         return bResult;
@@ -634,6 +671,9 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
         CZUDPToolbarMenuButton item(uiID, nullptr, -1, szText);
         if (::GetMenuState(m_hWindowMenu, UINT(i), MF_BYPOSITION) & MF_CHECKED)
             item.SetStyle(item.style | kMenuRowChecked);
+        // The entry names its window, whose command id the MDI client
+        // gives to another window when one before it closes.
+        item.userData = ULONG_PTR(::GetDlgItem(m_hWndMDIClient, int(uiID)));
         pMenu->InsertItemCopy(item);
     }
     if (m_uiWindowsDialogCommand != 0 && (bMoreWindows || m_bAlwaysShowWindowsDialog)) {
@@ -645,6 +685,7 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 
 void CZUDPMDIFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)
 {
+    NoteChosenWindowEntry(pMenu);
     m_Impl.NotifyPopupMenuClosed(pMenu);
     if (g_activePopupMenu == pMenu)
         g_activePopupMenu = nullptr;

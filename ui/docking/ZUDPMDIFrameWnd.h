@@ -191,6 +191,9 @@ public:
     const CString& GetWindowsDialogLabel() const { return m_strWindowsDialogLabel; }
     BOOL IsWindowsDialogShownAlways() const { return m_bAlwaysShowWindowsDialog; }
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
+    // Notes the window entry chosen in a closing popup that lists the
+    // windows, when its command waits for this frame.
+    void NoteChosenWindowEntry(CZUDPPopupMenu* pMenu);
     // The Window popup found in the frame's menu is remembered.
     HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
     HMENU GetWindowMenu() const { return m_hWindowMenu; }
@@ -307,6 +310,10 @@ protected:
     // The open popups that already list the windows (a popup registers
     // with the frame again whenever one of its submenus closes).
     CArray<HWND, HWND> m_arrWindowListPopups;
+    // A window entry chosen in a popup that closed: its window, and the
+    // command posted for it (0: none pending).
+    HWND m_hChosenListedWindow = nullptr;
+    UINT m_uiChosenListedCommand = 0;
     // The caption bits of the frame before an OLE item became UI-active.
     DWORD m_dwCaptionBeforeInPlace = 0;
     int m_nMDIStateId = 0;

@@ -1,8 +1,8 @@
 // Lists that name what the program may change while they are open, opened
 // by the system's own mouse, while the program changes what they list on a
 // timer of its own: the list of tabs of a tab window and of an MDI tab
-// group (a document closed), and a toolbar's options list (a button taken
-// off).  What the user then clicks in the list is what it acts on,
+// group and an MDI program's Window menu (a document closed), and a
+// toolbar's options list (a button taken off).  What the user then clicks in the list is what it acts on,
 // wherever the change moved it; what went meanwhile leaves all else as it
 // was.  The system's input goes to the desktop of the thread that sends
 // it: the suite runs on a desktop of its own.
@@ -10,10 +10,13 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemInputScriptWin.h"
+#include "tests/common/ui/DockBars.h"
+#include "tests/common/ui/DocumentMenu.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -443,5 +446,126 @@ TEST(ListChoiceMouseTest, ARowOfAToolbarsOptionsListTogglesItsOwnButtonAfterTheP
         script.TypePaced({{"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}}, 100);
         script.Expect("the menus closed", [&app, options] { app.Check(options() == nullptr, "the options menu is still open"); });
     }
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// An MDI program with its menu bar, whose Window menu (the library's
+// popup) lists the documents: opened with the system's own mouse; while it
+// is open the program's timer closes a document (its own WM_CLOSE); the
+// user then clicks a document listed in it.  The document clicked is the
+// active one, whatever the closing did to the others' places in the list;
+// the document that closed meanwhile leaves the active one as it was.
+// Each kind twice.
+TEST(ListChoiceMouseTest, ADocumentChosenFromTheWindowMenuAfterTheProgramClosedAnotherIsActive)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Window menu chosen after the program closed a document");
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Window menu", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 560, 420)));
+    HMENU hWindow = nullptr;
+    HMENU hMenu = trovtest::MakeDocumentMenu("&File", hWindow);
+    frame.m_hMenuDefault = hMenu;
+    // The menu bar docked at the top, above the documents' area, as a
+    // program docks it.
+    ::SetMenu(frame.m_hWnd, hMenu);
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(trovtest::AddDockBars(frame));
+    CZUDPMenuBar menuBar;
+    ASSERT_TRUE(menuBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    menuBar.CreateFromMenu(hMenu, TRUE);
+    menuBar.SetDockableSides(CBRS_ALIGN_ANY);
+    frame.DockBarAtSite(&menuBar, AFX_IDW_DOCKBAR_TOP, nullptr);
+    frame.OnUpdateFrameMenu(hMenu);
+    ASSERT_EQ(hWindow, frame.GetWindowMenu());
+    std::vector<std::unique_ptr<CTimedChild>> children;
+    for (const char* pszLabel : kLabels) {
+        children.push_back(std::make_unique<CTimedChild>());
+        ASSERT_TRUE(children.back()->Create(nullptr, pszLabel, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                            CFrameWnd::rectDefault, &frame));
+    }
+    frame.MDIActivate(children.front().get());
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    frame.RecalcLayout();
+    trovtest::PumpPending();
+
+    auto windowOf = [&children](const char* pszLabel) -> HWND {
+        for (size_t i = 0; i < children.size(); ++i)
+            if (std::string(kLabels[i]) == pszLabel)
+                return ::IsWindow(children[i]->GetSafeHwnd()) ? children[i]->GetSafeHwnd() : nullptr;
+        return nullptr;
+    };
+    auto titleOf = [](HWND hWnd) {
+        char text[64] = "";
+        if (hWnd == nullptr || !::IsWindow(hWnd))
+            return std::string(hWnd == nullptr ? "no document" : "a document closed meanwhile");
+        ::GetWindowTextA(hWnd, text, sizeof text);
+        return "\"" + std::string(text) + "\"";
+    };
+    // The screen middle of the open Window menu's entry of the document.
+    auto entryOf = [](const std::string& title) {
+        CZUDPPopupMenu* pMenu = g_activePopupMenu;
+        if (!IsLiveWindow(pMenu))
+            return CPoint(-1, -1);
+        for (int i = 0; i < pMenu->CountItems(); ++i) {
+            const std::string text((LPCTSTR)pMenu->ItemAt(i)->text);
+            if (pMenu->ItemAt(i)->commandId >= kFirstMDIChildCommand && text.size() > title.size() &&
+                text.compare(text.size() - title.size(), title.size(), title) == 0)
+                return ItemCentre(pMenu, i);
+        }
+        return CPoint(-1, -1);
+    };
+    trovtest::CSystemInputScript script(app);
+    auto activeBefore = std::make_shared<HWND>(nullptr);
+    for (const ChoiceRow& row : kChoiceRows) {
+        const bool bChosenCloses = std::string(row.closed) == row.chosen;
+        script.Prefix(std::string(row.closed) + " closed by the program while the Window menu is open, " + row.chosen +
+                      " clicked in it: ");
+        script.Row("the active document noted", [&frame, activeBefore] { *activeBefore = frame.MDIGetActiveHwnd(); });
+        script.ClickOn("the Window menu's title", [&menuBar] {
+            for (int i = 0; i < menuBar.GetCount(); ++i) {
+                CZUDPToolbarButton* pButton = menuBar.GetButtonAt(i);
+                if (pButton == nullptr || pButton->text != "&Window")
+                    continue;
+                CRect rect = pButton->Rect();
+                menuBar.ClientToScreen(&rect);
+                return rect.CenterPoint();
+            }
+            return CPoint(-1, -1);
+        });
+        script.Expect("the Window menu lists both", [&app, entryOf, row] {
+            app.Check(entryOf(row.closed).x >= 0, std::string("the Window menu does not list ") + row.closed);
+            app.Check(entryOf(row.chosen).x >= 0, std::string("the Window menu does not list ") + row.chosen);
+        });
+        script.Row(std::string("the program's timer closes ") + row.closed, [&app, windowOf, row] {
+            const HWND hClosed = windowOf(row.closed);
+            app.Check(hClosed != nullptr && ::SetTimer(hClosed, kCloseTimer, 10, nullptr) != 0,
+                      std::string("no timer on ") + row.closed);
+            app.NextWhen(std::string(row.closed) + " closed", [hClosed] { return !::IsWindow(hClosed); });
+        });
+        script.Expect("the Window menu still open", [&app] {
+            app.Check(IsLiveWindow(g_activePopupMenu), "the Window menu closed with the document");
+        });
+        script.ClickOn(std::string("the Window menu's ") + row.chosen, [entryOf, row] { return entryOf(row.chosen); });
+        script.Row("the menu's command taken", [&app] {
+            app.NextWhen("the menu closed and its command taken", [] {
+                MSG msg;
+                return !IsLiveWindow(g_activePopupMenu) && !::PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE);
+            });
+        });
+        script.Expect(bChosenCloses ? "the document active before still active" : std::string("the active document: ") + row.chosen,
+                      [&app, &frame, windowOf, row, bChosenCloses, activeBefore, titleOf] {
+                          const HWND hActive = frame.MDIGetActiveHwnd();
+                          const HWND hExpected = bChosenCloses ? *activeBefore : windowOf(row.chosen);
+                          app.Check(hActive == hExpected && hActive != nullptr,
+                                    "the Window menu activated " + titleOf(hActive) + ", not " + titleOf(hExpected));
+                      });
+    }
+    script.Row("the menu bar goes", [&menuBar, &frame] {
+        menuBar.DestroyWindow();
+        ::SetMenu(frame.m_hWnd, nullptr);
+    });
     trovtest::RunScriptThenClose(app, script, frame);
 }
