@@ -473,11 +473,17 @@ BOOL CZUDPMDIFrameWnd::ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems,
     HMENU hMenu = CreateTabContextMenu();
     if (hMenu == nullptr)
         return FALSE;
+    // The menu is the active document's (its tab was clicked); the program
+    // may close that document while the menu is open, and another becomes
+    // active: the choice is for the document the menu was shown for, by
+    // its window, and for none once that has gone.
     const HWND hWnd = m_hWnd;
+    const HWND hChild = MDIGetActiveHwnd();
     const UINT uiChosen = g_contextMenuManager->TrackMenuForCommand(hMenu, point.x, point.y, this);
     ::DestroyMenu(hMenu);
-    if (IsLiveWindowOf(hWnd, this) && uiChosen == kTabbedDocumentCommand)
-        ReleaseTabbedDocument(MDIGetActive());
+    if (IsLiveWindowOf(hWnd, this) && uiChosen == kTabbedDocumentCommand && IsLiveWindow(hChild) &&
+        ::GetParent(hChild) == m_hWndMDIClient)
+        ReleaseTabbedDocument(CWnd::FromHandlePermanent(hChild));
     return TRUE;
 }
 

@@ -1,8 +1,8 @@
 // Lists that name what the program may change while they are open, opened
 // by the system's own mouse, while the program changes what they list on a
 // timer of its own: the list of tabs of a tab window and of an MDI tab
-// group and an MDI program's Window menu (a document closed), and a
-// toolbar's options list (a button taken off).  What the user then clicks in the list is what it acts on,
+// group, an MDI program's Window menu and a document tab's menu (a
+// document closed), and a toolbar's options list (a button taken off).  What the user then clicks in the list is what it acts on,
 // wherever the change moved it; what went meanwhile leaves all else as it
 // was.  The system's input goes to the desktop of the thread that sends
 // it: the suite runs on a desktop of its own.
@@ -20,6 +20,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
@@ -567,5 +568,98 @@ TEST(ListChoiceMouseTest, ADocumentChosenFromTheWindowMenuAfterTheProgramClosedA
         menuBar.DestroyWindow();
         ::SetMenu(frame.m_hWnd, nullptr);
     });
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+// An MDI program whose docking panes the user made tabbed documents: a
+// right click with the system's own mouse on a document's tab gives its
+// menu ("Tabbed Document"); while it is open the program closes that
+// document (its own WM_CLOSE, which hands the pane back to the frame,
+// hidden), and another document becomes active; the user then clicks
+// "Tabbed Document": the document the menu was for is gone, and no other
+// leaves the tabs.  Twice.
+TEST(ListChoiceMouseTest, TheTabMenuOfADocumentTheProgramClosedMeanwhileReleasesNoOther)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager contextMenus;
+    trovtest::CScriptedApp app("Tab menu chosen after the program closed its document");
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Tab menu", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 600, 440)));
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    frame.m_bPanesAsTabbedDocuments = TRUE;
+    frame.EnableMDITabs(TRUE);
+    std::vector<std::unique_ptr<CZUDPDockingControlBar>> panes;
+    for (int i = 0; i < 4; ++i) {
+        panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+        ASSERT_TRUE(panes.back()->CreateBar(kLabels[i], &frame, CRect(0, 0, 180, 200), TRUE, UINT(4201 + i),
+                                            WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+        panes.back()->SetDockableSides(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(panes.back()->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+        panes.back()->ToggleTabbedDocument(TRUE);
+        trovtest::PumpPending();
+        ASSERT_TRUE(panes.back()->IsTabbedDocument());
+    }
+    frame.RecalcLayout();
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    CZUDPTabWnd& strip = frame.GetClientArea().GetMDITabs();
+    auto hostOf = [&panes](int i) -> HWND {
+        CWnd* pParent = panes[size_t(i)]->GetParent();
+        return DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pParent) != nullptr ? pParent->GetSafeHwnd() : nullptr;
+    };
+    auto documents = [&panes] {
+        std::string text;
+        for (const auto& pane : panes)
+            if (pane->IsTabbedDocument())
+                text += (text.empty() ? "" : ", ") + std::string((LPCTSTR)[&] {
+                            CString name;
+                            pane->GetWindowText(name);
+                            return name;
+                        }());
+        return text;
+    };
+    trovtest::CSystemInputScript script(app);
+    auto expected = std::make_shared<std::string>();
+    for (int iClosed : {0, 2}) {
+        const std::string name = kLabels[iClosed];
+        script.Prefix(name + "'s tab menu, " + name + " closed by the program while it is open, Tabbed Document clicked: ");
+        script.MoveOnto(name + "'s tab", [&strip, hostOf, iClosed] {
+            CRect rect;
+            const int iTab = strip.FindTabByWindow(hostOf(iClosed));
+            if (iTab < 0 || !strip.GetTabRectAt(iTab, rect))
+                return CPoint(-1, -1);
+            strip.ClientToScreen(&rect);
+            return rect.CenterPoint();
+        });
+        script.Click(name + "'s tab, by the right button", VK_RBUTTON);
+        script.Expect("the tab's menu open", [&app] {
+            app.Check(ListItemCentre("&Tabbed Document").x >= 0, "no tab menu with Tabbed Document opened");
+        });
+        script.Row("the program's timer closes " + name, [&app, &frame, hostOf, iClosed, documents, expected, name] {
+            const HWND hHost = hostOf(iClosed);
+            // What should stay: every other document.
+            std::string rest = documents();
+            const size_t nAt = rest.find(name);
+            if (nAt != std::string::npos)
+                rest.erase(nAt, name.size() + (nAt + name.size() < rest.size() ? 2 : 0));
+            if (!rest.empty() && rest.size() >= 2 && rest.compare(rest.size() - 2, 2, ", ") == 0)
+                rest.erase(rest.size() - 2);
+            *expected = rest;
+            g_listTimerAction = [hHost] { ::SendMessageA(hHost, WM_CLOSE, 0, 0); };
+            app.Check(hHost != nullptr && ::SetTimer(frame.GetSafeHwnd(), 0x7A14, 10, &RunListTimer) != 0,
+                      "no timer for " + name);
+            app.NextWhen(name + " closed", [hHost] { return !::IsWindow(hHost); });
+        });
+        script.ClickOn("Tabbed Document", [] { return ListItemCentre("&Tabbed Document"); });
+        script.Expect("the other documents still tabbed documents", [&app, documents, expected] {
+            const std::string now = documents();
+            app.Check(now == *expected, "the tabbed documents are " + (now.empty() ? std::string("none") : now) +
+                                            ", not " + *expected);
+        });
+    }
     trovtest::RunScriptThenClose(app, script, frame);
 }
