@@ -67,11 +67,9 @@ BOOL CZUDPOutlookOptionsDlg::OnInitDialog()
     CZUDPOutlookWnd* pWnd = GetOutlookWnd();
     if (pWnd != nullptr) {
         for (int i = 0; i < pWnd->GetTabCount(); ++i) {
-            CString strLabel;
-            pWnd->GetTabLabelText(i, strLabel);
-            const int nItem = m_wndList.AddString(strLabel);
-            m_wndList.SetItemData(nItem, DWORD_PTR(i));
-            m_wndList.SetCheck(nItem, pWnd->IsTabVisible(i) ? BST_CHECKED : BST_UNCHECKED);
+            const int nItem = AddTabItem(*pWnd, i);
+            if (nItem >= 0)
+                m_wndList.SetCheck(nItem, pWnd->IsTabVisible(i) ? BST_CHECKED : BST_UNCHECKED);
         }
     }
     m_wndList.SetCurSel(0);
@@ -143,11 +141,9 @@ void CZUDPOutlookOptionsDlg::FillList(const CArray<int, int>& arTabs)
     if (pWnd == nullptr)
         return;
     for (INT_PTR j = 0; j < arTabs.GetSize(); ++j) {
-        CString strLabel;
-        pWnd->GetTabLabelText(arTabs[j], strLabel);
-        const int nItem = m_wndList.AddString(strLabel);
-        m_wndList.SetItemData(nItem, DWORD_PTR(arTabs[j]));
-        m_wndList.SetCheck(nItem, BST_CHECKED);
+        const int nItem = AddTabItem(*pWnd, arTabs[j]);
+        if (nItem >= 0)
+            m_wndList.SetCheck(nItem, BST_CHECKED);
     }
     m_wndList.SetCurSel(0);
     UpdateMoveButtons();
@@ -196,6 +192,33 @@ void CZUDPOutlookOptionsDlg::OnReset()
     FillList(arTabs);
 }
 
+int CZUDPOutlookOptionsDlg::AddTabItem(CZUDPOutlookWnd& wnd, int iTab)
+{
+    CString strLabel;
+    if (!wnd.GetTabLabelText(iTab, strLabel))
+        return -1;
+    const int nItem = m_wndList.AddString(strLabel);
+    if (nItem < 0)
+        return -1;
+    const int iTabID = wnd.GetTabId(iTab);
+    const CWnd* pTabWnd = wnd.GetTabWindow(iTab);
+    m_wndList.SetItemData(nItem, DWORD_PTR(iTabID));
+    m_listedWindows[iTabID] = pTabWnd != nullptr ? pTabWnd->GetSafeHwnd() : nullptr;
+    return nItem;
+}
+
+int CZUDPOutlookOptionsDlg::TabOfItem(const CZUDPOutlookWnd& wnd, int nItem) const
+{
+    const int iTabID = int(m_wndList.GetItemData(nItem));
+    const auto it = m_listedWindows.find(iTabID);
+    const int iTab = it != m_listedWindows.end() ? wnd.FindTabById(iTabID) : -1;
+    const CWnd* pTabWnd = iTab >= 0 ? wnd.GetTabWindow(iTab) : nullptr;
+    // An id the window gave again after every tab went is another tab.
+    if (iTab < 0 || (pTabWnd != nullptr ? pTabWnd->GetSafeHwnd() : nullptr) != it->second)
+        return -1;
+    return iTab;
+}
+
 void CZUDPOutlookOptionsDlg::OnOK()
 {
     CZUDPOutlookWnd* pWnd = GetOutlookWnd();
@@ -203,14 +226,25 @@ void CZUDPOutlookOptionsDlg::OnOK()
         EndDialog(IDCANCEL);
         return;
     }
+    // The items name their tabs, wherever the program moved them while
+    // the dialog was open; a tab it removed meanwhile is passed over, and
+    // one it added keeps its place after those listed.
+    const int nTabs = pWnd->GetTabCount();
+    std::vector<bool> placed(size_t(std::max(nTabs, 0)), false);
     CArray<int, int> arOrder;
     for (int i = 0; i < m_wndList.GetCount(); ++i) {
-        const int iTab = int(m_wndList.GetItemData(i));
+        const int iTab = TabOfItem(*pWnd, i);
+        if (iTab < 0 || placed[size_t(iTab)])
+            continue;
+        placed[size_t(iTab)] = true;
         const BOOL bChecked = m_wndList.GetCheck(i) == BST_CHECKED;
         if (!pWnd->IsTabVisible(iTab) != !bChecked)
             pWnd->ShowTabAt(iTab, bChecked);
         arOrder.Add(iTab);
     }
+    for (int i = 0; i < nTabs; ++i)
+        if (!placed[size_t(i)])
+            arOrder.Add(i);
     pWnd->ReorderTabs(arOrder);
     EndDialog(IDOK);
 }

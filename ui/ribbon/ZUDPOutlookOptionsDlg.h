@@ -12,6 +12,8 @@
 #include "res/ui/ribbon.h"
 #include "ui/controls/ZUDPDialog.h"
 
+#include <map>
+
 class CZUDPOutlookWnd;
 
 class CZUDPOutlookOptionsDlg : public CZUDPDialog {
@@ -53,9 +55,18 @@ protected:
     void MoveSelected(int nDelta);
     // Refills the list with the tabs in the given order, all checked.
     void FillList(const CArray<int, int>& arTabs);
+    // Adds an item for the tab at an index as the window has it now: the
+    // item names the tab by its id (its data) and its window, which the
+    // program's changes to the pages while the dialog is open leave as
+    // they were, where they move the tab's index.
+    int AddTabItem(CZUDPOutlookWnd& wnd, int iTab);
+    // The tab an item names, as the window has it now; -1 once it is gone.
+    int TabOfItem(const CZUDPOutlookWnd& wnd, int nItem) const;
 
     CCheckListBox m_wndList;
     HWND m_hWndOutlook = nullptr;
+    // The window of each listed tab, by the tab's id.
+    std::map<int, HWND> m_listedWindows;
 };
 
 // The modal run of the dialog (DoModal by default).  Tests replace it and

@@ -2,7 +2,8 @@
 // by the system's own mouse, while the program changes what they list on a
 // timer of its own: the list of tabs of a tab window and of an MDI tab
 // group, an MDI program's Window menu and a document tab's menu (a
-// document closed), and a toolbar's options list (a button taken off).  What the user then clicks in the list is what it acts on,
+// document closed), a toolbar's options list (a button taken off) and an
+// Outlook bar's options dialog (a page removed).  What the user then clicks in the list is what it acts on,
 // wherever the change moved it; what went meanwhile leaves all else as it
 // was.  The system's input goes to the desktop of the thread that sends
 // it: the suite runs on a desktop of its own.
@@ -26,6 +27,9 @@
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
+#include "ui/ribbon/ZUDPOutlookOptionsDlg.h"
+#include "ui/ribbon/ZUDPOutlookWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -659,6 +663,200 @@ TEST(ListChoiceMouseTest, TheTabMenuOfADocumentTheProgramClosedMeanwhileReleases
             const std::string now = documents();
             app.Check(now == *expected, "the tabbed documents are " + (now.empty() ? std::string("none") : now) +
                                             ", not " + *expected);
+        });
+    }
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+namespace {
+
+// The dialog of this thread whose control holds the id, or null.
+HWND ShownDialogWith(UINT nControlId)
+{
+    struct Search {
+        UINT nId;
+        HWND hFound;
+    } search = {nControlId, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pSearch = reinterpret_cast<Search*>(lParam);
+            if (::IsWindowVisible(hWnd) && ::GetDlgItem(hWnd, int(pSearch->nId)) != nullptr) {
+                pSearch->hFound = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        LPARAM(&search));
+    return search.hFound;
+}
+
+// The screen point of the check box of the shown options dialog's item
+// with the text; (-1, -1) when no dialog lists it.
+CPoint OptionsCheckBox(const std::string& text)
+{
+    const HWND hDialog = ShownDialogWith(CZUDPOutlookOptionsDlg::kListId);
+    const HWND hList = hDialog != nullptr ? ::GetDlgItem(hDialog, int(CZUDPOutlookOptionsDlg::kListId)) : nullptr;
+    const int nCount = hList != nullptr ? int(::SendMessageA(hList, LB_GETCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < nCount; ++i) {
+        char szText[64] = "";
+        if (::SendMessageA(hList, LB_GETTEXTLEN, WPARAM(i), 0) >= LRESULT(sizeof szText))
+            continue;
+        ::SendMessageA(hList, LB_GETTEXT, WPARAM(i), LPARAM(szText));
+        RECT rect = {};
+        if (text != szText || ::SendMessageA(hList, LB_GETITEMRECT, WPARAM(i), LPARAM(&rect)) == LB_ERR)
+            continue;
+        // The check box stands at the item's left, as high as the item.
+        POINT pt = {rect.left + (rect.bottom - rect.top) / 2, (rect.top + rect.bottom) / 2};
+        ::ClientToScreen(hList, &pt);
+        return CPoint(pt);
+    }
+    return CPoint(-1, -1);
+}
+
+} // namespace
+
+// An Outlook bar's navigation pane, eight pages, its options dialog
+// ("Navigation Pane Options..." from the chevron's menu) opened with the
+// system's own mouse; while it is open the program's timer removes a page;
+// the user then clears a page's check box and clicks OK.  The page cleared
+// is the one hidden, wherever the removal moved it, and every other stays
+// shown; clearing the page that went meanwhile hides none.  Each kind
+// twice.
+TEST(ListChoiceMouseTest, APageClearedInTheOutlookOptionsAfterTheProgramRemovedAnotherIsTheOneHidden)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Outlook options chosen after the program removed a page");
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Outlook options", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 540, 600)));
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    CZUDPOutlookBar bar;
+    bar.SetNavigationPaneMode(TRUE);
+    ASSERT_TRUE(bar.CreateOutlookBar("Shortcuts", &frame, CRect(0, 0, 200, 500), 0xE971,
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0));
+    CZUDPOutlookWnd& outlook = *bar.GetOutlookWnd();
+    std::vector<std::unique_ptr<CWnd>> pages;
+    for (int i = 0; i < 8; ++i) {
+        const CString strLabel = ("Page " + std::to_string(i + 1)).c_str();
+        pages.push_back(std::make_unique<CWnd>());
+        ASSERT_TRUE(pages.back()->CreateEx(0, AfxRegisterWndClass(0), strLabel, WS_CHILD | WS_VISIBLE,
+                                           CRect(0, 0, 10, 10), &bar, UINT(0xE980 + i)));
+        ASSERT_GE(outlook.AppendTab(pages.back().get(), strLabel, -1, TRUE), 0);
+    }
+    bar.SetWindowPos(nullptr, 0, 0, 200, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    auto pageHwnd = [&pages](const std::string& name) -> HWND {
+        for (const auto& page : pages) {
+            CString text;
+            page->GetWindowText(text);
+            if (name == (LPCTSTR)text)
+                return page->GetSafeHwnd();
+        }
+        return nullptr;
+    };
+    // The pages as the bar has them, hidden ones marked.
+    auto shown = [&outlook] {
+        std::string text;
+        for (int i = 0; i < outlook.GetTabCount(); ++i) {
+            CString label;
+            outlook.GetTabLabelText(i, label);
+            text += (text.empty() ? "" : ", ") + std::string((LPCTSTR)label) + (outlook.IsTabVisible(i) ? "" : " (hidden)");
+        }
+        return text;
+    };
+    auto chevron = [&outlook]() -> CCustomizeButton* { return outlook.GetBottomToolBar().GetChevron(); };
+    auto chevronMenu = [chevron]() -> CZUDPPopupMenu* {
+        CCustomizeButton* pChevron = chevron();
+        CZUDPPopupMenu* pMenu = pChevron != nullptr ? pChevron->openPopup : nullptr;
+        return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
+    };
+    struct Row {
+        const char* removed;
+        const char* cleared;
+    };
+    const Row rows[] = {{"Page 2", "Page 4"}, {"Page 5", "Page 5"}, {"Page 3", "Page 7"}, {"Page 6", "Page 6"}};
+    trovtest::CSystemInputScript script(app);
+    // Inside the dialog's modal loop no idle pass of the program's comes:
+    // each input there is waited for until it is taken in.
+    using Wait = trovtest::CSystemInputScript::Wait;
+    auto clickInDialog = [&script](const std::string& what, std::function<CPoint()> where) {
+        auto pt = std::make_shared<CPoint>(-1, -1);
+        script.MoveTo("near " + what, [where, pt] {
+            *pt = where();
+            return pt->x < 0 ? *pt : CPoint(pt->x - 1, pt->y);
+        }, Wait::kTaken);
+        script.MoveTo(what, [pt] { return *pt; }, Wait::kTaken);
+        script.Press(what, PrimaryMouseButton(), Wait::kTaken);
+        script.Release(what, PrimaryMouseButton(), Wait::kTaken);
+    };
+    auto expected = std::make_shared<std::string>();
+    for (const Row& row : rows) {
+        const std::string removed = row.removed;
+        const std::string cleared = row.cleared;
+        script.Prefix(removed + " removed by the program while the options are open, " + cleared + " cleared: ");
+        script.ClickOn("the chevron", [&outlook, chevron] {
+            CCustomizeButton* pChevron = chevron();
+            CZUDPOutlookBarToolBar& toolBar = outlook.GetBottomToolBar();
+            if (pChevron == nullptr || !toolBar.IsWindowVisible())
+                return CPoint(-1, -1);
+            CRect rect = pChevron->Rect();
+            toolBar.ClientToScreen(&rect);
+            return rect.CenterPoint();
+        });
+        script.MoveOnto("Navigation Pane Options...", [chevronMenu] {
+            CZUDPPopupMenu* pMenu = chevronMenu();
+            for (int i = 0; pMenu != nullptr && i < pMenu->CountItems(); ++i)
+                if (pMenu->ItemAt(i)->commandId == ZUDP_OUTLOOK_OPTIONS)
+                    return ItemCentre(pMenu, i);
+            return CPoint(-1, -1);
+        });
+        script.Press("Navigation Pane Options...");
+        script.Release("Navigation Pane Options...", PrimaryMouseButton(), Wait::kTaken);
+        script.Row("the options dialog open", [&app] {
+            app.NextWhen("the options dialog", [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) != nullptr; });
+        });
+        script.Row("the program's timer removes " + removed,
+                   [&app, &frame, &outlook, pageHwnd, shown, expected, removed, cleared] {
+                       const HWND hRemoved = pageHwnd(removed);
+                       // What OK should leave: the removed page gone, the
+                       // cleared one hidden (when it is still there).
+                       std::string after;
+                       for (int i = 0; i < outlook.GetTabCount(); ++i) {
+                           CString label;
+                           outlook.GetTabLabelText(i, label);
+                           const std::string name((LPCTSTR)label);
+                           if (name == removed)
+                               continue;
+                           const bool bHidden = name == cleared || !outlook.IsTabVisible(i);
+                           after += (after.empty() ? "" : ", ") + name + (bHidden ? " (hidden)" : "");
+                       }
+                       *expected = after;
+                       g_listTimerAction = [&outlook, hRemoved] { outlook.RemoveTabAt(outlook.FindTabByWindow(hRemoved)); };
+                       app.Check(::SetTimer(frame.GetSafeHwnd(), 0x7A15, 10, &RunListTimer) != 0, "no timer");
+                       app.NextWhen(removed + " removed",
+                                    [&outlook, hRemoved] { return outlook.FindTabByWindow(hRemoved) < 0; });
+                   });
+        clickInDialog(cleared + "'s check box", [cleared] { return OptionsCheckBox(cleared); });
+        clickInDialog("OK", [] {
+            const HWND hDialog = ShownDialogWith(CZUDPOutlookOptionsDlg::kListId);
+            const HWND hOk = hDialog != nullptr ? ::GetDlgItem(hDialog, IDOK) : nullptr;
+            RECT rect = {};
+            if (hOk == nullptr || !::GetWindowRect(hOk, &rect))
+                return CPoint(-1, -1);
+            return CRect(rect).CenterPoint();
+        });
+        script.Row("the dialog closed", [&app] {
+            app.NextWhen("the options dialog closed",
+                         [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr; });
+        });
+        script.Expect("the pages as chosen", [&app, shown, expected] {
+            app.Check(ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr, "the options dialog is still open");
+            app.Check(shown() == *expected, "the bar shows " + shown() + ", not " + *expected);
         });
     }
     trovtest::RunScriptThenClose(app, script, frame);

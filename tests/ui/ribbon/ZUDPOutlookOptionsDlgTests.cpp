@@ -32,14 +32,18 @@ std::ostream& operator<<(std::ostream& os, const OptionsRow& row)
     return os << "{" << static_cast<LPCTSTR>(row.label) << ", " << row.iTab << ", " << row.checked << "}";
 }
 
+// Each item's label, the tab it names (by the tab's id, its data) and its
+// check mark.
 std::vector<OptionsRow> OptionsRows(CZUDPOutlookOptionsDlg& dlg)
 {
     std::vector<OptionsRow> rows;
     CCheckListBox& list = dlg.GetList();
+    const CZUDPOutlookWnd* pWnd = dlg.GetOutlookWnd();
     for (int i = 0; i < list.GetCount(); ++i) {
         CString label;
         list.GetText(i, label);
-        rows.push_back({label, int(list.GetItemData(i)), list.GetCheck(i) == BST_CHECKED});
+        const int iTab = pWnd != nullptr ? pWnd->FindTabById(int(list.GetItemData(i))) : -1;
+        rows.push_back({label, iTab, list.GetCheck(i) == BST_CHECKED});
     }
     return rows;
 }
