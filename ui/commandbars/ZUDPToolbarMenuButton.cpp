@@ -264,6 +264,10 @@ void CZUDPToolbarMenuButton::CreateFromMenu(HMENU hMenu)
         } else if ((info.fType & MFT_SEPARATOR) == 0) {
             pItem->text = szText;
         }
+        // The item shows its command's image, or its text when the command
+        // has none, as the same item read back from a saved state does: a
+        // first close would otherwise save other flags than every later one.
+        pItem->AssignImage(-1);
         if (info.hSubMenu != nullptr) {
             if (g_tearOffManager != nullptr)
                 pItem->SetTearOffId(CZUDPTearOffBarManager::ExtractIdFromMenuText(pItem->text));
