@@ -549,6 +549,15 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     }
     const HWND hBar = pBar->GetSafeHwnd();
     const DWORD dwButtons = m_dwCaptionButtons;
+    // The width a floating toolbar wraps its buttons at is part of the
+    // state it was saved with.  Floating the bar and fitting it to this
+    // frame's height below measure the width its buttons take now, which
+    // with a button hidden is narrower: taken as the wrap width, a button
+    // shown later would start a new row where before the restart it
+    // widened the bar.
+    auto* pSavedBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pBar);
+    const int nSavedWrapWidth =
+        pSavedBar != nullptr && pBar->IsRestoredFromRegistry() ? pSavedBar->GetMRUWidth() : -1;
     // A tab leaves its tabbed pane for this frame and an auto-hidden pane
     // its strip.
     auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar);
@@ -592,6 +601,8 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     CRect rectClient;
     GetClientRect(&rectClient);
     pBar->CalcFixedSize(rectClient.Height(), TRUE);
+    if (nSavedWrapWidth >= 0 && ::IsWindow(hBar))
+        pSavedBar->SetMRUWidth(nSavedWrapWidth);
     pBar->RefreshPlacement();
     SizeToHostedBar();
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

@@ -26,7 +26,9 @@
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/RegistryValuesWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemKeyboardWin.h"
 #include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/WorkspaceApp.h"
@@ -294,6 +296,19 @@ bool MakeTools(TFrame& frame)
     return pTools->GetOverflowButton() != nullptr;
 }
 
+// The same program with a toolbar that, floating, wraps its buttons at the
+// width the user gave it (CBRS_SIZE_DYNAMIC, as a program's toolbars are
+// commonly made), where the other never wraps.
+template <class TFrame>
+bool MakeWrappingTools(TFrame& frame)
+{
+    if (!MakeTools(frame))
+        return false;
+    CZUDPToolBar* pTools = frame.ToolBar(kToolsBarId);
+    pTools->ReplaceBarStyle(pTools->GetBarStyle() | CBRS_SIZE_DYNAMIC);
+    return true;
+}
+
 // An open popup menu by its window: null once the window is gone or is
 // another's.
 CZUDPPopupMenu* MenuOf(HWND hMenu)
@@ -478,6 +493,76 @@ public:
                              }});
         }
         Choose(steps, "Customize...", [this] { return std::make_pair(m_hSubmenu, 1); }, kCustomizeCommand);
+    }
+
+    // What the floating bar shows, by its floating frame's size.
+    void NoteFloatingSize(Steps& steps, const char* what, CSize& size)
+    {
+        steps.push_back({Named(std::string("the floating bar's size ") + what), [=, &size] {
+                             m_app.Check(Floats(), "the toolbar does not float");
+                             size = WindowRectOf(*Outer()).Size();
+                         }});
+    }
+    void CheckFloatingSize(Steps& steps, const std::string& what, const CSize& size)
+    {
+        steps.push_back({Named("the floating bar is as " + what), [=, &size] {
+                             const CSize now = WindowRectOf(*Outer()).Size();
+                             m_app.Check(Floats() && now == size, "the floating bar is " + SizeText(now) + ", not " +
+                                                                      SizeText(size) + " as " + what);
+                         }});
+    }
+    // The options list opened from the floating caption, the second
+    // button's row clicked to show the hidden button (the bar is then as
+    // wide and as high as it was with every button shown: one row) and to
+    // hide it again (narrower, as high), twice; the menus closed by
+    // Escape, the button left hidden.
+    void ShowAndHideTheSecondButton(Steps& steps, const CSize& sizeAllShown)
+    {
+        OpenTheList(steps, true);
+        for (int nTime = 0; nTime < 2; ++nTime) {
+            for (const bool bHide : {false, true}) {
+                ClickRow(steps, bHide ? "the second button's row to hide it" : "the second button's row to show it",
+                         1, bHide);
+                steps.push_back({bHide ? "the bar narrower without the button, as high"
+                                       : "the bar as wide as with every button shown, in one row",
+                                 [=, &sizeAllShown] {
+                                     const CSize now = WindowRectOf(*Outer()).Size();
+                                     m_app.Check(bHide ? now.cx < sizeAllShown.cx && now.cy == sizeAllShown.cy
+                                                       : now == sizeAllShown,
+                                                 std::string("with the button ") + (bHide ? "hidden" : "shown") +
+                                                     " the floating bar is " + SizeText(now) +
+                                                     ", with every button shown it was " + SizeText(sizeAllShown));
+                                 }});
+            }
+        }
+        CloseTheMenusByEscape(steps);
+    }
+    // The list opened from the floating caption, the second button's row
+    // clicked to hide it, and the menus closed by Escape.
+    void HideTheSecondButton(Steps& steps)
+    {
+        OpenTheList(steps, true);
+        ClickRow(steps, "the second button's row to hide it", 1, true);
+        CloseTheMenusByEscape(steps);
+    }
+    // Escape typed once for each open menu (the list, "Add or Remove
+    // Buttons", the options menu): every menu closes, and no command runs
+    // (a command run would count among the commands' uses the close
+    // saves).
+    void CloseTheMenusByEscape(Steps& steps)
+    {
+        for (int nMenu = 0; nMenu < 3; ++nMenu) {
+            steps.push_back({"Escape typed", [=] {
+                                 m_record.ran.clear();
+                                 m_app.Check(m_keys.Tap(VK_ESCAPE) != FALSE, "Escape was not sent");
+                                 m_app.NextWhen("the key taken in", [] { return trovtest::InputTakenIn(QS_KEY); });
+                             }});
+        }
+        steps.push_back({"every menu closed, no command run", [=] {
+                             m_app.Check(g_activePopupMenu == nullptr, "a menu stays open");
+                             m_app.Check(m_record.ran.empty(),
+                                         "the frame ran " + std::to_string(m_record.ran.size()) + " commands");
+                         }});
     }
 
     // The rows of the buttons whose commands read greyed on the bar (one
@@ -859,6 +944,8 @@ public:
 private:
     using MenuItem = std::pair<HWND, int>;
 
+    static std::string SizeText(CSize size) { return std::to_string(size.cx) + " x " + std::to_string(size.cy); }
+
     CZUDPToolBar& Tools() { return *static_cast<CZUDPToolBar*>(CWnd::FromHandlePermanent(m_hTools)); }
     bool Floats() { return Tools().GetParentMiniFrame(TRUE) != nullptr; }
     // The window the bar's width is seen by: its floating frame, else the bar.
@@ -1193,6 +1280,7 @@ private:
     ProgramRecord& m_record;
     HWND m_hTools;
     trovtest::CSystemMouse m_mouse;
+    trovtest::CSystemKeyboard m_keys;
     const int m_nButton = PrimaryMouseButton();
     CPoint m_ptTarget;
     std::deque<std::string> m_names;
@@ -1215,9 +1303,10 @@ protected:
     // One start of the program: its frame made from its resources, the
     // user's steps in its loop, and the user closes it.
     template <class TFrame>
-    void RunProgram(CWorkspaceApp& app, const UserSteps& user)
+    void RunProgram(CWorkspaceApp& app, const UserSteps& user,
+                    typename TFrame::StartUp startUp = &MakeTools<TFrame>)
     {
-        auto* pFrame = new TFrame(&MakeTools<TFrame>);  // deletes itself with its window
+        auto* pFrame = new TFrame(std::move(startUp));  // deletes itself with its window
         ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) << "the program's main frame was not made";
         if constexpr (std::is_base_of_v<CZUDPMDIFrameWnd, TFrame>)
             pFrame->LoadMDIState(nullptr);
@@ -1254,6 +1343,26 @@ protected:
             CWorkspaceApp app(CompanyKey() + "\\MDI");
             for (const UserSteps& user : starts)
                 RunProgram<CMDIProgram>(app, user);
+        }
+    }
+
+    // The starts of one program with the wrapping toolbar, in a state of
+    // its own, the saved state read after each close: every close saves
+    // the same bytes.
+    template <class TProgram>
+    void RunStartsSavingTheSame(const char* program, const std::vector<UserSteps>& starts)
+    {
+        SCOPED_TRACE(program);
+        CWorkspaceApp app(CompanyKey() + "\\" + program);
+        std::vector<std::vector<trovtest::RegistryValue>> saves;
+        for (const UserSteps& user : starts) {
+            RunProgram<TProgram>(app, user, &MakeWrappingTools<TProgram>);
+            saves.emplace_back();
+            trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()) + "\\" + program, saves.back());
+        }
+        for (size_t i = 1; i < saves.size(); ++i) {
+            const std::string difference = trovtest::SavesDifference(saves[i - 1], saves[i]);
+            EXPECT_TRUE(difference.empty()) << "close " << i << " and close " << i + 1 << " saved " << difference;
         }
     }
 
@@ -1309,6 +1418,30 @@ TEST_F(FloatingToolbarOptionsMouseTest, AfterARestartTheSavedFloatingToolbarsOpt
                           user.UseOptionsMenu(steps, true);
                           user.UseOptionsMenu(steps, true);
                       }});
+}
+
+// A floating toolbar whose button was hidden from its options list and the
+// program closed: after each restart the bar shows as the close left it,
+// and the button shown again from the list widens the bar as it did before
+// the restart (it stays in one row), twice in each start; every close saves
+// the same bytes.
+TEST_F(FloatingToolbarOptionsMouseTest, AHiddenButtonShownAgainWidensTheFloatingToolbarAfterARestartAsBefore)
+{
+    trovtest::InitFrameworkForTests();
+    CSize sizeAllShown, sizeAtClose;
+    const UserSteps first = [&](CUser& user, Steps& steps) {
+        user.DragOff(steps);
+        user.NoteFloatingSize(steps, "with every button shown", sizeAllShown);
+        user.HideTheSecondButton(steps);
+        user.ShowAndHideTheSecondButton(steps, sizeAllShown);
+        user.NoteFloatingSize(steps, "as the program closes", sizeAtClose);
+    };
+    const UserSteps again = [&](CUser& user, Steps& steps) {
+        user.CheckFloatingSize(steps, "the last close left it", sizeAtClose);
+        user.ShowAndHideTheSecondButton(steps, sizeAllShown);
+    };
+    RunStartsSavingTheSame<CSingleDocumentProgram>("single", {first, again, again});
+    RunStartsSavingTheSame<CMDIProgram>("MDI", {first, again, again});
 }
 
 // The floated toolbar's menus, submenu and palette, and the bars menu of
