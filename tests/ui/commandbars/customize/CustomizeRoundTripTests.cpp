@@ -3,9 +3,10 @@
 // the program's own loop with the user's mouse and keys; then what the
 // program shows is recorded, the program is closed as a user closes it
 // and started again in the same registry key, and that is done once more.
-// The three records must agree line for line, and the state the second
-// and the third close saved (the values below the key and the user-image
-// file) must be the same bytes.
+// The three records must agree line for line, and the state each close
+// saved (the values below the key and the user-image file) must be the
+// same bytes: the first close's as the second's (a value lost at the first
+// restart shows nowhere else), the second's as the third's.
 //
 // A fixed list of seeds runs here; scripts/round-trip plays a longer range
 // (TROV_ROUND_TRIP_SEEDS).  A failing seed is printed with its sequence;
@@ -21,6 +22,7 @@
 #include "tests/ui/commandbars/customize/CustomizeRoundTripProgram.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "framework/win/Ole.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +70,16 @@ struct StartRequest {
     int run = 0;
     bool bSystemInput = false;
     std::vector<customize_round_trip::Action> actions;
+    // A later start closes showing the menu the first close showed: the
+    // frame's (no document open) or the document type's (one open).
+    bool bFramesMenuAtClose = false;
 };
 struct StartResult {
     customize_round_trip::Record record;
     std::vector<std::string> done;
     int nSkipped = 0;
     std::vector<std::string> findings;
+    bool bFramesMenuAtClose = false;  // the menu bar showed the frame's menu as the program closed
 };
 
 // A start's request and result as lines of a file, for a start in a new
@@ -84,6 +90,7 @@ std::string RequestText(const StartRequest& r)
     text += "images " + trovtest::EscapedField(r.imagesPath) + "\n";
     text += "run " + std::to_string(r.run) + "\n";
     text += std::string("input ") + (r.bSystemInput ? "system" : "posted") + "\n";
+    text += std::string("close-with ") + (r.bFramesMenuAtClose ? "frame" : "document") + "\n";
     for (const customize_round_trip::Action& a : r.actions)
         text += "action " + std::to_string(int(a.act)) + " " + std::to_string(a.a) + " " + std::to_string(a.b) + " " +
                 std::to_string(a.c) + " " + std::to_string(a.d) + "\n";
@@ -92,6 +99,7 @@ std::string RequestText(const StartRequest& r)
 std::string ResultText(const StartResult& r)
 {
     std::string text = "skipped " + std::to_string(r.nSkipped) + "\n";
+    text += std::string("closed-with ") + (r.bFramesMenuAtClose ? "frame" : "document") + "\n";
     for (const std::string& line : r.record)
         text += "record " + trovtest::EscapedField(line) + "\n";
     for (const std::string& line : r.done)
@@ -121,6 +129,8 @@ bool ReadRequest(const std::string& text, StartRequest& r)
             r.run = std::atoi(value.c_str());
         else if (tag == "input")
             r.bSystemInput = value == "system";
+        else if (tag == "close-with")
+            r.bFramesMenuAtClose = value == "frame";
         else if (tag == "action") {
             int act = 0;
             customize_round_trip::Action a{customize_round_trip::Act::OpenDocument};
@@ -141,6 +151,8 @@ bool ReadResult(const std::string& text, StartResult& r)
                      [&r, &bEnd](const std::string& tag, const std::string& value) {
                          if (tag == "skipped")
                              r.nSkipped = std::atoi(value.c_str());
+                         else if (tag == "closed-with")
+                             r.bFramesMenuAtClose = value == "frame";
                          else if (tag == "record")
                              r.record.push_back(trovtest::UnescapedField(value));
                          else if (tag == "done")
@@ -162,10 +174,14 @@ const char kStartInItsOwnProcess[] = "CustomizeRoundTripStart.DISABLED_OneStartO
 
 // What shows is recorded (with the customization sheet open as the user
 // sees it; else with no document open, then the document type's menu with
-// one open), then the program is closed as a user closes it.
+// one open), then the program is closed as a user closes it.  The first
+// start says which menu the bar showed as it closed; a later start closes
+// showing the same (the bars' docked places a close saves follow the menu
+// bar's height, which follows the menu it shows).
 void AddRecordAndClose(trovtest::StepTable& table, customize_round_trip::ProgramStart& program,
-                       customize_round_trip::Record& record)
+                       const StartRequest& request, StartResult& result)
 {
+    customize_round_trip::Record& record = result.record;
     auto pWithSheet = std::make_shared<bool>(false);
     table.push_back({"what shows with the sheet open, or the documents closed", [&program, &record, pWithSheet] {
                          if (program.frame.Sheet() != nullptr) {
@@ -192,7 +208,20 @@ void AddRecordAndClose(trovtest::StepTable& table, customize_round_trip::Program
                          program.app.Check(program.frame.Documents().size() == 1, "a document opened");
                          customize_round_trip::RecordDocumentMenu(program, record);
                      }});
-    table.push_back({"the program closed", [&program] {
+    table.push_back({"the frame's menu shown as the first close showed it", [&program, &request, pWithSheet] {
+                         if (request.run == 0 || *pWithSheet || !request.bFramesMenuAtClose)
+                             return;
+                         for (customize_round_trip::CEventLogChild* pDocument : program.frame.Documents())
+                             ::PostMessageA(pDocument->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                     }});
+    table.push_back({"the program closed", [&program, &request, &result] {
+                         CZUDPMenuBar& menuBar = program.frame.MenuBar();
+                         result.bFramesMenuAtClose = menuBar.GetMenu() == menuBar.GetDefaultMenu();
+                         if (request.run > 0)
+                             program.app.Check(result.bFramesMenuAtClose == request.bFramesMenuAtClose,
+                                               std::string("the program closes showing the ") +
+                                                   (result.bFramesMenuAtClose ? "frame's" : "document type's") +
+                                                   " menu, the first close showed the other");
                          program.NoteMenusHeld();
                          ::PostMessageA(program.frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
                      }});
@@ -226,7 +255,7 @@ StartResult PlayStart(const StartRequest& request, customize_round_trip::Library
     if (request.run == 0)
         for (const customize_round_trip::Action& action : request.actions)
             user.AddSteps(table, action);
-    AddRecordAndClose(table, program, result.record);
+    AddRecordAndClose(table, program, request, result);
     if (bNoteProgress)
         for (trovtest::CScriptedApp::NamedStep& step : table)
             step.run = [run = step.run, what = std::string(step.what)] {
@@ -275,6 +304,7 @@ protected:
         customize_round_trip::LibraryAtProcessStart library;
         Record records[3];
         customize_round_trip::SavedBytes saved[3];
+        bool bFramesMenuAtClose = false;
         for (int run = 0; run < 3 && findings.empty(); ++run) {
             StartRequest request;
             request.company = CompanyKey();
@@ -282,6 +312,7 @@ protected:
             request.run = run;
             request.bSystemInput = way.bSystemInput;
             request.actions = actions;
+            request.bFramesMenuAtClose = bFramesMenuAtClose;
             StartResult result;
             if (!way.bNewProcesses) {
                 result = PlayStart(request, library, false);
@@ -294,6 +325,8 @@ protected:
                                               " in a new process handed back what cannot be read");
             }
             records[run] = result.record;
+            if (run == 0)
+                bFramesMenuAtClose = result.bFramesMenuAtClose;
 
             findings.insert(findings.end(), result.findings.begin(), result.findings.end());
             if (run == 0) {
@@ -316,6 +349,9 @@ protected:
                     findings.push_back("what shows " + std::string(kRunNames[run - 1]) + " and " + kRunNames[run] +
                                        " differs:" + JoinedDone(lines));
             }
+            for (const std::string& line : customize_round_trip::SavedDifferences(
+                     saved[0], saved[1], "saved by the first close", "saved by the second close"))
+                findings.push_back("the saved state differs: " + line);
             for (const std::string& line : customize_round_trip::SavedDifferences(
                      saved[1], saved[2], "saved by the second close", "saved by the third close"))
                 findings.push_back("the saved state differs: " + line);
@@ -495,6 +531,8 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
          {{A::ToggleOption, 2, 0, 1, 3}, {A::DragIntoMenu, 0, 1, 7, 1}}},
     };
     for (const Row& row : rows) {
+        if (const char* only = std::getenv("TROV_ROUND_TRIP_ROW"); only != nullptr && std::string(row.name).find(only) == std::string::npos)
+            continue;
         SCOPED_TRACE(row.name);
         std::vector<std::string> done;
         const std::vector<std::string> findings = PlayRoundTrip(row.actions, row.way, &done);
