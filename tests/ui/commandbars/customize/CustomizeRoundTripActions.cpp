@@ -509,12 +509,6 @@ std::vector<CZUDPToolBar*> ProgramUser::ShownToolBars()
     return bars;
 }
 
-CZUDPToolBar* ProgramUser::ShownToolBar(int iBar)
-{
-    const std::vector<CZUDPToolBar*> bars = ShownToolBars();
-    return bars.empty() ? nullptr : bars[size_t(iBar) % bars.size()];
-}
-
 int ProgramUser::ButtonOf(CZUDPToolBar& bar, int nPosition)
 {
     std::vector<int> buttons;
@@ -522,6 +516,48 @@ int ProgramUser::ButtonOf(CZUDPToolBar& bar, int nPosition)
         if (const CZUDPToolbarButton* pButton = bar.GetButtonAt(i); pButton != nullptr && !pButton->IsSeparator())
             buttons.push_back(i);
     return buttons.empty() ? -1 : buttons[size_t(nPosition) % buttons.size()];
+}
+
+bool ProgramUser::ButtonInSight(CZUDPToolBar& bar, int iButton)
+{
+    const CZUDPToolbarButton* pButton = bar.GetButtonAt(iButton);
+    if (pButton == nullptr || pButton->rect.IsRectEmpty() || !bar.IsWindowVisible())
+        return false;
+    CPoint pt = pButton->rect.CenterPoint();
+    bar.ClientToScreen(&pt);
+    return ::WindowFromPoint(pt) == bar.GetSafeHwnd();
+}
+
+int ProgramUser::ButtonInSightOf(CZUDPToolBar& bar, int nPosition, const std::function<bool(int)>& counts)
+{
+    std::vector<int> buttons;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        if (const CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+            pButton != nullptr && !pButton->IsSeparator() && (!counts || counts(i)))
+            buttons.push_back(i);
+    for (size_t n = 0; n < buttons.size(); ++n) {
+        const int iButton = buttons[(size_t(nPosition) + n) % buttons.size()];
+        if (ButtonInSight(bar, iButton))
+            return iButton;
+    }
+    return -1;
+}
+
+CZUDPToolBar* ProgramUser::ShownToolBarWithButtonInSight(int iBar, int& iButton, int nPosition,
+                                                         const std::function<bool(CZUDPToolBar&, int)>& counts)
+{
+    const std::vector<CZUDPToolBar*> bars = ShownToolBars();
+    iButton = -1;
+    for (size_t n = 0; n < bars.size(); ++n) {
+        CZUDPToolBar* pBar = bars[(size_t(iBar) + n) % bars.size()];
+        std::function<bool(int)> countsOnBar;
+        if (counts)
+            countsOnBar = [pBar, &counts](int i) { return counts(*pBar, i); };
+        iButton = ButtonInSightOf(*pBar, nPosition, countsOnBar);
+        if (iButton >= 0)
+            return pBar;
+    }
+    return nullptr;
 }
 
 std::string ProgramUser::NameOf(CZUDPToolBar* pBar)
@@ -819,8 +855,13 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                                  Skip("fewer than two toolbars shown to drag between");
                                  return;
                              }
-                             const size_t iFrom = size_t(action.a) % bars.size();
-                             pFrom = bars[iFrom];
+                             int iButton = -1;
+                             pFrom = ShownToolBarWithButtonInSight(action.a, iButton, action.b);
+                             const size_t iFrom = size_t(std::find(bars.begin(), bars.end(), pFrom) - bars.begin());
+                             if (pFrom == nullptr || iFrom == bars.size()) {
+                                 Skip("no toolbar shows a button to drag");
+                                 return;
+                             }
                              pTo = InSightFrom(bars, (iFrom + 1 + size_t(action.c) % (bars.size() - 1)) % bars.size(), pFrom);
                              if (pTo == nullptr) {
                                  Skip("no other toolbar shows a place to drop on");
@@ -828,15 +869,18 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                              }
                              break;
                          }
-                         case Act::DragOntoMenuBar:
-                             pFrom = ShownToolBar(action.a);
+                         case Act::DragOntoMenuBar: {
+                             int iButton = -1;
+                             pFrom = ShownToolBarWithButtonInSight(action.a, iButton, action.b);
                              pTo = &menuBar;
                              break;
+                         }
                          case Act::DragOffMenuBar:
                              pFrom = &menuBar;
                              break;
                          case Act::DragIntoMenu: {
-                             pFrom = ShownToolBar(action.a);
+                             int iButton = -1;
+                             pFrom = ShownToolBarWithButtonInSight(action.a, iButton, action.b);
                              pTo = &menuBar;
                              const std::vector<int> titles = MenuTitles(menuBar);
                              if (titles.empty()) {
@@ -846,9 +890,11 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                              pRoute->iTitle = titles[size_t(action.c) % titles.size()];
                              break;
                          }
-                         case Act::DragOffToolbar:
-                             pFrom = ShownToolBar(action.a);
+                         case Act::DragOffToolbar: {
+                             int iButton = -1;
+                             pFrom = ShownToolBarWithButtonInSight(action.a, iButton, action.b);
                              break;
+                         }
                          case Act::DragFromCommands: {
                              const std::vector<CZUDPToolBar*> bars = ShownToolBars();
                              pTo = bars.empty() ? nullptr : InSightFrom(bars, size_t(action.c % 2) % bars.size(), nullptr);
@@ -863,15 +909,15 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
                              return;
                          }
                          if (pFrom == nullptr && action.act != Act::DragFromCommands) {
-                             // (Every toolbar hidden.)
-                             Skip("no toolbar shown to drag from");
+                             // (Every toolbar hidden, or lying under others.)
+                             Skip("no toolbar shows a button to drag");
                              return;
                          }
                          std::string from;
                          if (pFrom != nullptr) {
                              pRoute->hFrom = pFrom->GetSafeHwnd();
                              pRoute->iButton = pFrom == &menuBar ? (pFrom->GetCount() > 0 ? action.b % pFrom->GetCount() : -1)
-                                                                 : ButtonOf(*pFrom, action.b);
+                                                                 : ButtonInSightOf(*pFrom, action.b);
                              pRoute->nFromBefore = pFrom->GetCount();
                              if (pRoute->iButton < 0) {
                                  Skip(NameOf(pFrom) + " has no button to drag");
@@ -1118,10 +1164,10 @@ void ProgramUser::AddButtonMenuChoice(StepTable& table, const Action& action)
     auto pPlace = std::make_shared<std::pair<HWND, int>>(nullptr, -1);  // the bar and its button
     table.push_back({"the mouse onto the button", [this, action, pTracked, pPlace] {
                          *pPlace = {nullptr, -1};
-                         CZUDPToolBar* pBar = ShownToolBar(action.a);
-                         const int iButton = pBar != nullptr ? ButtonOf(*pBar, action.b) : -1;
-                         if (iButton < 0) {
-                             Skip(NameOf(pBar) + " has no button for its menu");
+                         int iButton = -1;
+                         CZUDPToolBar* pBar = ShownToolBarWithButtonInSight(action.a, iButton, action.b);
+                         if (pBar == nullptr) {
+                             Skip("no toolbar shows a button for its menu");
                              *pTracked = -1;
                              return;
                          }
@@ -1175,10 +1221,10 @@ void ProgramUser::AddAppearance(StepTable& table, const Action& action)
     table.push_back({"the mouse onto the button", [this, action, pLook, pPlace] {
                          *pLook = -1;
                          *pPlace = {nullptr, -1};
-                         CZUDPToolBar* pBar = ShownToolBar(action.a);
-                         const int iButton = pBar != nullptr ? ButtonOf(*pBar, action.b) : -1;
-                         if (iButton < 0) {
-                             Skip(NameOf(pBar) + " has no button for its appearance");
+                         int iButton = -1;
+                         CZUDPToolBar* pBar = ShownToolBarWithButtonInSight(action.a, iButton, action.b);
+                         if (pBar == nullptr) {
+                             Skip("no toolbar shows a button for its appearance");
                              return;
                          }
                          const CZUDPToolbarButton* pButton = pBar->GetButtonAt(iButton);
@@ -1650,22 +1696,21 @@ void ProgramUser::AddCommandUsed(StepTable& table, const Action& action)
                              Skip("the sheet is open: a click runs no command");
                              return;
                          }
-                         CZUDPToolBar* pBar = ShownToolBar(action.a);
                          // The buttons that run a command (a menu title
                          // dropped on a toolbar opens a menu instead).
-                         std::vector<int> commands;
-                         for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
-                             const CZUDPToolbarButton* pButton = pBar->GetButtonAt(i);
-                             if (!pButton->IsSeparator() && pButton->commandId != 0 &&
-                                 dynamic_cast<const CZUDPToolbarMenuButton*>(pButton) == nullptr)
-                                 commands.push_back(i);
-                         }
-                         if (commands.empty()) {
-                             Skip(NameOf(pBar) + " has no button that runs a command");
+                         int iButton = -1;
+                         CZUDPToolBar* pBar = ShownToolBarWithButtonInSight(
+                             action.a, iButton, action.b, [](CZUDPToolBar& bar, int i) {
+                                 const CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+                                 return pButton->commandId != 0 &&
+                                        dynamic_cast<const CZUDPToolbarMenuButton*>(pButton) == nullptr;
+                             });
+                         if (pBar == nullptr) {
+                             Skip("no toolbar shows a button that runs a command");
                              return;
                          }
                          pUse->hBar = pBar->GetSafeHwnd();
-                         pUse->iButton = commands[size_t(action.b) % commands.size()];
+                         pUse->iButton = iButton;
                          pUse->uiCommand = pBar->GetButtonAt(pUse->iButton)->commandId;
                          pUse->nUsesBefore = CZUDPToolBar::GetCommandUseCount(pUse->uiCommand);
                          pUse->bCounts = !IsCoreCommand(pUse->uiCommand) && !IsReservedCommand(pUse->uiCommand);
@@ -1750,10 +1795,9 @@ void ProgramUser::AddContextMenuEdited(StepTable& table, const Action& action)
                              return;
                          pRoute->nItemsBefore = pItems->GetCount();
                          if (edit == ContextEdit::ButtonDraggedIn) {
-                             CZUDPToolBar* pFrom = ShownToolBar(action.d);
-                             pRoute->iButton = pFrom != nullptr ? ButtonOf(*pFrom, action.b) : -1;
-                             if (pRoute->iButton < 0) {
-                                 Skip(NameOf(pFrom) + " has no button to drag");
+                             CZUDPToolBar* pFrom = ShownToolBarWithButtonInSight(action.d, pRoute->iButton, action.b);
+                             if (pFrom == nullptr) {
+                                 Skip("no toolbar shows a button to drag");
                                  return;
                              }
                              pRoute->hFrom = pFrom->GetSafeHwnd();

@@ -25,6 +25,7 @@
 #include "tests/ui/commandbars/AppearanceDialogUser.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -126,14 +127,24 @@ private:
     CZUDPKeyboardPage* KeyboardPage();
     CZUDPMenuPage* MenuPage();
     CZUDPOptionsPage* OptionsPage();
-    // The toolbar of a position among all the frame's, or among those
-    // shown (the user drags and clicks only those).
+    // The toolbar of a position among all the frame's; those shown (the
+    // user drags and clicks only those).
     CZUDPToolBar* ToolBar(int iBar);
     std::vector<CZUDPToolBar*> ShownToolBars();
-    CZUDPToolBar* ShownToolBar(int iBar);
     // The toolbar's button at a position among those that are no
     // separators; -1 when it has none.
     static int ButtonOf(CZUDPToolBar& bar, int nPosition);
+    // What the user presses on a toolbar lies in sight: the middle of the
+    // button is the bar's to the system's hit test (no toolbar floats over
+    // it, no open menu or preview hangs there).  The button at a position
+    // among those that are no separators (and that `counts`, when given),
+    // else the next one in sight; -1 when the bar shows none.  And the
+    // shown toolbar at a position, else the next one, with such a button in
+    // sight (its index in iButton); null when none shows one.
+    static bool ButtonInSight(CZUDPToolBar& bar, int iButton);
+    static int ButtonInSightOf(CZUDPToolBar& bar, int nPosition, const std::function<bool(int)>& counts = nullptr);
+    CZUDPToolBar* ShownToolBarWithButtonInSight(int iBar, int& iButton, int nPosition,
+                                                const std::function<bool(CZUDPToolBar&, int)>& counts = nullptr);
     std::string NameOf(CZUDPToolBar* pBar);
     std::string ButtonName(CZUDPToolBar* pBar, int iButton);
     void Note(const std::string& what) { m_done.push_back(what); }

@@ -526,6 +526,10 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
           {A::ShowHideToolbar, 0, 3, 1, 5},
           {A::ShowHideToolbar, 0, 3, 1, 2},
           {A::DragOffToolbar, 1, 3, 4, 0}}},
+        {"two toolbars made, both named \"Favourites\" (the second floats over the first, which a button of Edit was "
+         "dragged to), then a button of the first dragged to another toolbar: the user drags one of a toolbar in sight",
+         {{A::NewToolbar, 2, 5, 4, 2}, {A::DragBetweenToolbars, 1, 1, 4, 5}, {A::NewToolbar, 2, 5, 6, 0},
+          {A::DragBetweenToolbars, 2, 1, 0, 2}}},
         {"\"Large Icons\" clicked on the Options page, then a button of Standard dragged into the Edit menu, which "
          "opens over the button's own place, and let go there",
          {{A::ToggleOption, 2, 0, 1, 3}, {A::DragIntoMenu, 0, 1, 7, 1}}},
