@@ -647,6 +647,15 @@ void CZUDPToolBar::ApplyLayoutSize()
         const int nThickness = bHorz ? size.cy : size.cx;
         if (pRow->GetHeight() != nThickness)
             pDockBar->ResizeRow(pRow, nThickness);
+        // A docked bar is never longer than its buttons: one whose buttons
+        // now take less room (a group's separator or a button gone, a
+        // reset, a button that lost its text) gives the rest back to its
+        // row, as the next start lays it out, instead of showing it empty.
+        const int nLength = bHorz ? size.cx : size.cy;
+        GetWindowRect(&rectWindow);
+        const int nLengthNow = bHorz ? rectWindow.Width() : rectWindow.Height();
+        if (nLength > 0 && nLength < kUnlimited && nLengthNow > nLength)
+            StretchBar(nLength - nLengthNow, nullptr);
         if (g_customizeMode) {
             GetWindowRect(&rectWindow);
             CRect rectVirtual(rectWindow.TopLeft(), size);

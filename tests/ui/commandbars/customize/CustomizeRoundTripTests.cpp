@@ -530,6 +530,14 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
          "dragged to), then a button of the first dragged to another toolbar: the user drags one of a toolbar in sight",
          {{A::NewToolbar, 2, 5, 4, 2}, {A::DragBetweenToolbars, 1, 1, 4, 5}, {A::NewToolbar, 2, 5, 6, 0},
           {A::DragBetweenToolbars, 2, 1, 0, 2}}},
+        {"Start Group from the menu of Standard's third button, which takes away the separator before it, and the "
+         "program closed with the sheet open: Standard is as short as its buttons at once, as the next start lays it out",
+         {{A::ButtonLook, 0, 2, 3, 1}},
+         Way{true, false}},
+        {"a command of the Commands page dragged to Edit, then Reset All on the Toolbars page: Edit is as short as its "
+         "buttons again at once, as the next start lays it out",
+         {{A::DragFromCommands, 1, 3, 7, 4}, {A::ResetAllToolbars, 0, 0, 2, 3}},
+         Way{false, true}},
         {"\"Large Icons\" clicked on the Options page, then a button of Standard dragged into the Edit menu, which "
          "opens over the button's own place, and let go there",
          {{A::ToggleOption, 2, 0, 1, 3}, {A::DragIntoMenu, 0, 1, 7, 1}}},
