@@ -192,12 +192,20 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat, const FORMATETC* lpFo
 // ---------------------------------------------------------------------------
 // COleDropTarget
 
-// The COM object the system calls; it lives as long as the target (the
-// system's references are counted but never free it: the target's
-// destructor revokes the registration first).
+// The COM object the system calls.  Its references are counted: the target
+// holds one, and the system its own while the window is registered and
+// while a drag is over it, so it may outlive the target.  A handler of the
+// target may end the target's window, and the target with it (a drop that
+// runs a modal dialog, while which the program removes the window): the
+// object then calls into the target no more, and after a call touches the
+// target again only when the target still lives.
 class COleDropTarget::DropTargetInterface final : public IDropTarget {
 public:
-    explicit DropTargetInterface(COleDropTarget& owner) : m_owner(owner) {}
+    explicit DropTargetInterface(COleDropTarget& owner) : m_pOwner(&owner) {}
+
+    // The target ends: the object answers the system's calls alone from now
+    // on, and goes with the last reference.
+    void Detach() { m_pOwner = nullptr; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
@@ -212,71 +220,138 @@ public:
         return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(::InterlockedIncrement(&m_refs)); }
-    ULONG STDMETHODCALLTYPE Release() override { return ULONG(::InterlockedDecrement(&m_refs)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const LONG refs = ::InterlockedDecrement(&m_refs);
+        if (refs == 0)
+            delete this;
+        return ULONG(refs);
+    }
 
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt,
                                         DWORD* pdwEffect) override
     {
+        const CallScope scope(*this);
         return Guard(pdwEffect, [&] {
-            m_owner.m_dataObject.Attach(pDataObj);
-            m_owner.m_sourceEffects = *pdwEffect;
-            CWnd* pWnd = CWnd::FromHandle(m_owner.m_hWnd);
-            const CPoint point = ClientPoint(pt);
-            m_owner.m_lastEffect = Allowed(m_owner.OnDragEnter(pWnd, &m_owner.m_dataObject, grfKeyState, point),
-                                           *pdwEffect);
-            *pdwEffect = m_owner.m_lastEffect;
+            const DROPEFFECT allowed = *pdwEffect;
+            *pdwEffect = DROPEFFECT_NONE;
+            COleDropTarget* pOwner = LiveOwner();
+            if (pOwner == nullptr)
+                return;
+            pOwner->m_dataObject.Attach(pDataObj);
+            pOwner->m_sourceEffects = allowed;
+            const DROPEFFECT wanted = pOwner->OnDragEnter(CWnd::FromHandle(pOwner->m_hWnd), &pOwner->m_dataObject,
+                                                          grfKeyState, ClientPoint(pOwner->m_hWnd, pt));
+            if ((pOwner = LiveOwner()) == nullptr)
+                return;
+            pOwner->m_lastEffect = *pdwEffect = Allowed(wanted, allowed);
         });
     }
     HRESULT STDMETHODCALLTYPE DragOver(DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override
     {
+        const CallScope scope(*this);
         return Guard(pdwEffect, [&] {
-            m_owner.m_sourceEffects = *pdwEffect;
-            CWnd* pWnd = CWnd::FromHandle(m_owner.m_hWnd);
-            const CPoint point = ClientPoint(pt);
-            DROPEFFECT effect = m_owner.OnDragScroll(pWnd, grfKeyState, point);
-            if (effect == DROPEFFECT_NONE)
-                effect = m_owner.OnDragOver(pWnd, &m_owner.m_dataObject, grfKeyState, point);
-            m_owner.m_lastEffect = Allowed(effect, *pdwEffect);
-            *pdwEffect = m_owner.m_lastEffect;
+            const DROPEFFECT allowed = *pdwEffect;
+            *pdwEffect = DROPEFFECT_NONE;
+            COleDropTarget* pOwner = LiveOwner();
+            if (pOwner == nullptr)
+                return;
+            pOwner->m_sourceEffects = allowed;
+            const CPoint point = ClientPoint(pOwner->m_hWnd, pt);
+            DROPEFFECT effect = pOwner->OnDragScroll(CWnd::FromHandle(pOwner->m_hWnd), grfKeyState, point);
+            if ((pOwner = LiveOwner()) == nullptr)
+                return;
+            if (effect == DROPEFFECT_NONE) {
+                effect = pOwner->OnDragOver(CWnd::FromHandle(pOwner->m_hWnd), &pOwner->m_dataObject, grfKeyState,
+                                            point);
+                if ((pOwner = LiveOwner()) == nullptr)
+                    return;
+            }
+            pOwner->m_lastEffect = *pdwEffect = Allowed(effect, allowed);
         });
     }
     HRESULT STDMETHODCALLTYPE DragLeave() override
     {
+        const CallScope scope(*this);
         DWORD dummy = 0;
         return Guard(&dummy, [&] {
-            m_owner.OnDragLeave(CWnd::FromHandle(m_owner.m_hWnd));
-            m_owner.m_dataObject.Release();
-            m_owner.m_sourceEffects = DROPEFFECT_NONE;
+            if (COleDropTarget* pOwner = LiveOwner())
+                pOwner->OnDragLeave(CWnd::FromHandle(pOwner->m_hWnd));
+            Forget();
         });
     }
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override
     {
+        const CallScope scope(*this);
         const HRESULT hr = Guard(pdwEffect, [&] {
-            m_owner.m_dataObject.Attach(pDataObj);
-            CWnd* pWnd = CWnd::FromHandle(m_owner.m_hWnd);
-            const CPoint point = ClientPoint(pt);
             const DROPEFFECT allowed = *pdwEffect;
-            m_owner.m_sourceEffects = allowed;
+            *pdwEffect = DROPEFFECT_NONE;
+            COleDropTarget* pOwner = LiveOwner();
+            if (pOwner == nullptr)
+                return;
+            pOwner->m_dataObject.Attach(pDataObj);
+            pOwner->m_sourceEffects = allowed;
+            const CPoint point = ClientPoint(pOwner->m_hWnd, pt);
             // The drop is checked once more where it happens, then offered
-            // to OnDropEx; (DROPEFFECT)-1 from it hands it to OnDrop.
-            DROPEFFECT effect = Allowed(m_owner.OnDragOver(pWnd, &m_owner.m_dataObject, grfKeyState, point), allowed);
-            const DROPEFFECT effectEx = m_owner.OnDropEx(pWnd, &m_owner.m_dataObject, effect, allowed, point);
-            if (effectEx != DROPEFFECT(-1))
-                effect = effectEx;
-            else if (effect != DROPEFFECT_NONE) {
-                if (!m_owner.OnDrop(pWnd, &m_owner.m_dataObject, effect, point))
-                    effect = DROPEFFECT_NONE;
-            } else
-                m_owner.OnDragLeave(pWnd);
-            *pdwEffect = Allowed(effect, allowed);
+            // to OnDropEx; (DROPEFFECT)-1 from it hands it to OnDrop.  Each
+            // may end the window and the target: what a handler did is
+            // answered, and nothing more is asked of a target gone.
+            DROPEFFECT effect = Allowed(pOwner->OnDragOver(CWnd::FromHandle(pOwner->m_hWnd), &pOwner->m_dataObject,
+                                                           grfKeyState, point),
+                                        allowed);
+            if ((pOwner = LiveOwner()) == nullptr)
+                return;
+            const DROPEFFECT effectEx =
+                pOwner->OnDropEx(CWnd::FromHandle(pOwner->m_hWnd), &pOwner->m_dataObject, effect, allowed, point);
+            if (effectEx != DROPEFFECT(-1)) {
+                *pdwEffect = Allowed(effectEx, allowed);
+                return;
+            }
+            if ((pOwner = LiveOwner()) == nullptr)
+                return;
+            if (effect == DROPEFFECT_NONE) {
+                pOwner->OnDragLeave(CWnd::FromHandle(pOwner->m_hWnd));
+                return;
+            }
+            if (pOwner->OnDrop(CWnd::FromHandle(pOwner->m_hWnd), &pOwner->m_dataObject, effect, point))
+                *pdwEffect = Allowed(effect, allowed);
         });
-        m_owner.m_dataObject.Release();
-        m_owner.m_lastEffect = DROPEFFECT_NONE;
-        m_owner.m_sourceEffects = DROPEFFECT_NONE;
+        Forget();
         return hr;
     }
 
 private:
+    // Keeps the object for the call: a handler may end the target, whose
+    // reference may be the last.
+    class CallScope {
+    public:
+        explicit CallScope(DropTargetInterface& object) : m_object(object) { m_object.AddRef(); }
+        ~CallScope() { m_object.Release(); }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        DropTargetInterface& m_object;
+    };
+
+    ~DropTargetInterface() = default;
+
+    // The target, while it lives and its window is still registered and
+    // there: the target's operations are asked only then.
+    COleDropTarget* LiveOwner() const
+    {
+        return m_pOwner != nullptr && IsLiveWindow(m_pOwner->m_hWnd) ? m_pOwner : nullptr;
+    }
+    // The drag under way ends for the target, when it still lives.
+    void Forget()
+    {
+        if (m_pOwner == nullptr)
+            return;
+        m_pOwner->m_dataObject.Release();
+        m_pOwner->m_lastEffect = DROPEFFECT_NONE;
+        m_pOwner->m_sourceEffects = DROPEFFECT_NONE;
+    }
+
     template <typename F>
     static HRESULT Guard(DWORD* pdwEffect, F&& body)
     {
@@ -298,16 +373,33 @@ private:
         const DROPEFFECT scroll = wanted & DROPEFFECT_SCROLL;
         return (wanted & allowed & ~DROPEFFECT_SCROLL) | scroll;
     }
-    CPoint ClientPoint(POINTL pt) const
+    static CPoint ClientPoint(HWND hWnd, POINTL pt)
     {
         POINT point = {pt.x, pt.y};
-        ::ScreenToClient(m_owner.m_hWnd, &point);
+        ::ScreenToClient(hWnd, &point);
         return CPoint(point.x, point.y);
     }
 
-    COleDropTarget& m_owner;
-    LONG m_refs = 0;
+    COleDropTarget* m_pOwner;
+    LONG m_refs = 1; // the target's
 };
+
+namespace {
+
+// The window property that names the target registered for a window.
+constexpr char kDropTargetProperty[] = "TrovConf.OleDropTarget";
+
+// The registration ends when the window's object lets go of the window (at
+// the window's end), also where the target's owner never revoked it: once
+// the window is gone the system's registration can no longer be revoked,
+// and the system would keep its reference to the interface for ever.
+void RevokeAsTheWindowGoes(HWND hWnd)
+{
+    if (auto* pTarget = static_cast<COleDropTarget*>(::GetPropA(hWnd, kDropTargetProperty)))
+        pTarget->Revoke();
+}
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(COleDropTarget, CCmdTarget)
 
@@ -316,7 +408,10 @@ COleDropTarget::COleDropTarget() : m_pInterface(new DropTargetInterface(*this)) 
 COleDropTarget::~COleDropTarget()
 {
     Revoke();
-    delete m_pInterface;
+    // The system may still hold the object (a drag over the window under
+    // way, a handler of this target on the stack): it lives on without us.
+    m_pInterface->Detach();
+    m_pInterface->Release();
 }
 
 IDropTarget* COleDropTarget::GetDropTarget() { return m_pInterface; }
@@ -328,6 +423,8 @@ BOOL COleDropTarget::Register(CWnd* pWnd)
     if (FAILED(::RegisterDragDrop(pWnd->GetSafeHwnd(), m_pInterface)))
         return FALSE;
     m_hWnd = pWnd->GetSafeHwnd();
+    ::SetPropA(m_hWnd, kDropTargetProperty, this);
+    AfxRegisterWindowDetachHandler(&RevokeAsTheWindowGoes);
     return TRUE;
 }
 
@@ -335,6 +432,8 @@ void COleDropTarget::Revoke()
 {
     if (m_hWnd == nullptr)
         return;
+    if (::GetPropA(m_hWnd, kDropTargetProperty) == this)
+        ::RemovePropA(m_hWnd, kDropTargetProperty);
     ::RevokeDragDrop(m_hWnd);
     m_hWnd = nullptr;
     m_dataObject.Release();

@@ -113,7 +113,10 @@ private:
 };
 
 // The receiving side of drag and drop for one window.  The window must
-// live on a thread where OLE is initialised (AfxOleInit).
+// live on a thread where OLE is initialised (AfxOleInit).  Its handlers may
+// end the window and the target itself (a drop that runs a modal dialog,
+// while which the program removes the window): the interface the system
+// holds outlives the target, and asks nothing of a target or window gone.
 class COleDropTarget : public CCmdTarget {
     DECLARE_DYNAMIC(COleDropTarget)
 public:

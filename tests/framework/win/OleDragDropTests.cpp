@@ -6,6 +6,7 @@
 #include "framework/win/Wnd.h"
 
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -245,6 +247,102 @@ TEST(OleDropSourceTest, AFailingSourceCancelsTheDrag)
     EXPECT_EQ(DRAGDROP_S_CANCEL, source.GetDropSource()->QueryContinueDrag(FALSE, MK_LBUTTON));
     EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GetDropSource()->GiveFeedback(DROPEFFECT_COPY));
     EXPECT_EQ(2, failures.Count());
+}
+
+// A drop target that ends its window and itself in one of its handlers, as
+// a program that removes the window as it hears of the drag (or inside a
+// modal dialog its drop runs) ends both.
+class EndingTarget : public COleDropTarget {
+public:
+    enum class EndsIn { DragEnter, DragOver, Drop, DragLeave };
+
+    EndingTarget(EndsIn endsIn, int& calls) : m_endsIn(endsIn), m_calls(calls) {}
+    BOOL Make()
+    {
+        return m_window.CreateEx(0, nullptr, "drop here", WS_POPUP, 100, 200, 80, 60, nullptr, nullptr) &&
+               Register(&m_window);
+    }
+
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) override { return Heard(EndsIn::DragEnter); }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) override { return Heard(EndsIn::DragOver); }
+    DROPEFFECT OnDropEx(CWnd*, COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) override
+    {
+        return Heard(EndsIn::Drop);
+    }
+    void OnDragLeave(CWnd*) override { Heard(EndsIn::DragLeave); }
+
+private:
+    DROPEFFECT Heard(EndsIn now)
+    {
+        ++m_calls;
+        if (now != m_endsIn)
+            return DROPEFFECT_COPY;
+        m_window.DestroyWindow();
+        delete this;
+        return DROPEFFECT_COPY;
+    }
+
+    EndsIn m_endsIn;
+    int& m_calls;
+    CWnd m_window;
+};
+
+// A drag loop that keeps the target it found from its entry until it left
+// it or dropped on it (as the system's loop does outside Wine, which finds
+// the target again for each call): a target that one of its handlers
+// ended, with its window, is asked nothing more; the system's later calls
+// answer no effect, and the interface goes with the loop's last reference.
+// The target is made where a read of its memory after its free faults.
+TEST(OleDropTargetTest, ATargetThatEndsInItsHandlerIsAskedNothingMoreAndGoesWithTheLastReference)
+{
+    using EndsIn = EndingTarget::EndsIn;
+    struct Row {
+        const char* what;
+        EndsIn endsIn;
+        int callsBefore;  // the handlers heard before the one that ends it
+        int answered;     // the system's calls (enter, over, drop) answered as the target wanted
+    } rows[] = {
+        {"ended as the drag enters", EndsIn::DragEnter, 0, 0},
+        {"ended as the drag moves over it", EndsIn::DragOver, 1, 1},
+        // (The drop asks OnDragOver once more, then OnDropEx.)
+        {"ended by the drop", EndsIn::Drop, 3, 3},
+        {"ended as the drag leaves it", EndsIn::DragLeave, 2, 3},
+    };
+    trovtest::InitFrameworkForTests();
+    ASSERT_TRUE(AfxOleInit());
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, TextBlock("button"));
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", run " + std::to_string(nRun));
+            int calls = 0;
+            EndingTarget* pTarget = nullptr;
+            {
+                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                pTarget = new EndingTarget(row.endsIn, calls);
+            }
+            ASSERT_TRUE(pTarget->Make());
+            IDropTarget* pLoopsTarget = pTarget->GetDropTarget();
+            pLoopsTarget->AddRef();
+            const POINTL pt = {110, 210};
+            IDataObject* pData = source.GetDataObject();
+            DWORD effects[3] = {DROPEFFECT_COPY, DROPEFFECT_COPY, DROPEFFECT_COPY};
+            EXPECT_EQ(S_OK, pLoopsTarget->DragEnter(pData, MK_LBUTTON, pt, &effects[0]));
+            EXPECT_EQ(S_OK, pLoopsTarget->DragOver(MK_LBUTTON, pt, &effects[1]));
+            if (row.endsIn == EndsIn::DragLeave)
+                EXPECT_EQ(S_OK, pLoopsTarget->DragLeave());
+            else
+                EXPECT_EQ(S_OK, pLoopsTarget->Drop(pData, 0, pt, &effects[2]));
+            EXPECT_EQ(row.callsBefore + 1, calls) << "the handlers heard after the one that ended the target";
+            // What the target answered before it ended stands (a drop it
+            // took before it ended too); after it, no effect.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(i < row.answered ? DROPEFFECT_COPY : DROPEFFECT_NONE, effects[i])
+                    << "the answer to call " << i;
+            EXPECT_EQ(0u, pLoopsTarget->Release());
+            EXPECT_EQ(0, trovtest::FreedBlocksFaultOnThisThread::LiveBlocksMadeInside())
+                << "something of the target is left";
+        }
 }
 
 } // namespace
