@@ -358,23 +358,36 @@ BOOL CZUDPCalculator::HandleButtonClick(CZUDPToolbarButton* pButton)
         return TRUE;
     }
     const Outcome outcome = ApplyOperation(pKey->operation);
-    if (outcome == OutcomeEquals && ownerEdit != nullptr && !error) {
+    // The edit tells its parent of the result as it takes it (EN_CHANGE,
+    // sent), and an extra key runs the program's command: the program may
+    // close the dialog the edit is on, or end the edit (either closes this
+    // popup and deletes the calculator).  Only the handles saved now are
+    // asked afterwards.
+    const HWND hWnd = m_hWnd;
+    CZUDPEdit* pEdit = ownerEdit;
+    const HWND hEdit = pEdit != nullptr ? pEdit->GetSafeHwnd() : nullptr;
+    if (outcome == OutcomeEquals && pEdit != nullptr && !error) {
         CString strText;
-        ownerEdit->GetWindowText(strText);
+        pEdit->GetWindowText(strText);
         if (strText != displayText) {
-            ownerEdit->SetWindowText(displayText);
-            ownerEdit->NotifyTextChanged();
+            pEdit->SetWindowText(displayText);
+            if (IsLiveWindowOf(hEdit, pEdit))
+                pEdit->NotifyTextChanged();
         }
+        if (!IsLiveWindowOf(hWnd, this))
+            return TRUE;
         UpdateDisplay();
         ClosePopup();
         return TRUE;
     }
     if (outcome == OutcomeExtra) {
         UpdateDisplay();
-        if (ownerEdit != nullptr)
-            ownerEdit->OnCalculatorCommand(this, UINT(pKey->operation));
+        if (pEdit != nullptr)
+            pEdit->OnCalculatorCommand(this, UINT(pKey->operation));
         else
             OnUserCommand(UINT(pKey->operation));
+        if (!IsLiveWindowOf(hWnd, this))
+            return TRUE;
         FormatValue();
     }
     UpdateDisplay();

@@ -1,13 +1,21 @@
 // The calculator bar and its popup: keys by message (characters, virtual
 // keys, Ctrl through the key-state seam), the layout of the grid with
 // extra keys, and the popup an edit in calculator mode opens: "=" writes
-// the result into the edit and closes it, Escape closes it.
+// the result into the edit and closes it, Escape closes it; clicked with
+// the system's mouse, a popup whose program closes the edit's dialog as it
+// hears of the result (a suite of its own desktop, OWN_RUN).
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/Dialog.h"
+#include "framework/win/WindowHelpers.h"
+#include "tests/common/DialogTemplateWin.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/UserHandWin.h"
+#include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCalculator.h"
@@ -17,6 +25,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -316,4 +326,223 @@ TEST_F(CalculatorPopupTest, KeyLabelsInThePopupAreUprightAndCentred)
     EXPECT_TRUE(Closed());
 }
 
+// The program's edit: the calculator's extra key "Tax" runs the program's
+// command.
+class CProgramsEdit : public CZUDPEdit {
+public:
+    std::function<void(UINT)> onExtraKey;
+
+    void OnCalculatorCommand(CZUDPCalculator*, UINT uiCmd) override
+    {
+        if (onExtraKey)
+            onExtraKey(uiCmd);
+    }
+};
+
+// The program's own dialog, without a loop of its own (it closes by
+// DestroyWindow and deletes itself), holding an edit in calculator mode.
+// Once armed, at the edit's first EN_CHANGE or at the extra key's command,
+// the program closes the dialog or ends the edit (its window and the
+// object), as a program that acts on the value at once does.
+class CClosingDialog : public CDialog {
+public:
+    enum class Closes { TheDialogOnTheChange, TheEditOnTheChange, TheDialogOnTheExtraKey };
+    static constexpr int kEditId = 300;
+
+    CClosingDialog() : m_template(WS_POPUP | WS_CAPTION | WS_VISIBLE, 160, 60, "Amount")
+    {
+        m_template.AddControl("Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 10, 100, 14, WORD(kEditId));
+    }
+    ~CClosingDialog() override { delete m_pEdit; }
+    BOOL Make(CWnd* pOwner) { return CreateIndirect(m_template.Get(), pOwner); }
+
+    CZUDPEdit* Edit() const { return m_pEdit; }
+    // What the program does next; what it heard, and the edit's text then,
+    // are kept.
+    void Arm(Closes closes, std::string* pTextHeard, int* pHeard)
+    {
+        m_closes = closes;
+        m_pTextHeard = pTextHeard;
+        m_pHeard = pHeard;
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        // Where a read of the edit's memory after its free faults.
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            m_pEdit = new CProgramsEdit;
+        }
+        m_pEdit->SubclassDlgItem(kEditId, this);
+        CStringList extraKeys;
+        extraKeys.AddTail("Tax");
+        m_pEdit->SetCalculatorMode(&extraKeys);
+        m_pEdit->onExtraKey = [this](UINT) {
+            if (m_pHeard != nullptr && m_closes == Closes::TheDialogOnTheExtraKey)
+                Close();
+        };
+        return TRUE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE && m_pHeard != nullptr &&
+            m_closes != Closes::TheDialogOnTheExtraKey) {
+            Close();
+            return TRUE;
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    void PostNcDestroy() override { delete this; }
+
+private:
+    void Close()
+    {
+        ++*m_pHeard;
+        CString text;
+        m_pEdit->GetWindowText(text);
+        *m_pTextHeard = (LPCTSTR)text;
+        m_pHeard = nullptr;
+        if (m_closes == Closes::TheEditOnTheChange) {
+            m_pEdit->DestroyWindow();
+            delete m_pEdit;
+            m_pEdit = nullptr;
+        } else {
+            DestroyWindow();
+        }
+    }
+
+    trovtest::DialogTemplate m_template;
+    CProgramsEdit* m_pEdit = nullptr;
+    Closes m_closes = Closes::TheDialogOnTheChange;
+    std::string* m_pTextHeard = nullptr;
+    int* m_pHeard = nullptr;
+};
+
+// The edit's calculator, made where a read of its memory after its free
+// faults.
+CZUDPPopupMenu* CalculatorWhoseReadsAfterFreeFault(double dblValue, UINT uiCmdID, CZUDPEdit* pOwner,
+                                                    const CStringList* pExtraCommands)
+{
+    trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+    return CZUDPCalculatorPopup::Make(dblValue, uiCmdID, pOwner, pExtraCommands);
+}
+
 } // namespace
+
+// The user opens the calculator of an edit in the program's dialog with a
+// click of the system's mouse on the edit's browse button, and clicks
+// "+", "3" and "=" there: the edit takes 2 + 3 and tells its parent
+// (EN_CHANGE, sent as the edit takes the text), where the program closes
+// the dialog, or ends the edit; or clicks the program's extra key, whose
+// command closes the dialog.  Each closes the calculator, and nothing of
+// it, of the edit or of the dialog is touched afterwards: they were made
+// where a read of their memory after its free faults, and nothing of them
+// is left.  Each way twice in a run.
+TEST(CalculatorPopupMouseLoopTest, TheProgramThatClosesItsDialogAsTheCalculatorTellsItLeavesNothingTouched)
+{
+    using Closes = CClosingDialog::Closes;
+    trovtest::InitFrameworkForTests();
+    ToolbarStateGuard state;
+    trovtest::MenuGlobalsScope menus;
+    const CZUDPEdit::CalculatorPopupFactory pfnFactory =
+        CZUDPEdit::SetCalculatorPopupFactory(&CalculatorWhoseReadsAfterFreeFault);
+    CHostWnd host;
+    ASSERT_TRUE(host.Make(CRect(0, 0, 100, 50)));
+    trovtest::CScriptedApp app("Calculator popup closed with its dialog");
+    trovtest::CSystemInputScope system;
+
+    const struct {
+        const char* what;
+        Closes closes;
+        std::vector<const char*> keys;  // clicked in the calculator, the last one makes the program close
+        const char* textThen;           // the edit's text as the program closes
+    } rounds[] = {
+        {"the program closes the dialog on the change", Closes::TheDialogOnTheChange, {"+", "3", "="}, "5"},
+        {"the program ends the edit on the change", Closes::TheEditOnTheChange, {"+", "3", "="}, "5"},
+        {"the program closes the dialog on the extra key", Closes::TheDialogOnTheExtraKey, {"3", "Tax"}, "2"},
+    };
+    std::deque<std::string> names;  // the rows' words, which stay where they are
+    std::vector<trovtest::CScriptedApp::NamedStep> table;
+    auto row = [&](const std::string& what, trovtest::CScriptedApp::Step run) {
+        names.push_back(what);
+        table.push_back({names.back().c_str(), std::move(run)});
+    };
+    CClosingDialog* pDialog = nullptr;
+    HWND hDialog = nullptr;
+    HWND hEdit = nullptr;
+    std::string textHeard;
+    int nHeard = 0;
+    auto calculator = [&]() -> CZUDPCalculator* {
+        CZUDPEdit* pEdit = static_cast<CZUDPEdit*>(CWnd::FromHandlePermanent(hEdit));
+        auto* pPopup = pEdit != nullptr ? dynamic_cast<CZUDPCalculatorPopup*>(pEdit->m_pCalcPopup) : nullptr;
+        return pPopup != nullptr && IsLiveWindow(pPopup->GetSafeHwnd()) && pPopup->IsWindowVisible()
+                   ? &pPopup->GetCalculator()
+                   : nullptr;
+    };
+    auto clickKey = [&](const char* label) {
+        CZUDPCalculator* pCalc = calculator();
+        app.Check(pCalc != nullptr, "the calculator is not open");
+        const CZUDPToolbarButton* pKey = nullptr;
+        for (int i = 0; pCalc != nullptr && i < pCalc->GetCount() && pKey == nullptr; i++)
+            if (pCalc->GetButtonAt(i)->text == label)
+                pKey = pCalc->GetButtonAt(i);
+        app.Check(pKey != nullptr, std::string("the calculator has no key ") + label);
+        if (pKey != nullptr)
+            trovtest::HandClickAt(pCalc->GetSafeHwnd(), pKey->Rect().CenterPoint());
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& round : rounds) {
+            const std::string prefix = std::string(round.what) + " (run " + std::to_string(nRun) + "): ";
+            const Closes closes = round.closes;
+            row(prefix + "the program's dialog, 2 in its edit", [&, closes] {
+                {
+                    trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                    pDialog = new CClosingDialog;
+                }
+                app.Check(pDialog->Make(&host) != FALSE, "the dialog was not made");
+                hDialog = pDialog->GetSafeHwnd();
+                pDialog->SetWindowPos(nullptr, 120, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                hEdit = pDialog->Edit()->GetSafeHwnd();
+                pDialog->Edit()->SetWindowText("2");
+                nHeard = 0;
+                textHeard.clear();
+                pDialog->Arm(closes, &textHeard, &nHeard);
+            });
+            row(prefix + "the edit's browse button clicked", [&] {
+                trovtest::HandClickAt(hEdit, pDialog->Edit()->GetBrowseButtonRect().CenterPoint());
+                app.NextWhen("the calculator", [&] { return calculator() != nullptr; });
+            });
+            for (size_t i = 0; i + 1 < round.keys.size(); ++i) {
+                const char* key = round.keys[i];
+                row(prefix + "\"" + key + "\" clicked", [&, key] { clickKey(key); });
+            }
+            const char* last = round.keys.back();
+            row(prefix + "\"" + last + "\" clicked", [&, last] {
+                clickKey(last);
+                app.NextWhen("the program's answer", [&] { return nHeard > 0; });
+            });
+            const std::string textThen = round.textThen;
+            row(prefix + "the calculator closed, the program goes on", [&, closes, textThen] {
+                app.Check(nHeard == 1 && textHeard == textThen, "the program heard " + std::to_string(nHeard) +
+                                                                    " times, the edit's text \"" + textHeard + "\"");
+                app.Check(!IsLiveWindow(hEdit), "the edit is still there");
+                app.Check(IsLiveWindow(hDialog) == (closes == Closes::TheEditOnTheChange),
+                          closes == Closes::TheEditOnTheChange ? "the dialog went with the edit"
+                                                               : "the dialog is still there");
+                app.Check(IsLiveWindow(host.GetSafeHwnd()), "the program's window is gone");
+                if (IsLiveWindow(hDialog))
+                    ::DestroyWindow(hDialog);
+                const long nLeft = trovtest::FreedBlocksFaultOnThisThread::LiveBlocksMadeInside();
+                app.Check(nLeft == 0,
+                          std::to_string(nLeft) + " blocks of the dialog, the edit and the calculator are left");
+            });
+        }
+    const std::vector<std::string> failures = app.RunTable(&host, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    system.Mouse().ReleaseHeld();
+    trovtest::PumpPending();
+    CZUDPEdit::SetCalculatorPopupFactory(pfnFactory);
+    host.DestroyWindow();
+}
