@@ -1111,9 +1111,15 @@ int CWnd::RunModalLoop(DWORD dwFlags)
         // Idle: the queue is empty.
         while (bIdle && !::PeekMessageA(pMsg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (bShowIdle) {
-                ShowWindow(SW_SHOWNORMAL);
-                UpdateWindow();
+                // Showing and painting the window runs its handlers, which
+                // may end it (a program that closes it at once).
                 bShowIdle = FALSE;
+                ShowWindow(SW_SHOWNORMAL);
+                if (watch.WindowEnded())
+                    return endedInside();
+                UpdateWindow();
+                if (watch.WindowEnded())
+                    return endedInside();
             }
             if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent != nullptr && lIdleCount == 0)
                 ::SendMessageA(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)m_hWnd);
@@ -1139,9 +1145,13 @@ int CWnd::RunModalLoop(DWORD dwFlags)
             if (watch.WindowEnded())
                 return endedInside();
             if (bShowIdle && (pMsg->message == 0x118 /* WM_SYSTIMER */ || pMsg->message == WM_SYSKEYDOWN)) {
-                ShowWindow(SW_SHOWNORMAL);
-                UpdateWindow();
                 bShowIdle = FALSE;
+                ShowWindow(SW_SHOWNORMAL);
+                if (watch.WindowEnded())
+                    return endedInside();
+                UpdateWindow();
+                if (watch.WindowEnded())
+                    return endedInside();
             }
             if (!ContinueModal())
                 goto ExitModal;

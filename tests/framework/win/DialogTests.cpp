@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -736,6 +737,60 @@ TEST(DialogLifetimeTest, AModalDialogThatDeletesItselfReturnsItsResult)
     CSelfDeletingDialog* pDlg = new CSelfDeletingDialog;
     EXPECT_EQ(IDOK, pDlg->DoModal());
     EXPECT_EQ(before, g_selfDeletingDialogs);
+}
+
+// A modal dialog of a template without WS_VISIBLE, which the loop shows at
+// its first idle, that ends its window and itself as it is shown or first
+// painted then (the program closes it at once): the loop answers its
+// result and reads nothing of it afterwards.  The dialog is made where a
+// read of its memory after its free faults.
+TEST(DialogLifetimeTest, AModalDialogThatEndsAsItsLoopShowsItReturnsItsResult)
+{
+    class CEndsAsItShows : public CDialog {
+    public:
+        CEndsAsItShows(UINT nEndsAt, CWnd* pOwner)
+            : m_template(WS_POPUP | WS_CAPTION, 120, 40, "Ends"), m_nEndsAt(nEndsAt)
+        {
+            InitModalIndirect(m_template.Get(), pOwner);
+        }
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == m_nEndsAt && (message != WM_SHOWWINDOW || wParam != 0)) {
+                EndDialog(IDCANCEL);
+                DestroyWindow();
+                return 0;
+            }
+            return CDialog::WindowProc(message, wParam, lParam);
+        }
+        void PostNcDestroy() override { delete this; }
+
+    private:
+        trovtest::DialogTemplate m_template;
+        UINT m_nEndsAt;
+    };
+    InitFrameworkForTests();
+    // The owner hears that the dialog's loop went idle (WM_ENTERIDLE).
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP, CRect(0, 0, 100, 50), nullptr, 0));
+    const struct {
+        const char* what;
+        UINT nEndsAt;
+    } rows[] = {{"as it is shown", WM_SHOWWINDOW}, {"as it is first painted", WM_PAINT}};
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", run " + std::to_string(nRun));
+            CEndsAsItShows* pDialog = nullptr;
+            {
+                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                pDialog = new CEndsAsItShows(row.nEndsAt, &owner);
+            }
+            EXPECT_EQ(IDCANCEL, pDialog->DoModal());
+            EXPECT_EQ(0, trovtest::FreedBlocksFaultOnThisThread::LiveBlocksMadeInside()) << "the dialog is left";
+            EXPECT_TRUE(owner.IsWindowEnabled()) << "the owner stays disabled";
+        }
+    owner.DestroyWindow();
 }
 
 } // namespace
