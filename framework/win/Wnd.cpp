@@ -822,7 +822,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     int nCode = HIWORD(wParam);
     if (hWndCtrl != nullptr) {
         // The control may handle its own notification (ON_CONTROL_REFLECT).
-        if (ReflectLastMsg(hWndCtrl))
+        // Its handler may end this window, and an object that deletes
+        // itself with it: the notification ends there.
+        const CWndEndWatch watch(this);
+        if (ReflectLastMsg(hWndCtrl) || watch.ObjectGone())
             return TRUE;
     } else if (nCode != 0 && nCode != 1) {
         return FALSE;   // neither a menu command nor an accelerator
@@ -847,8 +850,11 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
     NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
     HWND hWndCtrl = pNMHDR->hwndFrom;
     UINT nID = (UINT)::GetDlgCtrlID(hWndCtrl);
-    if (ReflectLastMsg(hWndCtrl, pResult))
-        return TRUE;   // the control took its own notification
+    // The control may take its own notification; its handler may end this
+    // window and its object, as with a command's.
+    const CWndEndWatch watch(this);
+    if (ReflectLastMsg(hWndCtrl, pResult) || watch.ObjectGone())
+        return TRUE;   // the control took its own notification, or this window went
     AFX_NOTIFY notify = {pResult, pNMHDR};
     return OnCmdMsg(nID, MAKELONG(pNMHDR->code, WM_NOTIFY), &notify, nullptr);
 }

@@ -5,11 +5,13 @@
 // pattern and kept, so any later use of them shows.
 #include "framework/win/Controls.h"
 #include "framework/win/WinApp.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using trovtest::InitFrameworkForTests;
@@ -132,4 +134,79 @@ TEST_F(SelfDeletingChildTest, PreTranslateMessageMayDeleteTheChildItIsFor)
         TearDown();
         SetUp();
     }
+}
+
+namespace {
+
+// A window of the program's that ends (and deletes itself) when a control
+// of it tells of a change it handles itself: the control's reflected
+// handler closes the window, and reports that the parent may hear the
+// notification too.
+class CSelfDeletingParent : public CWnd {
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+class CEditThatEndsItsParent : public CEdit {
+public:
+    int changes = 0;
+    int notices = 0;
+
+protected:
+    BOOL OnChange() { return EndTheParent(changes); }
+    BOOL OnSetFocusNotice(NMHDR*, LRESULT*) { return EndTheParent(notices); }
+    BOOL EndTheParent(int& heard)
+    {
+        ++heard;
+        GetParent()->DestroyWindow();
+        return FALSE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CEditThatEndsItsParent, CEdit)
+    ON_CONTROL_REFLECT_EX(EN_CHANGE, &CEditThatEndsItsParent::OnChange)
+    ON_NOTIFY_REFLECT_EX(NM_SETFOCUS, &CEditThatEndsItsParent::OnSetFocusNotice)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// The control's reflected handler ends the parent that got the
+// notification (WM_COMMAND as the edit takes new text, or WM_NOTIFY), and
+// says the parent may hear it too: the parent, gone, is asked nothing more.
+// The parent is made where a read of its memory after its free faults; the
+// edit lives on the heap (its window goes with the parent's).
+TEST(SelfDeletingParentTest, AReflectedNotificationMayEndTheParentThatPassedItOn)
+{
+    InitFrameworkForTests();
+    const struct {
+        const char* what;
+        bool bNotify;
+    } rows[] = {{"EN_CHANGE as the edit takes new text", false}, {"a WM_NOTIFY to the parent", true}};
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", run " + std::to_string(nRun));
+            CSelfDeletingParent* pParent = nullptr;
+            {
+                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                pParent = new CSelfDeletingParent;
+            }
+            ASSERT_TRUE(pParent->CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, 0, 0, 300, 200, nullptr,
+                                          nullptr));
+            const HWND hParent = pParent->GetSafeHwnd();
+            CEditThatEndsItsParent edit;
+            ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(5, 5, 200, 30), pParent, 2));
+            const LONG nFailuresBefore = AfxGetWndProcExceptionCount();
+            if (row.bNotify) {
+                NMHDR notice = {edit.GetSafeHwnd(), 2, UINT(NM_SETFOCUS)};
+                ::SendMessageA(hParent, WM_NOTIFY, 2, LPARAM(&notice));
+            } else {
+                edit.SetWindowText("changed");
+            }
+            EXPECT_EQ(row.bNotify ? 0 : 1, edit.changes);
+            EXPECT_EQ(row.bNotify ? 1 : 0, edit.notices);
+            EXPECT_FALSE(::IsWindow(hParent));
+            EXPECT_EQ(0, AfxGetWndProcExceptionCount() - nFailuresBefore);
+            EXPECT_EQ(0, trovtest::FreedBlocksFaultOnThisThread::LiveBlocksMadeInside()) << "the parent is left";
+        }
 }
