@@ -592,8 +592,12 @@ BOOL CZUDPPlannerManagerCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dro
     }
     if (!gone())
         EndDrop(result);
-    if (!mark.m_bDeleted)
-        m_dtDrop = COleDateTime(0.0);
+    // The end of an own drag is told at once: the parent may have ended the
+    // control.  The drop then answers that nothing was dropped, so that the
+    // caller reads nothing of the control (and a source keeps its own).
+    if (mark.m_bDeleted)
+        return FALSE;
+    m_dtDrop = COleDateTime(0.0);
     return result;
 }
 
@@ -642,7 +646,11 @@ BOOL CZUDPPlannerManagerCtrl::OnDropToCalendar(COleDataObject* pDataObject, DROP
     }
     if (!gone())
         EndDrop(result);
-    if (!mark.m_bDeleted)
-        m_dtDrop = COleDateTime(0.0);
+    // The end of an own drag is told at once: the parent may have ended the
+    // control.  The drop then answers that nothing was dropped, so that the
+    // caller reads nothing of the control (and a source keeps its own).
+    if (mark.m_bDeleted)
+        return FALSE;
+    m_dtDrop = COleDateTime(0.0);
     return result;
 }

@@ -1,7 +1,8 @@
 // Appointments dragged out of a planner control through the drag loop: moves
 // and copies inside the control, to a second control and back, what the
 // parents refuse, read-only controls, a control that goes away inside the
-// loop, and the queried occurrences the storage owns itself.
+// loop or as its own move ends, and the queried occurrences the storage
+// owns itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,12 +11,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/ui/planner/PlannerPoisonedAppointment.h"
 #include "tests/ui/planner/PlannerTestSupport.h"
@@ -447,6 +450,51 @@ TEST_F(PlannerDragTest, AControlThatGoesAwayInsideTheDragLoopIsNotTouchedAfterwa
             m_ctrls[0].reset();
         }
         Ctrl(1).RemoveAllAppointments(FALSE);
+        EXPECT_EQ(0, CDragLiveAppointment::s_live);
+    }
+}
+
+// An own move inside the control ends its change operation as the drop
+// ends, and the parent, told so at once, ends the control (its window and
+// the object): the drop answers that nothing was dropped and reads nothing
+// of the control afterwards (it is made where a read of its memory after
+// its free faults).  Twice.
+TEST_F(PlannerDragTest, AControlItsParentEndsAsItsOwnMoveEndsIsNotTouchedAfterTheDrop)
+{
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        SCOPED_TRACE("run " + std::to_string(nRun));
+        if (m_ctrls[0] && m_ctrls[0]->GetSafeHwnd() != nullptr)
+            m_ctrls[0]->DestroyWindow();
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            m_ctrls[0].reset(new CZUDPPlannerManagerCtrl);
+        }
+        ASSERT_TRUE(m_ctrls[0]->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &m_parents[0], 100));
+        m_ctrls[0]->SetTimeScale(0, FALSE);
+        CZUDPAppointment* a = Add(0, Date(2024, 5, 15, 11, 0, 0), Date(2024, 5, 15, 12, 0, 0), "A");
+        Ctrl(0).SelectAppointment(a, TRUE, FALSE);
+        const HWND hWnd = Ctrl(0).GetSafeHwnd();
+        const CPoint from = BoxCenter(0, a);
+        const CPoint to = PointAt(0, Date(2024, 5, 15, 15, 0, 0));
+        m_parents[0].m_received.clear();
+        m_parents[0].m_actions[ZUDP_PLANNER_END_CHANGE_OPERATION] = [this] {
+            m_ctrls[0]->DestroyWindow();
+            m_ctrls[0].reset();
+        };
+        // The effect the drop answered.
+        DWORD effect = DROPEFFECT_MOVE;
+        ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> loop(
+            g_frameworkSeams.dragLoop, [&](IDataObject* data, IDropSource* source, DWORD ok, DWORD* pEffect) {
+                const HRESULT hr = trovtest::RunDragSteps(data, source, ok, pEffect, m_steps);
+                effect = *pEffect;
+                return hr;
+            });
+        Drag(from, {Over(0, from), Over(0, to), Over(0, to, 0)});
+        EXPECT_EQ(1, m_parents[0].Count(ZUDP_PLANNER_END_CHANGE_OPERATION));
+        EXPECT_FALSE(::IsWindow(hWnd));
+        EXPECT_EQ(nullptr, m_ctrls[0].get());
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect) << "the drop on a control that went answered an effect";
+        EXPECT_EQ(0, trovtest::FreedBlocksFaultOnThisThread::LiveBlocksMadeInside()) << "the control is left";
         EXPECT_EQ(0, CDragLiveAppointment::s_live);
     }
 }
