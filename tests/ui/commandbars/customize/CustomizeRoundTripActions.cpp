@@ -691,11 +691,16 @@ int CommandsOn(const CZUDPToolBar& bar)
         n += bar.GetButtonAt(i)->IsSeparator() ? 0 : 1;
     return n;
 }
+// A title's items hold a separator as the menu it was made from does:
+// command 0, without the separator's style (its menu's bar makes it a
+// separator as the menu opens).
 int CommandsIn(const CZUDPToolbarMenuButton& title)
 {
     int n = 0;
-    for (POSITION pos = title.subItems.GetHeadPosition(); pos != nullptr;)
-        n += static_cast<const CZUDPToolbarButton*>(title.subItems.GetNext(pos))->IsSeparator() ? 0 : 1;
+    for (POSITION pos = title.subItems.GetHeadPosition(); pos != nullptr;) {
+        const auto* pItem = static_cast<const CZUDPToolbarButton*>(title.subItems.GetNext(pos));
+        n += pItem->IsSeparator() || pItem->commandId == 0 ? 0 : 1;
+    }
     return n;
 }
 

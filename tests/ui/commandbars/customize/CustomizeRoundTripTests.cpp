@@ -541,6 +541,10 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
         {"\"Large Icons\" clicked on the Options page, then a button of Standard dragged into the Edit menu, which "
          "opens over the button's own place, and let go there",
          {{A::ToggleOption, 2, 0, 1, 3}, {A::DragIntoMenu, 0, 1, 7, 1}}},
+        {"Standard hidden, a toolbar made and a button of Edit dragged to it, then that button dragged from the "
+         "floating toolbar into the File menu, whose separator is no command, and the menu staying open after the drop",
+         {{A::ShowHideToolbar, 0, 0, 2, 4}, {A::NewToolbar, 2, 4, 6, 4}, {A::DragBetweenToolbars, 2, 2, 5, 0},
+          {A::DragIntoMenu, 1, 2, 6, 1}}},
     };
     for (const Row& row : rows) {
         if (const char* only = std::getenv("TROV_ROUND_TRIP_ROW"); only != nullptr && std::string(row.name).find(only) == std::string::npos)
