@@ -35,6 +35,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -475,8 +476,16 @@ BOOL CZUDPToolBar::ReloadFromResource()
     if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
         return bLoaded;
     UpdateLayout();
-    if (IsFloating())
+    if (IsFloating()) {
         RefreshPlacement();
+    } else if (GetParentDockBar() != nullptr && !g_suspendDockLayout) {
+        // The buttons the reset brought back need the length they take: a
+        // docked bar keeps the length it had, and they would go to its
+        // chevron.  A hidden bar takes it too, so that it shows (and its
+        // place is saved) at the length the next start lays it out at.  (A
+        // load places its bars as they were saved, once all are read.)
+        RecalcSizeInParent(TRUE);
+    }
     if (m_hWnd != nullptr)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
     return bLoaded;

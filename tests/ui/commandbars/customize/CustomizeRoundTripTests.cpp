@@ -545,6 +545,9 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
          "floating toolbar into the File menu, whose separator is no command, and the menu staying open after the drop",
          {{A::ShowHideToolbar, 0, 0, 2, 4}, {A::NewToolbar, 2, 4, 6, 4}, {A::DragBetweenToolbars, 2, 2, 5, 0},
           {A::DragIntoMenu, 1, 2, 6, 1}}},
+        {"a button of Standard dragged to Edit, Standard hidden on the Toolbars page, then Reset All: the hidden "
+         "Standard takes back the length of its buttons at once, as the next start lays it out",
+         {{A::DragBetweenToolbars, 0, 5, 6, 4}, {A::ShowHideToolbar, 0, 0, 2, 4}, {A::ResetAllToolbars, 1, 2, 6, 1}}},
     };
     for (const Row& row : rows) {
         if (const char* only = std::getenv("TROV_ROUND_TRIP_ROW"); only != nullptr && std::string(row.name).find(only) == std::string::npos)
