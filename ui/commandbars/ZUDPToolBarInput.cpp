@@ -154,6 +154,11 @@ void COldToolCmdUI::SetText(LPCTSTR lpszText)
         return;
     pButton->text = strNew;
     m_pToolBar->UpdateLayout();
+    // A longer text needs a longer bar: a docked bar lays its buttons out
+    // within the length it has, and those past its end would go to its
+    // chevron though its row has room.
+    if (IsLiveWindow(m_pToolBar) && m_pToolBar->GetParentDockBar() != nullptr)
+        m_pToolBar->RecalcSizeInParent(TRUE);
 }
 
 // ---------------------------------------------------------------------------

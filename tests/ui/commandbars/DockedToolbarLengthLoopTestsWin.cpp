@@ -8,9 +8,11 @@
 // shows on it, none is left in the chevron, and the bar after it on its row
 // is not covered.  Twice in each start; each start ends with a button
 // hidden and the program closed, and the next start shows what the close
-// left and saves the same bytes.  The system's own input goes to the
-// desktop of the thread that sends it: the suite runs on a desktop of its
-// own.
+// left and saves the same bytes.  And a button whose text the program's
+// update handler makes longer after the user's click: the bar grows and
+// keeps every button on it, and shrinks back with the text.  The system's
+// own input goes to the desktop of the thread that sends it: the suite runs
+// on a desktop of its own.
 #include "framework/ScopedValue.h"
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
@@ -342,3 +344,42 @@ TEST_F(DockedToolbarLengthLoopTest, AResetFromTheChevronsListShowsEveryButtonOnT
 }
 
 
+// The user clicks Paste on Edit, whose handler makes Cut's text long (the
+// idle update sets it) and, at the next click, short again: Edit grows and
+// shrinks with it, every button on it.  Twice.
+TEST_F(DockedToolbarLengthLoopTest, AButtonsTextMadeLongerByTheProgramLengthensTheDockedBarItLiesOn)
+{
+    trovtest::InitFrameworkForTests();
+    std::string shown;
+    std::vector<trovtest::RegistryValue> saved;
+    RunStart(
+        [](trovtest::CSystemInputScript& script, CResetFrame& frame) {
+            trovtest::CScriptedApp& app = script.App();
+            auto paste = [&frame] {
+                CZUDPToolBar& bar = frame.m_edit;
+                const CZUDPToolbarButton* pPaste = bar.GetButtonAt(bar.FindCommandIndex(ID_TEST_PASTE));
+                if (pPaste == nullptr || !pPaste->visible || pPaste->overflowHidden)
+                    return CPoint(-1, -1);
+                CRect rect = pPaste->Rect();
+                bar.ClientToScreen(&rect);
+                return rect.CenterPoint();
+            };
+            script.PressesOfTheirOwn(true);
+            for (int nClick = 1; nClick <= 4; ++nClick) {
+                const bool bLong = nClick % 2 == 1;
+                script.Prefix(std::string("Paste clicked, Cut's text made ") + (bLong ? "long" : "short") + " (click " +
+                              std::to_string(nClick) + "): ");
+                script.ClickOn("Paste", paste);
+                script.Expect("Edit as long as its buttons", [&app, &frame, nClick, bLong] {
+                    app.Check(frame.m_nPastes == nClick, "Paste ran " + std::to_string(frame.m_nPastes) + " times, not " +
+                                                             std::to_string(nClick));
+                    const CZUDPToolbarButton* pCut = frame.m_edit.GetButtonAt(frame.m_edit.FindCommandIndex(ID_TEST_CUT));
+                    app.Check(pCut != nullptr && (pCut->text.GetLength() > 3) == bLong,
+                              "Cut's text is not the " + std::string(bLong ? "long" : "short") + " one");
+                    for (const std::string& finding : LengthFindings(frame.m_edit, "Edit"))
+                        app.Check(false, finding + ": " + Shown(frame.m_edit));
+                });
+            }
+        },
+        shown, saved);
+}
