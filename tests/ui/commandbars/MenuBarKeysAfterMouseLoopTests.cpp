@@ -784,6 +784,114 @@ TEST(ToolbarMenuButtonMouseLoopTest, AMenuOnlyButtonOpensItsMenuWhereverItIsClic
     trovtest::RunScriptThenClose(app, script, frame);
 }
 
+// A split menu button (a command and an arrow) activated by the keys opens
+// its menu and runs nothing, wherever the system's mouse rests meanwhile:
+// on the button's arrow, on its middle (where a click runs its command) or
+// off the program.  The keys: the toolbar button's access key (Alt and its
+// letter), and a copy of it on the menu bar, in the menu bar's keyboard
+// mode: F10 and its letter, then Enter and Down on it as the selected
+// title.  Each twice.
+TEST(ToolbarMenuButtonMouseLoopTest, ASplitButtonActivatedByTheKeysOpensItsMenuWhereverTheMouseRests)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Split button by the keys");
+    CMenuBarKeysFrame frame;
+    ASSERT_TRUE(ShowMenuBarKeysFrame(frame, "Split button by the keys", true));
+    // "&Open" (the command Open, the recent files in its menu) on the
+    // toolbar, and "&Recent" (the same) on the menu bar after Tools, as the
+    // user drags a toolbar's button there in customization.
+    auto splitButton = [](const char* text) {
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, ID_KEYS_RECENT_FIRST, "&First file");
+        ::AppendMenuA(hMenu, MF_STRING, ID_KEYS_RECENT_SECOND, "&Second file");
+        auto* pButton = new CZUDPToolbarMenuButton(ID_KEYS_FILE_OPEN, hMenu, -1, text);
+        ::DestroyMenu(hMenu);
+        pButton->showText = TRUE;
+        pButton->showMenuArrow = TRUE;
+        return pButton;
+    };
+    CZUDPToolBar& bar = frame.m_wndToolBar;
+    CZUDPMenuBar& menuBar = frame.m_wndMenuBar;
+    const int iOnToolbar = bar.InsertButton(splitButton("&Open"));
+    const int iOnMenuBar = menuBar.InsertButton(splitButton("&Recent"));
+    ASSERT_GE(iOnToolbar, 0);
+    ASSERT_EQ(3, iOnMenuBar);
+    bar.RecalcLayoutNow();
+    menuBar.UpdateLayout();
+    frame.RecalcLayout();
+    trovtest::PumpPending();
+
+    trovtest::CSystemInputScript script(app);
+    struct Rest {
+        const char* where;
+        std::function<CPoint()> point;
+    };
+    auto onButton = [](CZUDPToolBar& onBar, int iButton, bool bArrow) -> std::function<CPoint()> {
+        return [&onBar, iButton, bArrow] { return ToolButtonPoint(onBar, iButton, bArrow); };
+    };
+    const std::vector<Rest> rests = {
+        {"on the toolbar button's arrow", onButton(bar, iOnToolbar, true)},
+        {"on the toolbar button's middle", onButton(bar, iOnToolbar, false)},
+        {"on the menu bar button's arrow", onButton(menuBar, iOnMenuBar, true)},
+        {"on the menu bar button's middle", onButton(menuBar, iOnMenuBar, false)},
+        {"off the program", OffTheProgram},
+    };
+    using Key = std::pair<const char*, UINT>;
+    const Key f10{"F10", VK_F10}, enter{"Enter", VK_RETURN}, down{"Down", VK_DOWN}, escape{"Escape", VK_ESCAPE};
+    // (Each key as soon as the one before was taken in: where the mouse
+    // rests is what counts here, not the pace.)
+    auto typeKeys = [&script](const std::vector<Key>& keys) {
+        for (const Key& key : keys)
+            script.Type(key.first, key.second);
+    };
+    auto expectMenuOf = [&](const std::string& what, CZUDPToolBar& onBar, int iButton) {
+        script.Expect(what + "'s menu open, nothing ran", [&, what, iButton] {
+            CZUDPToolbarMenuButton* pOpen = onBar.FindOpenMenuButton();
+            app.Check(pOpen != nullptr && pOpen == onBar.GetButtonAt(iButton) && IsLiveWindow(pOpen->openPopup),
+                      what + "'s menu did not open");
+            trovtest::CheckCommandsRan(app, frame.m_commands, {}, "the keys ");
+        });
+    };
+    auto expectNoneOpen = [&] {
+        script.Expect("no menu open, nothing ran", [&] {
+            app.Check(bar.FindOpenMenuButton() == nullptr && menuBar.FindOpenMenuButton() == nullptr &&
+                          !IsLiveWindow(g_activePopupMenu),
+                      "a menu is still open");
+            trovtest::CheckCommandsRan(app, frame.m_commands, {}, "Escape ");
+        });
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        for (const Rest& rest : rests) {
+            const std::string run = " (run " + std::to_string(nRun) + "): ";
+            const std::string resting = std::string(", the mouse resting ") + rest.where + run;
+            script.Prefix(std::string("the mouse resting ") + rest.where + run);
+            script.MoveOnto("the place", rest.point);
+            script.Prefix("Alt+O" + resting);
+            script.Chord("Alt+O", VK_MENU, 'O');
+            expectMenuOf("the toolbar's Open", bar, iOnToolbar);
+            typeKeys({escape, escape});
+            expectNoneOpen();
+            // The menu bar's keys: F10 and the letter open Recent; Escape
+            // closes its menu and leaves Recent the selected title, on
+            // which Enter, and then Down, open it again.
+            script.Prefix("F10, R" + resting);
+            typeKeys({f10, {"R", 'R'}});
+            expectMenuOf("the menu bar's Recent", menuBar, iOnMenuBar);
+            script.Prefix("Escape, Enter" + resting);
+            typeKeys({escape, enter});
+            expectMenuOf("the menu bar's Recent", menuBar, iOnMenuBar);
+            script.Prefix("Escape, Down" + resting);
+            typeKeys({escape, down});
+            expectMenuOf("the menu bar's Recent", menuBar, iOnMenuBar);
+            typeKeys({escape, escape});
+            expectNoneOpen();
+        }
+    }
+
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
 // A menu button in a panel of the frame, clicked with the mouse: it takes
 // the keys and its menu opens, tracked by the system or as the library's
 // popup.  While the menu is open the program (a step on its timer, inside
