@@ -192,9 +192,13 @@ int ClosePopupsWhere(Match match)
             bShows = match(shown[i], pBar, false);
         if (!bShows)
             continue;
-        // The opener forgets the popup's element link first: nothing the
-        // popup does while it closes reaches what goes.
-        if (pOpener != nullptr)
+        // An opener that goes loses the popup's link first: nothing the
+        // popup does while it closes reaches it.  One that stays (only a
+        // copy the popup shows goes: the program replaced its items) keeps
+        // the link, so that the popup's close tells it its drop-down closed;
+        // else it stayed dropped down for good, and neither its key tip nor
+        // a click opened it again.
+        if (pOpener != nullptr && match(pOpener, pBar, true))
             pPopup->AttachRibbonElement(nullptr);
         if (pPopup->IsSendingCommand()) {
             // Its own command is on the stack: it must not be freed under
