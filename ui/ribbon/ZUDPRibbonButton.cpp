@@ -1106,7 +1106,9 @@ BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)
         OnClick(m_rect.TopLeft());
         return TRUE;
     }
-    if (IsDroppedDown())
+    // The element that holds the drop-down is the button, or a part of it
+    // (a gallery in the ribbon drops down from its menu button).
+    if (GetDroppedDownElement() != nullptr)
         return FALSE;
     if (IsLiveWindow(pBar))
         pBar->HideKeyTips();
@@ -1116,7 +1118,8 @@ BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)
         pPanel->SetFocused(this);
     const BOOL bHandleMenu = m_arSubItems.GetSize() == 0;
     OpenMenu();
-    CZUDPPopupMenu* pPopup = GetDroppedDownMenu();
+    CZUDPBaseRibbonElement* pDropped = GetDroppedDownElement();
+    CZUDPPopupMenu* pPopup = pDropped != nullptr ? pDropped->GetDroppedDownMenu() : nullptr;
     if (pPopup != nullptr && IsLiveWindow(pPopup))
         pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
     else if (IsLiveWindow(pBar))

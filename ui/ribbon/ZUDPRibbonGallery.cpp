@@ -538,7 +538,10 @@ void CZUDPRibbonPaletteButton::DrawIcon(CDC* pDC, CRect rectIcon, int nIconIndex
 
 void CZUDPRibbonPaletteButton::RedrawIcons()
 {
-    if (CZUDPPopupMenu* pPopup = GetDroppedDownMenu()) {
+    // Open, the items show in the drop-down (held by the gallery, or by its
+    // menu button in the ribbon).
+    CZUDPBaseRibbonElement* pDropped = GetDroppedDownElement();
+    if (CZUDPPopupMenu* pPopup = pDropped != nullptr ? pDropped->GetDroppedDownMenu() : nullptr) {
         if (CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar()) {
             if (IsLiveWindow(pBar))
                 pBar->RedrawWindow();

@@ -232,7 +232,10 @@ BOOL ActivateElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
         return FALSE;
     if (pButton->HasMenu()) {
         pButton->OpenMenu();
-        if (CZUDPPopupMenu* pPopup = pButton->GetDroppedDownMenu())
+        // The drop-down is held by the button or by a part of it (a
+        // gallery in the ribbon drops down from its menu button).
+        CZUDPBaseRibbonElement* pDropped = pButton->GetDroppedDownElement();
+        if (CZUDPPopupMenu* pPopup = pDropped != nullptr ? pDropped->GetDroppedDownMenu() : nullptr)
             pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
         return TRUE;
     }
@@ -630,10 +633,11 @@ BOOL CZUDPRibbonPanel::HandleKey(UINT nChar)
 
     case VK_RIGHT:
         if (m_bMenuMode && m_pHighlighted != nullptr && m_pHighlighted->HasMenu() &&
-            !m_pHighlighted->IsDroppedDown()) {
+            m_pHighlighted->GetDroppedDownElement() == nullptr) {
             CZUDPBaseRibbonElement* pHolder = m_pHighlighted;
             pHolder->OpenMenu();
-            if (CZUDPPopupMenu* pPopup = pHolder->GetDroppedDownMenu())
+            CZUDPBaseRibbonElement* pDropped = pHolder->GetDroppedDownElement();
+            if (CZUDPPopupMenu* pPopup = pDropped != nullptr ? pDropped->GetDroppedDownMenu() : nullptr)
                 pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
             return FALSE;
         }
