@@ -754,9 +754,11 @@ void CZUDPRibbonButton::FillWindowList()
     // The items added last time go.
     const int nOld = std::min<int>(m_nWindowsMenuItems, (int)m_arSubItems.GetSize());
     for (int i = 0; i < nOld; ++i) {
+        // Out of the list before it is deleted (RemoveAllSubItems says why).
         const INT_PTR nLast = m_arSubItems.GetSize() - 1;
-        delete m_arSubItems[nLast];
+        CZUDPBaseRibbonElement* pGoing = m_arSubItems[nLast];
         m_arSubItems.RemoveAt(nLast);
+        delete pGoing;
     }
     m_nWindowsMenuItems = 0;
 
@@ -1239,10 +1241,16 @@ void CZUDPRibbonButton::AddSubItem(CZUDPBaseRibbonElement* pSubItem, int nIndex)
 
 void CZUDPRibbonButton::RemoveAllSubItems()
 {
-    for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i)
-        delete m_arSubItems[i];
+    // Out of the list before they are deleted: a sub-item that goes tells
+    // its copies and the popups that show it, and that walks the lists of
+    // the ribbon's elements (this button's among them, when it is a
+    // quick-access copy), which must not meet the sub-items deleted before.
+    CZUDPRibbonElementArray going;
+    going.Append(m_arSubItems);
     m_arSubItems.RemoveAll();
     m_nWindowsMenuItems = 0;
+    for (INT_PTR i = 0; i < going.GetSize(); ++i)
+        delete going[i];
 }
 
 CZUDPBaseRibbonElement* CZUDPRibbonButton::GetSubItem(int nIndex) const

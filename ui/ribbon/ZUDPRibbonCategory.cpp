@@ -91,9 +91,13 @@ CZUDPRibbonCategory::~CZUDPRibbonCategory()
     // before its panels and images do.
     RibbonSourceCategoryGoing(this);
     RemoveAllPanels();
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        delete m_arElements[i];
+    // Out of the list before they are deleted (the panel's RemoveAll says
+    // why).
+    CZUDPRibbonElementArray going;
+    going.Append(m_arElements);
     m_arElements.RemoveAll();
+    for (INT_PTR i = 0; i < going.GetSize(); ++i)
+        delete going[i];
     if (m_pParentRibbonBar != nullptr)
         m_pParentRibbonBar->OnCategoryRemoved(this);
 }

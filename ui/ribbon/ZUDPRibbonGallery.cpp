@@ -137,8 +137,14 @@ void CZUDPRibbonPaletteButton::RemoveIcons()
     // icons before the icons go.
     CZUDPRibbonPanel* pPanel = GetParentPanel();
     CZUDPRibbonBar* pRibbon = GetOwningRibbonBar();
-    for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i) {
-        CZUDPBaseRibbonElement* pIcon = m_arIcons[i];
+    // Out of the list before they are deleted: an icon that goes tells the
+    // copies and popups that show it, which walks the lists of elements
+    // (this gallery's among them, when it is a quick-access copy).
+    CZUDPRibbonElementArray going;
+    going.Append(m_arIcons);
+    m_arIcons.RemoveAll();
+    for (INT_PTR i = 0; i < going.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pIcon = going[i];
         if (pPanel != nullptr && pPanel->m_pHighlighted == pIcon)
             pPanel->m_pHighlighted = nullptr;
         if (m_pParentMenuBar != nullptr)
@@ -147,7 +153,6 @@ void CZUDPRibbonPaletteButton::RemoveIcons()
             pRibbon->ForgetElement(pIcon);
         delete pIcon;
     }
-    m_arIcons.RemoveAll();
 }
 
 CZUDPBaseRibbonElement* CZUDPRibbonPaletteButton::GetIcon(int nIndex) const

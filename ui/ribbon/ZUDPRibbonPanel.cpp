@@ -218,9 +218,14 @@ void CZUDPRibbonPanel::RemoveAll()
     // they are deleted.
     if (pBar != nullptr && !m_arElements.IsEmpty())
         pBar->OnPanelRemoved(this);
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        delete m_arElements[i];
+    // Out of the list before they are deleted: an element that goes tells
+    // its copies and the popups that show it, which walks the lists of
+    // elements, and must not meet the ones deleted before.
+    CZUDPRibbonElementArray going;
+    going.Append(m_arElements);
     m_arElements.RemoveAll();
+    for (INT_PTR i = 0; i < going.GetSize(); ++i)
+        delete going[i];
     m_bAlignByColumns = TRUE;
     OnElementsChanged();
 }
