@@ -75,9 +75,10 @@ void CZUDPRibbonBar::OnPanelRemoved(CZUDPRibbonPanel* pPanel)
 {
     if (pPanel == nullptr)
         return;
-    // The key-tip boxes point at elements: they go before any element does.
+    // The key-tip boxes point at elements: they go before any element does,
+    // and the keyboard the bar held for them goes back to the frame.
     if (EndsKeyTips(pPanel))
-        LeaveKeyTipMode(FALSE);
+        LeaveKeyTipMode(TRUE);
     // The pressed or highlighted element may sit in the panel (its default
     // button is the panel's own too); a held one stops its repeat first.
     for (CZUDPBaseRibbonElement* pElement : {m_pPressed, m_pHighlighted}) {

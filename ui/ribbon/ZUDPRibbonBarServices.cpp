@@ -131,9 +131,10 @@ void CZUDPRibbonBar::ForgetCategory(CZUDPRibbonCategory* pCategory)
 {
     if (pCategory == nullptr)
         return;
-    // The key-tip boxes point at its tab and elements: they go first.
+    // The key-tip boxes point at its tab and elements: they go first, and
+    // the keyboard the bar held for them goes back to the frame.
     if (EndsKeyTips(pCategory))
-        LeaveKeyTipMode(FALSE);
+        LeaveKeyTipMode(TRUE);
     for (INT_PTR nIndex = m_arCategories.GetSize() - 1; nIndex >= 0; --nIndex) {
         if (m_arCategories[nIndex] != pCategory)
             continue;
@@ -237,6 +238,12 @@ BOOL CZUDPRibbonBar::SetCategoryShown(int nIndex, BOOL bVisible)
     // it would show a category the ribbon no longer offers.
     if (!bNew) {
         CZUDPRibbonTab& tab = m_arCategories[nIndex]->GetTab();
+        // Key tips that label the category (its tab, its elements, its
+        // popup's copies) would stay over what no longer shows: they end,
+        // and the keyboard the bar held for them goes back to the frame
+        // (left with the bar, the next Alt only handed it back).
+        if (m_nKeyTipLevel >= 0 && (KeyTipsReach(m_arCategories[nIndex]) || tab.GetDroppedDownMenu() != nullptr))
+            LeaveKeyTipMode(TRUE);
         if (tab.GetDroppedDownMenu() != nullptr)
             tab.ClosePopupMenu();
     }

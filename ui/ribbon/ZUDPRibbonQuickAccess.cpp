@@ -59,8 +59,7 @@ CZUDPBaseRibbonElement* CZUDPRibbonQuickAccessToolBar::AddQuickAccessCopy(CZUDPB
     }
     // Tips on the bar paint the toolbar's items: they go before the row
     // changes.
-    if (CZUDPRibbonBar* pBar = GetRibbonBar())
-        pBar->LeaveKeyTipMode(FALSE);
+    EndKeyTipsOfTheRow();
 
     pCopy->CopyFrom(*pElement);
     pCopy->SetSourceElement(pElement->GetSourceElement() != nullptr ? pElement->GetSourceElement() : pElement);
@@ -77,12 +76,24 @@ CZUDPBaseRibbonElement* CZUDPRibbonQuickAccessToolBar::AddQuickAccessCopy(CZUDPB
     return pCopy;
 }
 
+void CZUDPRibbonQuickAccessToolBar::EndKeyTipsOfTheRow()
+{
+    // The top level's key tips label the row's items: a change of the row
+    // ends them, and the keyboard the bar held for them goes back to the
+    // frame (left with the bar, the next Alt only handed it back and showed
+    // no key tips).  A level inside a category or a popup labels nothing of
+    // the row and stays.
+    CZUDPRibbonBar* pBar = GetRibbonBar();
+    if (pBar != nullptr && pBar->GetKeyTipLevel() == 0)
+        pBar->LeaveKeyTipMode(TRUE);
+}
+
 void CZUDPRibbonQuickAccessToolBar::ForgetItem(CZUDPBaseRibbonElement* pItem)
 {
     CZUDPRibbonBar* pBar = GetRibbonBar();
     if (pBar == nullptr)
         return;
-    pBar->LeaveKeyTipMode(FALSE);
+    EndKeyTipsOfTheRow();
     CZUDPRibbonElementArray inner;
     pItem->CollectAll(inner);
     inner.Add(pItem);

@@ -70,6 +70,8 @@ public:
 private:
     // The ribbon lets go of the item before it is deleted.
     void ForgetItem(CZUDPBaseRibbonElement* pItem);
+    // The top level's key tips end as the row changes.
+    void EndKeyTipsOfTheRow();
 };
 
 // A source element is about to go: the quick-access copies of it (and of
