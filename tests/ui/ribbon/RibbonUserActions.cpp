@@ -6,6 +6,7 @@
 #include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/SeededSequence.h"
+#include "tests/common/ui/MenuBoundWin.h"
 #include "tests/ui/ribbon/RibbonShownElements.h"
 #include "ui/ribbon/ZUDPRibbonColorButton.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
@@ -44,8 +45,9 @@ const char* PaceWords(int d)
                                               ", Alt held until the key tips show"};
     return words[(d % kPaces + kPaces) % kPaces];
 }
-// The window's widths: narrow enough that panels collapse, and wide.
-constexpr int kNarrowWidth = 540;
+// The window's widths: narrow enough that the panels of Home collapse (all
+// but Clipboard), and wide.
+constexpr int kNarrowWidth = 320;
 constexpr int kWideWidth = 960;
 
 template <class T, size_t N>
@@ -54,10 +56,6 @@ constexpr int CountOf(const T (&)[N])
     return int(N);
 }
 
-bool IsMenuKind(ElementKind kind)
-{
-    return kind == ElementKind::kSplit || kind == ElementKind::kMenuButton || kind == ElementKind::kCustomize;
-}
 bool HasDropDown(ElementKind kind)
 {
     switch (kind) {
@@ -134,6 +132,9 @@ const char* ActCode(Act act)
     case Act::kMinimize: return "Act::kMinimize";
     case Act::kMinimizedTab: return "Act::kMinimizedTab";
     case Act::kResize: return "Act::kResize";
+    case Act::kPress: return "Act::kPress";
+    case Act::kPressOpening: return "Act::kPressOpening";
+    case Act::kEvent: return "Act::kEvent";
     }
     return "";
 }
@@ -241,7 +242,7 @@ const char* CloseWords(Close close)
     case Close::kChoice: return "a choice";
     case Close::kEscape: return "Escape";
     case Close::kElsewhere: return "a click elsewhere";
-    case Close::kKeys: return "the keys (Down, Enter)";
+    case Close::kKeys: return "the keys (Down to an item, Enter)";
     case Close::kAlt: return "Alt (the key tips start)";
     }
     return "";
@@ -255,6 +256,7 @@ const char* KeyWalkWords(KeyWalk walk)
     case KeyWalk::kOutOfTabs: return "Alt, Escape";
     case KeyWalk::kThenMouse: return "Alt, the category's key, then the element clicked";
     case KeyWalk::kDropDownEscape: return "its key tips typed to its drop-down, then Escape back level by level";
+    case KeyWalk::kDropDownChoice: return "its key tips typed to its drop-down, an item chosen with the keys";
     }
     return "";
 }
@@ -263,12 +265,97 @@ namespace {
 
 const Target& TargetOf(int nTarget) { return Targets()[size_t(std::max(0, nTarget)) % Targets().size()]; }
 
+// The menus whose items the program replaces by itself (Paste's, Arrange's):
+// their items are named by their place.
+bool ItemsReplaced(const Target& target) { return target.nCommand == kPaste || std::string(target.name) == "Arrange"; }
+
 // The item a drop-down closes with: the menu's, or a gallery's.
 std::string ItemWords(const Target& target, int d)
 {
-    if (!target.items.empty())
+    if (!target.items.empty() && !ItemsReplaced(target))
         return "\"" + Plain(target.items[size_t(d) % target.items.size()].first) + "\"";
+    if (!target.items.empty())
+        return "its " + trovtest::Ordinal(d % int(target.items.size())) + " item";
     return "its item " + std::to_string(d + 1);
+}
+
+// How many times Down goes before Enter (Close::kKeys, KeyWalk::kDropDownChoice):
+// to the item d of a menu, to one of the first rows of a gallery.
+int DownsOf(const Target& target, int d)
+{
+    if (target.kind == ElementKind::kApplication)
+        return d % 4 + 1;
+    return !target.items.empty() ? d % int(target.items.size()) + 1 : d % 3 + 1;
+}
+
+// A drop-down its key tip opens has its first item reached (not the
+// application menu, which opens at a level of key tips of its own).
+bool FirstItemReachedByKeyTip(const Target& target) { return target.kind != ElementKind::kApplication; }
+int DownsOfKeyTip(const Target& target, int d)
+{
+    return DownsOf(target, d) - (FirstItemReachedByKeyTip(target) ? 1 : 0);
+}
+
+const char* EdgeWords(Edge edge)
+{
+    switch (edge) {
+    case Edge::kTop: return "top";
+    case Edge::kBottom: return "bottom";
+    case Edge::kLeft: return "left";
+    case Edge::kRight: return "right";
+    }
+    return "";
+}
+
+// Where on a popup a spot lies, in words: "1 px outside its top edge, near
+// its left end".
+std::string SpotWords(int c)
+{
+    const Edge edge = Edge(c % 4);
+    const Depth depth = Depth((c / 4) % 4);
+    const Along along = Along((c / 16) % 3);
+    const std::string side = EdgeWords(edge);
+    std::string words;
+    switch (depth) {
+    case Depth::kOutside: words = "1 px outside its " + side + " edge"; break;
+    case Depth::kOuterPixel: words = "on the outermost pixel of its " + side + " edge"; break;
+    case Depth::kBorder: words = "on its " + side + " border, 1 px outside its items"; break;
+    case Depth::kItems: words = "1 px inside its items at its " + side + " edge"; break;
+    }
+    const bool bHorizontal = edge == Edge::kTop || edge == Edge::kBottom;
+    switch (along) {
+    case Along::kNearStart: return words + (bHorizontal ? ", near its left end" : ", near its top end");
+    case Along::kMiddle: return words + ", at its middle";
+    case Along::kNearEnd: return words + (bHorizontal ? ", near its right end" : ", near its bottom end");
+    }
+    return words;
+}
+
+const char* AnimationWords(int d)
+{
+    static const char* const words[] = {"unfolding", "sliding", "fading"};
+    return words[((d % 3) + 3) % 3];
+}
+
+const char* EventWhileWords(EventWhile when)
+{
+    switch (when) {
+    case EventWhile::kDropDown: return "while its drop-down is open";
+    case EventWhile::kHolder: return "while the popup that shows it is open";
+    case EventWhile::kKeyTipsAtTabs: return "while the key tips show at the tabs";
+    case EventWhile::kKeyTipsAtElement: return "while its key tip shows";
+    }
+    return "";
+}
+
+const char* EventThenWords(EventThen then)
+{
+    switch (then) {
+    case EventThen::kMouse: return "then the mouse chooses";
+    case EventThen::kKeys: return "then the keys choose";
+    case EventThen::kEscape: return "then Escape";
+    }
+    return "";
 }
 
 } // namespace
@@ -289,6 +376,8 @@ std::string Words(const Action& a)
                             CloseWords(Close(a.c));
         if (Close(a.c) == Close::kChoice)
             words += " of " + ItemWords(target, a.d);
+        if (Close(a.c) == Close::kKeys)
+            words += " (Down " + std::to_string(DownsOf(target, a.d)) + " times)";
         return words;
     }
     case Act::kGalleryRows:
@@ -312,6 +401,9 @@ std::string Words(const Action& a)
             return std::string("key tips: ") + KeyWalkWords(KeyWalk(a.c)) + " (" + name + ")" + PaceWords(a.d);
         case KeyWalk::kOutOfTabs:
             return std::string("key tips: ") + KeyWalkWords(KeyWalk(a.c)) + PaceWords(a.d);
+        case KeyWalk::kDropDownChoice:
+            return name + " " + PlaceWords(Place(a.b)) + ": its key tips typed to its drop-down, then Down " +
+                   std::to_string(DownsOfKeyTip(target, a.d / kPaces)) + " times and Enter" + PaceWords(a.d);
         }
         return "";
     case Act::kMinimize:
@@ -322,6 +414,23 @@ std::string Words(const Action& a)
                (a.c == 0 ? "Escape" : a.c == 1 ? "a click elsewhere" : "its tab clicked again");
     case Act::kResize:
         return a.c == 0 ? "the window made narrow" : "the window made wide";
+    case Act::kPress: {
+        const PressWay way = PressWay(a.d % kPressWays);
+        const bool bHolder = way == PressWay::kHolderLeft || way == PressWay::kHolderRight;
+        const bool bRight = way == PressWay::kDropDownRight || way == PressWay::kHolderRight;
+        std::string words = HasDropDown(target.kind) ? name + "'s drop-down opened " + PlaceWords(Place(a.b))
+                                                         : name + " shown " + PlaceWords(Place(a.b));
+        words += std::string(", then a ") + (bRight ? "right" : "left") + " press " + SpotWords(a.c) +
+                 (bHolder ? " of the popup that shows it" : " of its drop-down");
+        return words;
+    }
+    case Act::kPressOpening:
+        return name + "'s drop-down opened " + PlaceWords(Place(a.b)) + ", the menus " + AnimationWords(a.d) +
+               " as they open, and a press " + SpotWords(a.c) + " of it while it is still opening";
+    case Act::kEvent:
+        return std::string("the program's own event, ") + ProgramEventWords(ProgramEvent(a.c % kProgramEvents)) +
+               ", " + EventWhileWords(EventWhile(a.d % kEventWhiles)) + " (" + name + " " + PlaceWords(Place(a.b)) +
+               "), " + EventThenWords(EventThen((a.d / kEventWhiles) % kEventThens));
     }
     return "";
 }
@@ -340,6 +449,29 @@ std::string Code(const std::vector<Action>& actions)
                 std::to_string(a.b) + ", " + std::to_string(a.c) + ", " + std::to_string(a.d) + "}";
     return code + "}";
 }
+
+namespace {
+
+// How deep a press on a popup's edge went, as a use.
+std::string DepthUseWords(Depth depth)
+{
+    switch (depth) {
+    case Depth::kOutside: return "a press 1 px outside a popup";
+    case Depth::kOuterPixel: return "a press on a popup's outermost pixel";
+    case Depth::kBorder: return "a press on a popup's border";
+    case Depth::kItems: return "a press 1 px inside a popup's items";
+    }
+    return "";
+}
+
+// The keys into a drop-down, counted for each element in each place where
+// the mouse reaches it.
+std::string KeysIntoWords(const Target& target, Place place)
+{
+    return std::string("the keys into ") + target.name + "'s drop-down " + PlaceWords(place);
+}
+
+} // namespace
 
 std::vector<std::string> UsesOf(const Action& a)
 {
@@ -360,6 +492,8 @@ std::vector<std::string> UsesOf(const Action& a)
             uses.push_back(size_t(a.d) % target.items.size() + 1 == target.items.size()
                                ? "the ribbon minimized or restored from the customize menu"
                                : "a quick-access copy added or removed");
+        if (Close(a.c) == Close::kKeys)
+            uses.push_back(KeysIntoWords(target, Place(a.b)));
         break;
     case Act::kGalleryRows:
         uses.push_back(a.c == 0 ? "the gallery's row down" : "the gallery's row up");
@@ -376,8 +510,10 @@ std::vector<std::string> UsesOf(const Action& a)
         break;
     case Act::kKeyTips:
         uses.push_back(std::string("key tips: ") + KeyWalkWords(KeyWalk(a.c)));
-        if (KeyWalk(a.c) == KeyWalk::kRun)
+        if (KeyWalk(a.c) == KeyWalk::kRun || KeyWalk(a.c) == KeyWalk::kDropDownChoice)
             uses.push_back(std::string("key tips: an element reached ") + PlaceWords(Place(a.b)));
+        if (KeyWalk(a.c) == KeyWalk::kDropDownChoice)
+            uses.push_back(KeysIntoWords(target, Place(a.b)));
         break;
     case Act::kMinimize:
         uses.push_back("the ribbon minimized or restored by Ctrl+F1");
@@ -389,8 +525,52 @@ std::vector<std::string> UsesOf(const Action& a)
     case Act::kResize:
         uses.push_back(a.c == 0 ? "the window made narrow" : "the window made wide");
         break;
+    case Act::kPress: {
+        const PressWay way = PressWay(a.d % kPressWays);
+        const bool bHolder = way == PressWay::kHolderLeft || way == PressWay::kHolderRight;
+        const bool bRight = way == PressWay::kDropDownRight || way == PressWay::kHolderRight;
+        uses.push_back(std::string("a ") + (bRight ? "right" : "left") + " press on the edge of " +
+                       (bHolder ? "a popup that holds an element" : "a drop-down"));
+        uses.push_back(std::string("a press on the ") + EdgeWords(Edge(a.c % 4)) + " edge of a popup");
+        uses.push_back(DepthUseWords(Depth((a.c / 4) % 4)));
+        uses.push_back(std::string("an element used ") + PlaceWords(Place(a.b)));
+        break;
+    }
+    case Act::kPressOpening:
+        uses.push_back(std::string("a press on a drop-down still ") + AnimationWords(a.d));
+        break;
+    case Act::kEvent:
+        uses.push_back(std::string("the program's event: ") + ProgramEventWords(ProgramEvent(a.c % kProgramEvents)));
+        uses.push_back(std::string("the program's event ") + EventWhileWords(EventWhile(a.d % kEventWhiles)));
+        uses.push_back(std::string("after the program's event, ") +
+                       EventThenWords(EventThen((a.d / kEventWhiles) % kEventThens)));
+        break;
     }
     return uses;
+}
+
+// The places where the mouse reaches an element's drop-down: its panel,
+// its collapsed panel's popup (the panels of Home but Clipboard collapse in
+// a narrow window), a minimized ribbon's popup, the quick-access toolbar,
+// the application menu, beside the tabs.
+std::vector<Place> DropDownPlaces(const Target& target)
+{
+    std::vector<Place> places;
+    if (!HasDropDown(target.kind))
+        return places;
+    if (target.kind == ElementKind::kApplication || target.kind == ElementKind::kCustomize)
+        return {Place::kTabRow};
+    if (target.nCategory < 0)
+        return {Place::kApplicationMenu};
+    places.push_back(Place::kPanel);
+    if (target.kind != ElementKind::kGallery) {
+        if (target.nCategory == kHomeCategory && std::string(target.panel) != "Clipboard")
+            places.push_back(Place::kCollapsedPanel);
+        places.push_back(Place::kMinimized);
+    }
+    if (CustomizableOf(target) >= 0)
+        places.push_back(Place::kQuickAccess);
+    return places;
 }
 
 const std::vector<std::string>& AllUses()
@@ -406,10 +586,14 @@ const std::vector<std::string>& AllUses()
             const Target& target = Targets()[size_t(t)];
             if (IsClickable(target.kind))
                 add(UsesOf({Act::kClick, t, int(Place::kPanel)}));
+            // The drop-down's kind and how it closes (the places follow).
             if (HasDropDown(target.kind))
-                for (int c = 0; c < kCloses; ++c)
-                    if (IsMenuKind(target.kind) || Close(c) != Close::kKeys)
-                        add(UsesOf({Act::kDropDown, t, int(Place::kPanel), c, int(target.items.size()) - 1}));
+                for (int c = 0; c < kCloses; ++c) {
+                    const std::vector<std::string> more = UsesOf({Act::kDropDown, t, 0, c, 0});
+                    add({more[0], more[1]});
+                }
+            for (Place place : DropDownPlaces(target))
+                add({KeysIntoWords(target, place)});
         }
         for (int d : {0, 1})
             add(UsesOf({Act::kDropDown, TargetIndex("Customize"), int(Place::kTabRow), 0, d == 0 ? 0 : 12}));
@@ -424,13 +608,25 @@ const std::vector<std::string>& AllUses()
         }
         add(UsesOf({Act::kGalleryItem}));
         add(UsesOf({Act::kTab}));
-        for (int c = 0; c < 5; ++c)
-            add(UsesOf({Act::kKeyTips, 0, 0, c}));
-        for (Place place : {Place::kPanel, Place::kQuickAccess, Place::kCollapsedPanel, Place::kApplicationMenu})
+        for (int c = 0; c <= int(KeyWalk::kDropDownChoice); ++c)
+            add({std::string("key tips: ") + KeyWalkWords(KeyWalk(c))});
+        for (Place place : {Place::kPanel, Place::kQuickAccess, Place::kCollapsedPanel, Place::kMinimized,
+                            Place::kApplicationMenu})
             add({std::string("key tips: an element reached ") + PlaceWords(place)});
         add(UsesOf({Act::kMinimize}));
         for (int c = 0; c < 3; ++c)
             add(UsesOf({Act::kMinimizedTab, 0, 0, c}));
+        for (int c = 0; c < 16; ++c)
+            for (int d = 0; d < kPressWays; ++d)
+                add(UsesOf({Act::kPress, TargetIndex("Arrange"), int(Place::kCollapsedPanel), c, d}));
+        for (int d = 0; d < 3; ++d)
+            add(UsesOf({Act::kPressOpening, 0, 0, 0, d}));
+        for (int c = 0; c < kProgramEvents; ++c)
+            add({UsesOf({Act::kEvent, 0, 0, c, 0}).front()});
+        for (int d = 0; d < kEventWhiles * kEventThens; ++d) {
+            const std::vector<std::string> more = UsesOf({Act::kEvent, 0, 0, 0, d});
+            add({more[1], more[2]});
+        }
         return uses;
     }();
     return all;
@@ -508,6 +704,16 @@ bool IsGreyed(const Seen& seen, const Target& target)
 
 } // namespace
 
+namespace {
+
+// A place shown in a popup of its own: the popup holds the element.
+bool HasHolder(Place place)
+{
+    return place == Place::kCollapsedPanel || place == Place::kMinimized || place == Place::kApplicationMenu;
+}
+
+} // namespace
+
 std::vector<Place> PlacesOf(const Seen& seen, int nTarget)
 {
     const Target& target = TargetOf(nTarget);
@@ -537,6 +743,66 @@ std::vector<Place> PlacesOf(const Seen& seen, int nTarget)
     return places;
 }
 
+namespace {
+
+// The element's drop-down is reached by the mouse at the place where it
+// shows (a gallery in the ribbon drops down only there and from its copy).
+bool DropDownReached(const Target& target, Place place, bool bShownThere)
+{
+    return HasDropDown(target.kind) && bShownThere &&
+           (target.kind != ElementKind::kGallery || place == Place::kPanel || place == Place::kQuickAccess);
+}
+
+// The program's event can come while the user is where the action says,
+// and the user can go on as it says.
+bool EventCanCome(const Action& a, const Seen& seen, bool bPlace)
+{
+    const Target& target = TargetOf(a.a);
+    const Place place = Place(a.b);
+    const EventWhile when = EventWhile(a.d % kEventWhiles);
+    const EventThen then = EventThen((a.d / kEventWhiles) % kEventThens);
+    if (!bPlace || target.kind == ElementKind::kApplication || target.kind == ElementKind::kCustomize)
+        return false;
+    // What is open when the event comes, and how the user can go on.
+    bool bWhile = false;
+    switch (when) {
+    case EventWhile::kDropDown:
+        bWhile = DropDownReached(target, place, bPlace) && !IsGreyed(seen, target);
+        break;
+    case EventWhile::kHolder:
+        bWhile = HasHolder(place) && then != EventThen::kKeys;
+        break;
+    case EventWhile::kKeyTipsAtTabs:
+        bWhile = then != EventThen::kMouse;
+        break;
+    case EventWhile::kKeyTipsAtElement:
+        // The way by the keys leads to the element (a copy's number shows
+        // at the tabs already); the mouse then clicks it in its panel.
+        bWhile = place != Place::kQuickAccess && place != Place::kApplicationMenu && *target.keys != '\0' &&
+                 (then != EventThen::kMouse || place == Place::kPanel);
+        break;
+    }
+    if (!bWhile)
+        return false;
+    switch (ProgramEvent(a.c % kProgramEvents)) {
+    case ProgramEvent::kPictureDeselected:
+        return seen.bPictureTools && target.nCategory == kPictureCategory && when != EventWhile::kDropDown;
+    case ProgramEvent::kClipboardEmptied:
+    case ProgramEvent::kPasteMenuReplaced:
+        return target.nCommand == kPaste && seen.bClipboardHolds && when != EventWhile::kKeyTipsAtTabs;
+    case ProgramEvent::kUndoEmptied:
+        return target.nCommand == kUndo && seen.nUndoable > 0 && when != EventWhile::kKeyTipsAtTabs;
+    case ProgramEvent::kArrangeItemsReplaced:
+        return std::string(target.name) == "Arrange" && when != EventWhile::kKeyTipsAtTabs;
+    case ProgramEvent::kCopyRemoved:
+        return place == Place::kQuickAccess &&
+               (when == EventWhile::kDropDown || when == EventWhile::kKeyTipsAtTabs);
+    }
+    return false;
+}
+
+} // namespace
+
 bool CanDo(const Action& a, const Seen& seen)
 {
     const Target& target = TargetOf(a.a);
@@ -548,10 +814,8 @@ bool CanDo(const Action& a, const Seen& seen)
         return IsClickable(target.kind) && bPlace && (target.kind != ElementKind::kLaunch || Place(a.b) == Place::kPanel);
     case Act::kDropDown:
         // A greyed element opens nothing to choose from.
-        return HasDropDown(target.kind) && bPlace && (IsMenuKind(target.kind) || Close(a.c) != Close::kKeys) &&
-               (!IsGreyed(seen, target) || (Close(a.c) != Close::kChoice && Close(a.c) != Close::kKeys)) &&
-               (target.kind != ElementKind::kGallery || Place(a.b) == Place::kPanel ||
-                Place(a.b) == Place::kQuickAccess);
+        return DropDownReached(target, Place(a.b), bPlace) &&
+               (!IsGreyed(seen, target) || (Close(a.c) != Close::kChoice && Close(a.c) != Close::kKeys));
     case Act::kGalleryRows:
         return bHomeShown && !IsCollapsed(seen, "Styles") &&
                (a.c == 0 ? seen.nGalleryRow < seen.nGalleryLastRow : seen.nGalleryRow > 0);
@@ -566,9 +830,11 @@ bool CanDo(const Action& a, const Seen& seen)
         case KeyWalk::kOutOfTabs:
             return true;
         case KeyWalk::kBackFromCategory:
-            return !seen.bMinimized && IsCategoryShown(seen, a.a);
+            // A minimized ribbon drops the category down (not when the
+            // window is narrow: its popups are not played there).
+            return IsCategoryShown(seen, a.a) && (!seen.bMinimized || !seen.bNarrow);
         case KeyWalk::kRun:
-            return !seen.bMinimized && bPlace && !IsGreyed(seen, target) &&
+            return bPlace && !IsGreyed(seen, target) &&
                    (target.kind == ElementKind::kButton || target.kind == ElementKind::kCheckBox ||
                     target.kind == ElementKind::kLaunch) &&
                    (Place(a.b) != Place::kCollapsedPanel || target.kind != ElementKind::kLaunch);
@@ -579,6 +845,13 @@ bool CanDo(const Action& a, const Seen& seen)
             return !seen.bMinimized && bPlace &&
                    ((target.kind == ElementKind::kMenuButton && Place(a.b) == Place::kPanel) ||
                     target.kind == ElementKind::kApplication);
+        case KeyWalk::kDropDownChoice:
+            // Every drop-down the mouse reaches, by its key tip (the
+            // quick-access copies by their number); the customize button
+            // has no key tip.
+            return DropDownReached(target, Place(a.b), bPlace) && !IsGreyed(seen, target) &&
+                   target.kind != ElementKind::kCustomize &&
+                   (*target.keys != '\0' || Place(a.b) == Place::kQuickAccess);
         }
         return false;
     case Act::kMinimize:
@@ -587,6 +860,19 @@ bool CanDo(const Action& a, const Seen& seen)
         return seen.bMinimized && !seen.bNarrow && IsCategoryShown(seen, a.a);
     case Act::kResize:
         return a.c == 0 ? !seen.bNarrow : seen.bNarrow;
+    case Act::kPress: {
+        const PressWay way = PressWay(a.d % kPressWays);
+        const bool bHolder = way == PressWay::kHolderLeft || way == PressWay::kHolderRight;
+        if (!bPlace || (HasDropDown(target.kind) && (IsGreyed(seen, target) || !DropDownReached(target, Place(a.b), bPlace))))
+            return false;
+        if (bHolder)
+            return HasHolder(Place(a.b));
+        return HasDropDown(target.kind);
+    }
+    case Act::kPressOpening:
+        return DropDownReached(target, Place(a.b), bPlace) && !IsGreyed(seen, target);
+    case Act::kEvent:
+        return EventCanCome(a, seen, bPlace);
     }
     return false;
 }
@@ -623,6 +909,12 @@ Action CPlanner::Next(const Seen& seen, const std::vector<Action>& done)
             offer({Act::kKeyTips, t, int(place), int(KeyWalk::kRun), m_random.Below(kPaces)});
             offer({Act::kKeyTips, t, int(place), int(KeyWalk::kThenMouse), m_random.Below(kPaces)});
             offer({Act::kKeyTips, t, int(place), int(KeyWalk::kDropDownEscape), m_random.Below(kPaces)});
+            offer({Act::kKeyTips, t, int(place), int(KeyWalk::kDropDownChoice),
+                   m_random.Below(kPaces) + kPaces * m_random.Below(nItems)});
+            offer({Act::kPress, t, int(place), m_random.Below(kSpots), m_random.Below(kPressWays)});
+            offer({Act::kPressOpening, t, int(place), m_random.Below(kSpots), m_random.Below(3)});
+            for (int e = 0; e < kProgramEvents; ++e)
+                offer({Act::kEvent, t, int(place), e, m_random.Below(kEventWhiles * kEventThens)});
         }
     }
     for (int c = 0; c < kCategoryCount; ++c) {
@@ -800,9 +1092,9 @@ struct CPlayer::Impl {
         }
         return keys;
     }
-    void ExpectKeyTipLevel(int nLevel, std::string key)
+    void ExpectKeyTipLevel(int nLevel, std::string key, const std::string& what = std::string())
     {
-        m_script.Expect("key tips at level " + std::to_string(nLevel), [this, nLevel, key] {
+        m_script.Expect(what.empty() ? "key tips at level " + std::to_string(nLevel) : what, [this, nLevel, key] {
             CZUDPRibbonBar& ribbon = Ribbon();
             const std::vector<std::string> shown = ShownKeyTips(ribbon);
             std::string listed;
@@ -843,6 +1135,8 @@ struct CPlayer::Impl {
         m_script.Prefix(Words(action) + ": ");
         m_dwPaceMs = 0;
         m_script.Row("as the action begins", [this] {
+            // The menus open at once unless the action animates them.
+            g_menuAnimation = 0;
             m_nRanChecked = m_frame.ran.size();
             m_before = m_frame.document;
             m_seenBefore = Observe(m_frame);
@@ -857,9 +1151,17 @@ struct CPlayer::Impl {
             // window in it or a popup it owns has the keyboard focus.
             const HWND hFocus = ::GetFocus();
             const HWND hFrame = m_frame.GetSafeHwnd();
+            char focusClass[64] = "";
+            if (hFocus != nullptr)
+                ::GetClassNameA(hFocus, focusClass, sizeof focusClass);
+            HWND hActive = ::GetActiveWindow();
             m_app.Check(hFocus != nullptr && (hFocus == hFrame || ::IsChild(hFrame, hFocus) ||
                                               ::GetAncestor(hFocus, GA_ROOTOWNER) == hFrame),
-                        "no window of the program has the keyboard focus: the keys typed next reach none");
+                        std::string("no window of the program has the keyboard focus (") +
+                            (hFocus == nullptr ? std::string("none has it") : std::string("a ") + focusClass + " has it") +
+                            (hActive == hFrame ? ", the frame is active" : hActive == nullptr ? ", no window is active"
+                                                                                              : ", another window is active") +
+                            "): the keys typed next reach none");
             HANDLE hHeap = nullptr;
             m_app.Check(trovtest::ProcessHeapsValid(&hHeap), "a heap of the process does not validate");
             trovtest::SweepGuardedHeap();
@@ -1033,10 +1335,10 @@ struct CPlayer::Impl {
         return items;
     }
     // The menu items the drop-down must show, in its words.
-    std::string ExpectedMenu(const Target& target)
+    std::string ExpectedMenu(int nTarget)
     {
         std::string texts;
-        for (const auto& item : target.items)
+        for (const auto& item : ItemsNow(nTarget))
             texts += (texts.empty() ? "" : ", ") + std::string(item.first);
         return texts;
     }
@@ -1078,7 +1380,7 @@ struct CPlayer::Impl {
                 return;
             }
             const std::string shown = trovtest::DropDownItemTexts(pPopup);
-            const std::string expected = ExpectedMenu(t);
+            const std::string expected = ExpectedMenu(nTarget);
             m_app.Check(shown == expected, "it shows the items \"" + shown + "\", not \"" + expected + "\"");
             for (const auto& item : trovtest::DropDownItems(pPopup)) {
                 CRect rectIn;
@@ -1131,17 +1433,8 @@ struct CPlayer::Impl {
             ExpectRan("nothing", std::vector<UINT>{});
             break;
         case Close::kKeys:
-            m_script.Type("Down", VK_DOWN);
-            m_script.Type("Enter", VK_RETURN);
-            ExpectNothingOpen();
-            ExpectRan("the first item's command", [this, nTarget, greyed] {
-                const Target& t = TargetOf(nTarget);
-                if (*greyed || t.items.empty())
-                    return std::vector<UINT>{};
-                return std::vector<UINT>{t.items.front().second};
-            });
-            if (target.kind == ElementKind::kCustomize)
-                ExpectQuickAccessToggled(0);
+            // Opened by the mouse: no item is reached before the first Down.
+            AddKeysIntoDropDown(a.a, place, DownsOf(target, a.d), false);
             break;
         case Close::kAlt:
             // Alt leaves every popup open and starts the key tips of the
@@ -1187,48 +1480,54 @@ struct CPlayer::Impl {
                 return std::vector<UINT>{};
             if (bGallery)
                 return std::vector<UINT>{t.nCommand};
-            return std::vector<UINT>{t.items[size_t(d) % t.items.size()].second};
+            const auto items = ItemsNow(nTarget);
+            return std::vector<UINT>{items[size_t(d) % items.size()].second};
         });
         if (bGallery)
-            m_script.Expect("the item's choice taken", [this, nTarget, chosen] {
-                const Target& t = TargetOf(nTarget);
-                if (IsGreyed(m_seenBefore, t) || *chosen < 0)
-                    return;
-                const DocumentState& now = m_frame.document;
-                if (t.nCommand == kStyles)
-                    m_app.Check(now.nStyle == *chosen, "the style is " + std::to_string(now.nStyle) + ", not " +
-                                                           std::to_string(*chosen));
-                else if (t.nCommand == kShapes)
-                    m_app.Check(now.nShape == *chosen, "the shape is " + std::to_string(now.nShape) + ", not " +
-                                                           std::to_string(*chosen));
-                else if (t.nCommand == kUndo)
-                    m_app.Check(m_frame.nLastUndone == std::min(m_before.nUndoable, *chosen + 1),
-                                std::to_string(m_frame.nLastUndone) + " actions undone, not " +
-                                    std::to_string(std::min(m_before.nUndoable, *chosen + 1)));
-                else if (t.nCommand == kFontColour)
-                    m_app.Check(now.colour == m_frame.Colour()->GetColorByIndex(*chosen),
-                                "the colour chosen is not the program's");
-            });
+            m_script.Expect("the item's choice taken", [this, nTarget, chosen] { CheckGalleryChoice(nTarget, *chosen); });
         if (target.kind == ElementKind::kCustomize)
             ExpectQuickAccessToggled(d % int(target.items.size()));
+    }
+    // The gallery's item chosen is the program's (the style, the shape,
+    // the actions undone, the colour).
+    void CheckGalleryChoice(int nTarget, int nChosen)
+    {
+        const Target& t = TargetOf(nTarget);
+        if (IsGreyed(m_seenBefore, t) || nChosen < 0)
+            return;
+        const DocumentState& now = m_frame.document;
+        if (t.nCommand == kStyles)
+            m_app.Check(now.nStyle == nChosen,
+                        "the style is " + std::to_string(now.nStyle) + ", not " + std::to_string(nChosen));
+        else if (t.nCommand == kShapes)
+            m_app.Check(now.nShape == nChosen,
+                        "the shape is " + std::to_string(now.nShape) + ", not " + std::to_string(nChosen));
+        else if (t.nCommand == kUndo)
+            m_app.Check(m_frame.nLastUndone == std::min(m_before.nUndoable, nChosen + 1),
+                        std::to_string(m_frame.nLastUndone) + " actions undone, not " +
+                            std::to_string(std::min(m_before.nUndoable, nChosen + 1)));
+        else if (t.nCommand == kFontColour)
+            m_app.Check(now.colour == m_frame.Colour()->GetColorByIndex(nChosen), "the colour chosen is not the program's");
     }
     // The customize menu's item toggled its element's copy (or the
     // ribbon's minimized state).
     void ExpectQuickAccessToggled(int nItem)
     {
-        m_script.Expect("the customize menu's choice done", [this, nItem] {
-            const Seen now = Observe(m_frame);
-            if (nItem >= int(CustomizableElements().size())) {
-                m_app.Check(now.bMinimized != m_seenBefore.bMinimized, "the ribbon did not minimize or restore");
-                return;
-            }
-            auto has = [nItem](const Seen& seen) {
-                return std::find(seen.quickAccess.begin(), seen.quickAccess.end(), nItem) != seen.quickAccess.end();
-            };
-            m_app.Check(has(now) != has(m_seenBefore),
-                        std::string(CustomizableElements()[size_t(nItem)].name) + "'s copy was " +
-                            (has(now) ? "there" : "not there") + " before and is still");
-        });
+        m_script.Expect("the customize menu's choice done", [this, nItem] { CheckQuickAccessToggled(nItem); });
+    }
+    void CheckQuickAccessToggled(int nItem)
+    {
+        const Seen now = Observe(m_frame);
+        if (nItem >= int(CustomizableElements().size())) {
+            m_app.Check(now.bMinimized != m_seenBefore.bMinimized, "the ribbon did not minimize or restore");
+            return;
+        }
+        auto has = [nItem](const Seen& seen) {
+            return std::find(seen.quickAccess.begin(), seen.quickAccess.end(), nItem) != seen.quickAccess.end();
+        };
+        m_app.Check(has(now) != has(m_seenBefore), std::string(CustomizableElements()[size_t(nItem)].name) +
+                                                       "'s copy was " + (has(now) ? "there" : "not there") +
+                                                       " before and is still");
     }
 
     void AddGalleryRows(const Action& a)
@@ -1324,9 +1623,17 @@ struct CPlayer::Impl {
             ExpectKeyTipLevel(1, TargetOf(nTarget).keys);
             return;
         }
-        if (place == Place::kQuickAccess)
+        if (place == Place::kQuickAccess || place == Place::kTabRow)
             return;
         TypeKeys("the category's key", kCategoryKeys[target.nCategory]);
+        if (place == Place::kMinimized) {
+            // A minimized ribbon drops the category down at its level.
+            m_script.Expect(std::string("the category's popup shows ") + target.name, [this, nTarget] {
+                m_app.Check(ShownAt(nTarget, Place::kMinimized) != nullptr, "it does not");
+            });
+            ExpectKeyTipLevel(1, target.keys);
+            return;
+        }
         ExpectKeyTipLevel(1, place == Place::kPanel ? target.keys : "");
         if (place == Place::kCollapsedPanel) {
             CZUDPRibbonPanel* pPanel = m_frame.Panel(target.panel);
@@ -1336,6 +1643,24 @@ struct CPlayer::Impl {
             });
             ExpectKeyTipLevel(1, target.keys);
         }
+    }
+    // The element's key tip typed: its own keys, or a copy's number on the
+    // quick-access toolbar.
+    void TypeElementKeys(int nTarget, Place place)
+    {
+        const Target& target = TargetOf(nTarget);
+        if (place != Place::kQuickAccess) {
+            TypeKeys(std::string(target.name) + "'s key", target.keys);
+            return;
+        }
+        auto keys = std::make_shared<std::string>();
+        m_script.Row("the copy's number typed", [this, nTarget, keys] {
+            *keys = QuickAccessKeys(nTarget);
+            m_app.Check(!keys->empty(), "the copy has no key tip");
+            for (char c : *keys)
+                m_script.Keyboard().Tap(KeyOf(c));
+            m_app.NextWhen("the keys taken in", [] { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; });
+        });
     }
     // The copy's key on the quick-access toolbar: its place's number.
     std::string QuickAccessKeys(int nTarget)
@@ -1368,24 +1693,28 @@ struct CPlayer::Impl {
             ExpectKeyTipLevel(0, kCategoryKeys[nCategory]);
             TypeKey("Escape", VK_ESCAPE);
             ExpectKeyTipLevel(-1, "");
+            // A minimized ribbon's category popup went with its level.
+            ExpectNothingOpen();
             break;
         }
         case KeyWalk::kRun: {
             AddWayByKeys(a.a, place);
-            if (place == Place::kQuickAccess) {
-                const int nTarget = a.a;
-                auto keys = std::make_shared<std::string>();
-                m_script.Row("the copy's number typed", [this, nTarget, keys] {
-                    *keys = QuickAccessKeys(nTarget);
-                    m_app.Check(!keys->empty(), "the copy has no key tip");
-                    for (char c : *keys)
-                        m_script.Keyboard().Tap(KeyOf(c));
-                    m_app.NextWhen("the keys taken in", [] { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; });
-                });
-            } else {
-                TypeKeys(std::string(target.name) + "'s key", target.keys);
-            }
+            TypeElementKeys(a.a, place);
             ExpectCommandEffect(a.a);
+            ExpectKeyTipLevel(-1, "");
+            EscapeWhatIsOpen();
+            break;
+        }
+        case KeyWalk::kDropDownChoice: {
+            const int nTarget = a.a;
+            AddWayByKeys(a.a, place);
+            TypeElementKeys(a.a, place);
+            m_script.Expect(std::string(target.name) + "'s drop-down open", [this, nTarget, place] {
+                m_app.Check(DropDownOf(nTarget, place) != nullptr, "it did not open");
+            });
+            // Its key tip reaches the drop-down's first item; the application
+            // menu opens at its own level of key tips, no item reached.
+            AddKeysIntoDropDown(a.a, place, DownsOfKeyTip(target, a.d / kPaces), FirstItemReachedByKeyTip(target));
             ExpectKeyTipLevel(-1, "");
             EscapeWhatIsOpen();
             break;
@@ -1416,8 +1745,14 @@ struct CPlayer::Impl {
                 AddWayByKeys(a.a, place);
                 TypeKeys(std::string(target.name) + "'s key", target.keys);
                 m_script.Expect(std::string(target.name) + "'s menu shows its items", [this, nTarget, place] {
-                    const std::string shown = trovtest::DropDownItemTexts(DropDownOf(nTarget, place));
-                    m_app.Check(shown == ExpectedMenu(TargetOf(nTarget)), "it shows \"" + shown + "\"");
+                    CZUDPPopupMenu* pPopup = DropDownOf(nTarget, place);
+                    const std::string shown = trovtest::DropDownItemTexts(pPopup);
+                    CZUDPBaseRibbonElement* pShown = ShownAt(nTarget, place);
+                    m_app.Check(shown == ExpectedMenu(nTarget),
+                                pPopup != nullptr ? "it shows \"" + shown + "\""
+                                                  : std::string("no menu of it is open (it reads ") +
+                                                        (pShown != nullptr && pShown->IsDroppedDown() ? "dropped down)"
+                                                                                                       : "closed)"));
                 });
                 TypeKey("Escape", VK_ESCAPE);
                 m_script.Expect(std::string(target.name) + "'s menu closed", [this, nTarget, place] {
@@ -1521,6 +1856,640 @@ struct CPlayer::Impl {
         });
     }
 
+    // ---- the keys into a drop-down ----
+
+    // The item of an open drop-down that the keys reached: a ribbon
+    // popup's focused element, or a menu's hot row.
+    struct KeyedItem {
+        bool bAny = false;
+        std::string text;
+        UINT nCommand = 0;
+        int nIcon = -1;  // a gallery item's index
+        bool bGreyed = false;
+    };
+    KeyedItem KeyedItemOf(CZUDPPopupMenu* pPopup, const Target& target)
+    {
+        KeyedItem item;
+        if (pPopup == nullptr)
+            return item;
+        if (auto* pPanelMenu = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pPopup)) {
+            CZUDPBaseRibbonElement* pFocused = pPanelMenu->GetPanelMenuBar().GetFocused();
+            if (pFocused == nullptr)
+                return item;
+            item.bAny = true;
+            item.text = (LPCTSTR)pFocused->GetText();
+            item.bGreyed = pFocused->IsDisabled() != FALSE;
+            if (auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pFocused)) {
+                item.nIcon = pIcon->IsItem() ? pIcon->GetIndex() : -1;
+                item.nCommand = pIcon->IsItem() ? target.nCommand : 0;
+                item.text = "item " + std::to_string(pIcon->GetIndex() + 1);
+            } else {
+                item.nCommand = pFocused->GetID();
+            }
+            return item;
+        }
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        CZUDPToolbarButton* pHot = IsLiveWindow(pBar) ? pBar->GetHotButtonObject() : nullptr;
+        if (pHot == nullptr)
+            return item;
+        item.bAny = true;
+        item.text = (LPCTSTR)pHot->text;
+        item.nCommand = pHot->commandId;
+        item.bGreyed = (pHot->style & TBBS_DISABLED) != 0;
+        return item;
+    }
+
+    // Down the given times, then Enter: the item the keys reached is
+    // chosen (nothing runs for a greyed one).  A menu opened by the mouse
+    // has no item reached before the first Down; one opened by its key tip
+    // has its first.
+    void AddKeysIntoDropDown(int nTarget, Place place, int nDowns, bool bFirstReached)
+    {
+        const Target& target = TargetOf(nTarget);
+        for (int i = 0; i < nDowns; ++i)
+            TypeKey("Down (" + std::to_string(i + 1) + " of " + std::to_string(nDowns) + ")", VK_DOWN);
+        auto reached = std::make_shared<KeyedItem>();
+        // A menu's rows follow each other; the application menu lays its
+        // items out in columns, where Down goes down a column.
+        const int nExpected = target.items.empty() || target.kind == ElementKind::kApplication
+                                  ? -1
+                                  : (bFirstReached ? nDowns : nDowns - 1) % int(target.items.size());
+        m_script.Expect("the keys reached an item of the drop-down", [this, nTarget, place, reached, nExpected] {
+            const Target& t = TargetOf(nTarget);
+            CZUDPPopupMenu* pPopup = DropDownOf(nTarget, place);
+            m_app.Check(pPopup != nullptr, std::string(t.name) + "'s drop-down is not open");
+            *reached = KeyedItemOf(pPopup, t);
+            m_app.Check(reached->bAny, "the keys reached no item");
+            if (nExpected >= 0 && reached->bAny) {
+                const auto items = ItemsNow(nTarget);
+                const std::string wanted = items[size_t(nExpected) % items.size()].first;
+                m_app.Check(reached->text == wanted,
+                            "the keys reached \"" + reached->text + "\", not \"" + wanted + "\"");
+            }
+        });
+        TypeKey("Enter", VK_RETURN);
+        ExpectNothingOpen();
+        ExpectRan("the item the keys reached", [reached] {
+            if (!reached->bAny || reached->bGreyed || reached->nCommand == 0)
+                return std::vector<UINT>{};
+            return std::vector<UINT>{reached->nCommand};
+        });
+        if (IsGalleryKind(target.kind))
+            m_script.Expect("the item's choice taken", [this, nTarget, reached] { CheckGalleryChoice(nTarget, reached->nIcon); });
+        if (target.kind == ElementKind::kCustomize)
+            m_script.Expect("the customize menu's choice done", [this, reached] {
+                const UINT nID = reached->nCommand;
+                if (nID >= kFirstCustomize && nID <= kMinimizeRibbon)
+                    CheckQuickAccessToggled(int(nID - kFirstCustomize));
+            });
+    }
+
+    // The items the drop-down of the target shows now: those the program
+    // gave its menu last.
+    std::vector<std::pair<const char*, UINT>> ItemsNow(int nTarget)
+    {
+        const Target& target = TargetOf(nTarget);
+        if (target.nCommand == kPaste)
+            return PasteItems(m_frame.document.nPasteMenu);
+        if (std::string(target.name) == "Arrange")
+            return ArrangeItems(m_frame.document.nArrangeItems);
+        return target.items;
+    }
+
+    // ---- presses anywhere ----
+
+    // What lies under a point of the screen, for a press there: the element
+    // a click there acts on and what it runs.  A press on a popup's border
+    // goes to the items of a popup below it that opened it, when the point
+    // lies over them.
+    struct Landing {
+        std::string words;     // what lies there
+        UINT nCommand = 0;     // what a click there may run (0: nothing)
+        bool bMustRun = false; // a click there runs it (a button's command part, enabled)
+        bool bOnPopup = false; // the point lies on a popup of the library
+    };
+    Landing LandingAt(CPoint pt)
+    {
+        Landing landing;
+        const HWND hUnder = ::WindowFromPoint(pt);
+        const HWND hRoot = hUnder != nullptr ? ::GetAncestor(hUnder, GA_ROOT) : nullptr;
+        auto* pPopup = DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hRoot));
+        CZUDPBaseRibbonElement* pElement = nullptr;
+        CWnd* pElementWnd = nullptr;
+        if (pPopup != nullptr) {
+            landing.bOnPopup = true;
+            landing.words = "the border of a popup";
+            for (CZUDPPopupMenu* p = pPopup; p != nullptr; p = p->FindParentMenu()) {
+                CZUDPPopupMenuBar* pBar = p->GetMenuBar();
+                if (!IsLiveWindow(pBar) || !pBar->IsWindowVisible())
+                    continue;
+                CRect rect;
+                pBar->GetClientRect(&rect);
+                pBar->ClientToScreen(&rect);
+                if (!rect.PtInRect(pt))
+                    continue;
+                landing.words = p == pPopup ? "the items of a popup" : "the items of the popup below it";
+                CPoint ptClient = pt;
+                pBar->ScreenToClient(&ptClient);
+                if (auto* pRibbonBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pBar)) {
+                    pElement = pRibbonBar->HitTestElement(ptClient);
+                    pElementWnd = pBar;
+                } else {
+                    const int i = pBar->HitTest(ptClient);
+                    CZUDPToolbarButton* pRow = i >= 0 ? pBar->GetButtonAt(i) : nullptr;
+                    if (pRow != nullptr && pRow->commandId != 0 && pRow->commandId != UINT(-1)) {
+                        landing.words += ": the row \"" + std::string((LPCTSTR)pRow->text) + "\"";
+                        landing.nCommand = (pRow->style & TBBS_DISABLED) != 0 ? 0 : pRow->commandId;
+                        landing.bMustRun = landing.nCommand != 0;
+                    }
+                }
+                break;
+            }
+        } else if (hRoot == m_frame.GetSafeHwnd()) {
+            CRect rectRibbon;
+            Ribbon().GetWindowRect(&rectRibbon);
+            if (rectRibbon.PtInRect(pt)) {
+                CPoint ptClient = pt;
+                Ribbon().ScreenToClient(&ptClient);
+                pElement = Ribbon().HitTestElement(ptClient);
+                pElementWnd = &Ribbon();
+                landing.words = "the ribbon";
+            } else {
+                landing.words = "the frame";
+            }
+        } else {
+            landing.words = hRoot == nullptr ? "no window" : "another window";
+        }
+        if (pElement == nullptr)
+            return landing;
+        landing.words += ": " + std::string((LPCTSTR)pElement->GetText());
+        if (auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pElement)) {
+            // A gallery's item runs its gallery's command; its row and menu
+            // buttons run nothing.
+            CZUDPRibbonPaletteButton* pGallery = pIcon->GetOwner();
+            landing.words += "a gallery's item " + std::to_string(pIcon->GetIndex() + 1);
+            if (pIcon->IsItem() && pGallery != nullptr && !pGallery->IsDisabled())
+                landing.nCommand = pGallery->GetID();
+            return landing;
+        }
+        if (pElement->IsDisabled() || pElement->GetID() == 0 || pElement->GetID() == UINT(-1))
+            return landing;
+        landing.nCommand = pElement->GetID();
+        CRect rectMenu = pElement->m_rectMenu;
+        CPoint ptClient = pt;
+        pElementWnd->ScreenToClient(&ptClient);
+        const bool bOnMenuPart = pElement->HasMenu() && (rectMenu.IsRectEmpty() || rectMenu.PtInRect(ptClient));
+        auto* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pElement);
+        // A plain button, or a split button's command part, runs its command
+        // at a click; what opens, types or scrolls may run nothing.
+        landing.bMustRun = pButton != nullptr && !bOnMenuPart && pButton->GetRuntimeClass() == RUNTIME_CLASS(CZUDPRibbonButton);
+        if (bOnMenuPart)
+            landing.nCommand = 0;
+        return landing;
+    }
+
+    // The popup that holds the element at the place (a collapsed panel's,
+    // the application menu, a minimized ribbon's category), null when none.
+    CZUDPPopupMenu* HolderOf(int nTarget, Place place)
+    {
+        if (!HasHolder(place))
+            return nullptr;
+        CZUDPBaseRibbonElement* pShown = ShownAt(nTarget, place);
+        CWnd* pBar = pShown != nullptr ? pShown->GetParentWnd() : nullptr;
+        CWnd* pPopup = IsLiveWindow(pBar) ? pBar->GetParent() : nullptr;
+        return IsLiveWindow(pPopup) ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, pPopup) : nullptr;
+    }
+
+    // The screen point of a spot of a popup (Spot: its edge, how deep,
+    // where along it); (-1, -1) without the popup.
+    static CPoint SpotOf(CZUDPPopupMenu* pPopup, int c)
+    {
+        if (!IsLiveWindow(pPopup) || !IsLiveWindow(pPopup->GetMenuBar()))
+            return CPoint(-1, -1);
+        CRect rectWindow;
+        pPopup->GetWindowRect(&rectWindow);
+        CRect rectItems;
+        pPopup->GetMenuBar()->GetClientRect(&rectItems);
+        pPopup->GetMenuBar()->ClientToScreen(&rectItems);
+        const Edge edge = Edge(c % 4);
+        const Depth depth = Depth((c / 4) % 4);
+        const Along along = Along((c / 16) % 3);
+        const bool bHorizontal = edge == Edge::kTop || edge == Edge::kBottom;
+        const int nFrom = bHorizontal ? rectItems.left : rectItems.top;
+        const int nTo = bHorizontal ? rectItems.right : rectItems.bottom;
+        const int nAlong = along == Along::kNearStart ? nFrom + 6 : along == Along::kMiddle ? (nFrom + nTo) / 2 : nTo - 7;
+        int nAcross = 0;
+        switch (edge) {
+        case Edge::kTop:
+            nAcross = depth == Depth::kOutside      ? rectWindow.top - 1
+                      : depth == Depth::kOuterPixel ? rectWindow.top
+                      : depth == Depth::kBorder     ? rectItems.top - 1
+                                                    : rectItems.top;
+            break;
+        case Edge::kBottom:
+            nAcross = depth == Depth::kOutside      ? rectWindow.bottom
+                      : depth == Depth::kOuterPixel ? rectWindow.bottom - 1
+                      : depth == Depth::kBorder     ? rectItems.bottom
+                                                    : rectItems.bottom - 1;
+            break;
+        case Edge::kLeft:
+            nAcross = depth == Depth::kOutside      ? rectWindow.left - 1
+                      : depth == Depth::kOuterPixel ? rectWindow.left
+                      : depth == Depth::kBorder     ? rectItems.left - 1
+                                                    : rectItems.left;
+            break;
+        case Edge::kRight:
+            nAcross = depth == Depth::kOutside      ? rectWindow.right
+                      : depth == Depth::kOuterPixel ? rectWindow.right - 1
+                      : depth == Depth::kBorder     ? rectItems.right
+                                                    : rectItems.right - 1;
+            break;
+        }
+        return bHorizontal ? CPoint(nAlong, nAcross) : CPoint(nAcross, nAlong);
+    }
+
+    // The drop-down of the target at the place opened by a click on its
+    // drop-down part (the holder open already).
+    void OpenDropDownByMouse(int nTarget, Place place)
+    {
+        const Target& target = TargetOf(nTarget);
+        std::function<CPoint()> where = target.kind == ElementKind::kGallery && place == Place::kPanel
+                                            ? GalleryControl(CZUDPRibbonPaletteIcon::kMenu)
+                                            : PointOf(nTarget, place, Part::kMenu);
+        m_script.MoveOnto(std::string(target.name) + "'s drop-down part", where);
+        m_script.Click(std::string(target.name) + "'s drop-down part");
+        m_script.Expect(std::string(target.name) + "'s drop-down open", [this, nTarget, place] {
+            m_app.Check(DropDownOf(nTarget, place) != nullptr,
+                        std::string(TargetOf(nTarget).name) + "'s drop-down did not open");
+        });
+    }
+
+    // A press where the landing was looked at, with the button given, and
+    // its checks: what ran is what lay under the point (nothing for the
+    // right button: the ribbon has no context menu here), the program goes
+    // on, and every popup closes with Escape.
+    void AddPressAt(const std::string& what, std::shared_ptr<CPoint> pt, bool bRight)
+    {
+        auto landing = std::make_shared<Landing>();
+        m_script.Row("the cursor near " + what, [this, pt] {
+            if (pt->x >= 0)
+                m_script.Mouse().MoveTo(CPoint(pt->x - 1, pt->y));
+            m_app.NextWhen("the move taken in", m_script.TakenThenIdle(trovtest::CSystemInputScript::MovesTaken));
+        });
+        m_script.Row("the cursor onto " + what, [this, pt, what] {
+            m_app.Check(pt->x >= 0, "there is no " + what + " to press on");
+            if (pt->x >= 0)
+                m_app.Check(m_script.Mouse().MoveTo(*pt) != FALSE, "the cursor did not come onto " + what);
+            m_app.NextWhen("the move taken in", m_script.TakenThenIdle(trovtest::CSystemInputScript::MovesTaken));
+        });
+        m_script.Row("what lies under " + what, [this, pt, landing] { *landing = LandingAt(*pt); });
+        const int nButton = !bRight ? PrimaryMouseButton() : PrimaryMouseButton() == VK_LBUTTON ? VK_RBUTTON : VK_LBUTTON;
+        // A press may begin a loop of the system's that holds it until the
+        // button comes up (a scroll bar's, a border's): the release does not
+        // wait for an idle pass after the press.
+        m_script.Press(what, nButton, trovtest::CSystemInputScript::Wait::kTaken);
+        m_script.Release(what, nButton);
+        ExpectLanding(landing, bRight);
+    }
+    void ExpectLanding(std::shared_ptr<Landing> landing, bool bRight)
+    {
+        m_script.Expect("what ran is what lay under the press", [this, landing, bRight] {
+            const std::vector<UINT> ran = RanSinceChecked();
+            const std::vector<UINT> may = bRight || landing->nCommand == 0 ? std::vector<UINT>{}
+                                                                            : std::vector<UINT>{landing->nCommand};
+            const bool bHolds = ran == may || (ran.empty() && !landing->bMustRun);
+            m_app.Check(bHolds, "the press lay on " + landing->words + "; it ran" + trovtest::ListedCommands(ran) +
+                                    ", not" + trovtest::ListedCommands(may));
+        });
+    }
+
+    void AddPress(const Action& a)
+    {
+        const Target& target = TargetOf(a.a);
+        const Place place = Place(a.b);
+        const PressWay way = PressWay(a.d % kPressWays);
+        const bool bHolder = way == PressWay::kHolderLeft || way == PressWay::kHolderRight;
+        const bool bRight = way == PressWay::kDropDownRight || way == PressWay::kHolderRight;
+        const int nTarget = a.a;
+        const int c = a.c;
+        OpenHolder(a.a, place);
+        if (HasDropDown(target.kind))
+            OpenDropDownByMouse(a.a, place);
+        auto pt = std::make_shared<CPoint>(-1, -1);
+        m_script.Row("the spot pressed", [this, nTarget, place, bHolder, c, pt] {
+            *pt = SpotOf(bHolder ? HolderOf(nTarget, place) : DropDownOf(nTarget, place), c);
+        });
+        AddPressAt(std::string("the spot ") + SpotWords(c), pt, bRight);
+        EscapeWhatIsOpen();
+    }
+
+    // The menus animate as they open (the library's option, which a user
+    // sets): the press comes while the drop-down still animates, its
+    // release once it is whole.
+    void AddPressOpening(const Action& a)
+    {
+        const Target& target = TargetOf(a.a);
+        const Place place = Place(a.b);
+        const int nTarget = a.a;
+        const int c = a.c;
+        const int nAnimation = a.d % 3 + 1;  // unfold, slide, fade
+        OpenHolder(a.a, place);
+        m_script.Row("the menus animate as they open", [nAnimation] { g_menuAnimation = nAnimation; });
+        std::function<CPoint()> where = target.kind == ElementKind::kGallery && place == Place::kPanel
+                                            ? GalleryControl(CZUDPRibbonPaletteIcon::kMenu)
+                                            : PointOf(a.a, place, Part::kMenu);
+        m_script.MoveOnto(std::string(target.name) + "'s drop-down part", where);
+        m_script.Press(std::string(target.name) + "'s drop-down part");
+        auto opening = std::make_shared<bool>(false);
+        auto pt = std::make_shared<CPoint>(-1, -1);
+        auto landing = std::make_shared<Landing>();
+        m_script.Row("the button comes up, and the drop-down begins to open", [this, nTarget, place] {
+            m_app.Check(m_script.Mouse().Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
+            const DWORD dwSent = ::GetTickCount();
+            m_app.NextWhen("the drop-down made", [this, nTarget, place, dwSent] {
+                return trovtest::CSystemInputScript::ButtonsTaken() &&
+                       (DropDownMade(nTarget, place) != nullptr || ::GetTickCount() - dwSent > 3000);
+            });
+        });
+        // At once, without waiting for an idle pass: the cursor onto the
+        // spot and the button down, while it animates.
+        m_script.Row("the cursor onto the spot and the button down", [this, nTarget, place, c, opening, pt, landing] {
+            CZUDPPopupMenu* pPopup = DropDownMade(nTarget, place);
+            *opening = pPopup != nullptr && !pPopup->IsAnimationDone();
+            *pt = SpotOf(pPopup, c);
+            if (pPopup == nullptr) {
+                CZUDPBaseRibbonElement* pShown = ShownAt(nTarget, place);
+                m_app.Check(false, std::string(TargetOf(nTarget).name) + "'s drop-down did not open (" +
+                                       (pShown == nullptr ? std::string("the element does not show")
+                                                          : std::string("the element reads ") +
+                                                                (pShown->IsDroppedDown() ? "dropped down" : "closed")) +
+                                       ", " + std::to_string(trovtest::LibraryPopupMenusOfThread().size()) +
+                                       " popups of the library)");
+                return;
+            }
+            m_app.Check(pt->x >= 0, "there is no drop-down to press on");
+            if (pt->x < 0)
+                return;
+            m_script.Mouse().MoveTo(*pt);
+            m_app.Check(m_script.Mouse().Press(PrimaryMouseButton()) != FALSE, "the press was not sent");
+            m_app.NextWhen("the press taken in", [] { return trovtest::CSystemInputScript::ButtonsTaken(); });
+        });
+        m_script.Row("the drop-down whole", [this, nTarget, place] {
+            m_app.NextWhen("the drop-down whole or closed", [this, nTarget, place] {
+                CZUDPPopupMenu* pPopup = DropDownMade(nTarget, place);
+                return pPopup == nullptr || pPopup->IsAnimationDone();
+            });
+        });
+        // Pressed while it animated, the drop-down's items were not shown
+        // yet: the release may choose what lies under it once it is whole.
+        // The press may be held in a loop of the program's own until the
+        // button comes up (no idle pass meanwhile): the release does not
+        // wait for one.
+        m_script.Row("the button comes up on the spot", [this, pt, landing] {
+            *landing = LandingAt(*pt);
+            m_app.Check(m_script.Mouse().Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
+            m_app.NextWhen("the release taken in", m_script.TakenThenIdle(trovtest::CSystemInputScript::ButtonsTaken));
+        });
+        m_script.Row("the menus open at once again", [] { g_menuAnimation = 0; });
+        m_script.Expect("what ran is what lay under the press", [this, landing, opening] {
+            const std::vector<UINT> ran = RanSinceChecked();
+            const bool bHolds = ran.empty() || (ran.size() == 1 && ran.front() == landing->nCommand);
+            m_app.Check(bHolds, "the press lay on " + landing->words + (*opening ? " (pressed while it opened)" : "") +
+                                    "; it ran" + trovtest::ListedCommands(ran));
+        });
+        EscapeWhatIsOpen();
+    }
+    // The drop-down made for the element, shown or still opening.
+    CZUDPPopupMenu* DropDownMade(int nTarget, Place place)
+    {
+        CZUDPBaseRibbonElement* pShown = ShownAt(nTarget, place);
+        if (TargetOf(nTarget).kind == ElementKind::kGallery && place == Place::kPanel)
+            pShown = GalleryIcon(m_frame.Styles(), CZUDPRibbonPaletteIcon::kMenu);
+        CZUDPPopupMenu* pPopup = pShown != nullptr ? pShown->GetDroppedDownMenu() : nullptr;
+        return IsLiveWindow(pPopup) ? pPopup : nullptr;
+    }
+
+    // ---- the program's own events while the user is mid-action ----
+
+    // The key-tip boxes shown now, each with the element it labels.
+    std::vector<std::pair<std::string, CZUDPBaseRibbonElement*>> ShownKeyTipBoxes()
+    {
+        std::vector<std::pair<std::string, CZUDPBaseRibbonElement*>> boxes;
+        CZUDPRibbonBar& ribbon = Ribbon();
+        for (int i = 0; i < ribbon.GetKeyTipCount(); ++i) {
+            CZUDPRibbonKeyTip* pTip = ribbon.GetKeyTip(i);
+            if (IsLiveWindow(pTip) && pTip->IsWindowVisible() && pTip->GetElement() != nullptr)
+                boxes.emplace_back((LPCTSTR)pTip->GetElement()->GetKeys(), pTip->GetElement());
+        }
+        return boxes;
+    }
+
+    // What the event says shows once the program has done it.
+    void ExpectAfterEvent(int nTarget, Place place, ProgramEvent event, EventWhile when)
+    {
+        const Target& target = TargetOf(nTarget);
+        switch (event) {
+        case ProgramEvent::kPictureDeselected:
+            ExpectPictureTools();
+            m_script.Expect("nothing shows the hidden category's elements", [this, nTarget] {
+                m_app.Check(ShownAt(nTarget, Place::kMinimized) == nullptr,
+                            "a popup still shows " + std::string(TargetOf(nTarget).name));
+                CZUDPRibbonCategory* pPicture = m_frame.Category(kPictureCategory);
+                for (const auto& box : ShownKeyTipBoxes()) {
+                    CZUDPBaseRibbonElement* pElement = box.second;
+                    const bool bOfPicture = pElement == &pPicture->GetTab() ||
+                                            pPicture->FindElementByCommandId(pElement->GetID()) == pElement ||
+                                            (pElement->GetSourceElement() != nullptr &&
+                                             pPicture->FindElementByCommandId(pElement->GetID()) ==
+                                                 pElement->GetSourceElement());
+                    m_app.Check(!bOfPicture, "a key-tip box " + box.first + " still labels the hidden category");
+                }
+            });
+            break;
+        case ProgramEvent::kClipboardEmptied:
+        case ProgramEvent::kUndoEmptied:
+            m_script.Expect(std::string(target.name) + " greyed where it shows", [this, nTarget, place, target] {
+                for (Place at : {place, Place::kPanel, Place::kQuickAccess})
+                    if (CZUDPBaseRibbonElement* pShown = ShownAt(nTarget, at))
+                        m_app.Check(pShown->IsDisabled() != FALSE,
+                                    std::string(target.name) + " " + PlaceWords(at) + " is not greyed");
+                // An open drop-down closes, or its items read greyed.
+                CZUDPPopupMenu* pPopup = DropDownOf(nTarget, place);
+                if (pPopup != nullptr && !IsGalleryKind(target.kind))
+                    for (int i = 0; IsLiveWindow(pPopup->GetMenuBar()) && i < pPopup->GetMenuBar()->GetCount(); ++i) {
+                        CZUDPToolbarButton* pRow = pPopup->GetMenuBar()->GetButtonAt(i);
+                        m_app.Check((pRow->style & TBBS_DISABLED) != 0,
+                                    "the open drop-down's row \"" + std::string((LPCTSTR)pRow->text) +
+                                        "\" is not greyed");
+                    }
+            });
+            break;
+        case ProgramEvent::kPasteMenuReplaced:
+        case ProgramEvent::kArrangeItemsReplaced:
+            m_script.Expect(std::string(target.name) + "'s drop-down open with whole items, or closed",
+                            [this, nTarget, place] {
+                                CZUDPPopupMenu* pPopup = DropDownOf(nTarget, place);
+                                if (pPopup == nullptr)
+                                    return;
+                                for (const auto& item : trovtest::DropDownItems(pPopup))
+                                    m_app.Check(!item.first.empty() && !item.second.IsRectEmpty(),
+                                                "the open drop-down shows an empty item");
+                            });
+            break;
+        case ProgramEvent::kCopyRemoved:
+            m_script.Expect(std::string(target.name) + "'s copy gone from the quick-access toolbar",
+                            [this, nTarget, when] {
+                                m_app.Check(ShownAt(nTarget, Place::kQuickAccess) == nullptr, "it is still there");
+                                if (when == EventWhile::kDropDown)
+                                    m_app.Check(trovtest::LibraryPopupMenusOfThread().empty(),
+                                                "the drop-down of the copy taken off is still open");
+                                // The boxes shown label what the toolbar holds
+                                // now, each with the number its place gives.
+                                CZUDPRibbonQuickAccessToolBar& toolbar = Ribbon().GetQuickAccessToolbar();
+                                for (const auto& box : ShownKeyTipBoxes()) {
+                                    CZUDPBaseRibbonElement* pElement = box.second;
+                                    if (pElement == &m_frame.MainButton() || pElement->GetSourceElement() == nullptr)
+                                        continue;
+                                    bool bThere = false;
+                                    for (int i = 0; i < toolbar.GetCopyCount(); ++i)
+                                        bThere = bThere || toolbar.GetElement(i) == pElement;
+                                    m_app.Check(bThere, "a key-tip box " + box.first +
+                                                            " labels a copy the toolbar no longer holds");
+                                }
+                            });
+            break;
+        }
+    }
+
+    // Escape until nothing is open and no key tips show (at most four).
+    void EscapeOut()
+    {
+        for (int i = 1; i <= 4; ++i)
+            m_script.Row("Escape, while something is open (" + std::to_string(i) + ")", [this] {
+                if (!AnyPopupOpen() && Ribbon().GetKeyTipLevel() < 0)
+                    return;
+                m_script.Keyboard().Tap(VK_ESCAPE);
+                m_app.NextWhen("the key taken in", m_script.TakenThenIdle(trovtest::CSystemInputScript::KeysTaken));
+            });
+        ExpectNothingOpen();
+        ExpectKeyTipLevel(-1, "");
+    }
+
+    void AddEvent(const Action& a)
+    {
+        const Target& target = TargetOf(a.a);
+        const Place place = Place(a.b);
+        const ProgramEvent event = ProgramEvent(a.c % kProgramEvents);
+        const EventWhile when = EventWhile(a.d % kEventWhiles);
+        const EventThen then = EventThen((a.d / kEventWhiles) % kEventThens);
+        const int nTarget = a.a;
+        const int nCustomizable = CustomizableOf(target);
+        const int d = a.d;
+        // Where the mouse goes on to, and the keys the user types next, as
+        // they were before the event.
+        auto pt = std::make_shared<CPoint>(-1, -1);
+        auto keys = std::make_shared<std::string>();
+        switch (when) {
+        case EventWhile::kDropDown:
+            OpenHolder(nTarget, place);
+            OpenDropDownByMouse(nTarget, place);
+            m_script.Row("the item the mouse goes to", [this, nTarget, place, d, pt] {
+                CZUDPPopupMenu* pPopup = DropDownOf(nTarget, place);
+                const std::vector<std::pair<std::string, CRect>> items = trovtest::DropDownItems(pPopup);
+                std::vector<CRect> shown;
+                if (IsGalleryKind(TargetOf(nTarget).kind))
+                    for (const auto& item : GalleryItemsShown(pPopup))
+                        shown.push_back(item.second);
+                else
+                    for (const auto& item : items)
+                        shown.push_back(item.second);
+                *pt = shown.empty() ? CPoint(-1, -1) : shown[size_t(d / kEventWhiles) % shown.size()].CenterPoint();
+            });
+            break;
+        case EventWhile::kHolder:
+            OpenHolder(nTarget, place);
+            m_script.Row("the element the mouse goes to", [this, nTarget, place, pt] {
+                const Target& t = TargetOf(nTarget);
+                *pt = PointOf(nTarget, place, HasDropDown(t.kind) && t.kind != ElementKind::kMenuButton ? Part::kCommand
+                                                                                                       : Part::kWhole)();
+            });
+            break;
+        case EventWhile::kKeyTipsAtTabs:
+            TypeKey("Alt", VK_MENU);
+            ExpectKeyTipLevel(0, "F");
+            m_script.Row("the keys the user types next", [this, nTarget, keys] {
+                const Target& t = TargetOf(nTarget);
+                *keys = t.nCategory == kPictureCategory ? std::string(kCategoryKeys[kPictureCategory])
+                                                        : QuickAccessKeys(nTarget);
+            });
+            break;
+        case EventWhile::kKeyTipsAtElement:
+            TypeKey("Alt", VK_MENU);
+            ExpectKeyTipLevel(0, "F");
+            AddWayByKeys(nTarget, place);
+            m_script.Row("the keys the user types next, the element the mouse goes to", [this, nTarget, place, keys, pt] {
+                *keys = TargetOf(nTarget).keys;
+                *pt = PointOf(nTarget, place, Part::kWhole)();
+            });
+            break;
+        }
+        m_script.Row("the program's own timer set", [this, event, nCustomizable] {
+            const int nBefore = m_frame.nEventsDone;
+            m_frame.RaiseAfter(event, nCustomizable, 30);
+            m_app.NextWhen("the program's event done", [this, nBefore] { return m_frame.nEventsDone > nBefore; });
+        });
+        m_script.Row("an idle pass after the event", [] {});
+        ExpectAfterEvent(nTarget, place, event, when);
+        switch (then) {
+        case EventThen::kMouse:
+            AddPressAt("the point the mouse goes to", pt, false);
+            break;
+        case EventThen::kKeys:
+            if (when == EventWhile::kDropDown) {
+                TypeKey("Down", VK_DOWN);
+                auto reached = std::make_shared<KeyedItem>();
+                m_script.Row("the item the keys reached", [this, nTarget, place, reached] {
+                    *reached = KeyedItemOf(DropDownOf(nTarget, place), TargetOf(nTarget));
+                });
+                TypeKey("Enter", VK_RETURN);
+                ExpectRan("the item the keys reached, unless greyed", [reached] {
+                    if (!reached->bAny || reached->bGreyed || reached->nCommand == 0)
+                        return std::vector<UINT>{};
+                    return std::vector<UINT>{reached->nCommand};
+                });
+            } else {
+                // The keys as the user saw them before the event: what
+                // labels them now does what its key tip does, or nothing.
+                auto may = std::make_shared<UINT>(0);
+                m_script.Row("the keys typed", [this, keys, may] {
+                    *may = 0;
+                    for (const auto& box : ShownKeyTipBoxes())
+                        if (box.first == *keys && !box.second->IsDisabled() && !box.second->HasMenu())
+                            *may = box.second->GetID();
+                    for (char c : *keys)
+                        m_script.Keyboard().Tap(KeyOf(c));
+                    m_app.NextWhen("the keys taken in", m_script.TakenThenIdle(trovtest::CSystemInputScript::KeysTaken));
+                });
+                m_script.Expect("what ran is what the keys label now", [this, may] {
+                    const std::vector<UINT> ran = RanSinceChecked();
+                    m_app.Check(ran.empty() || (ran.size() == 1 && ran.front() == *may && *may != 0),
+                                "it ran" + trovtest::ListedCommands(ran));
+                });
+            }
+            break;
+        case EventThen::kEscape:
+            break;
+        }
+        EscapeOut();
+        ExpectRan("nothing more", std::vector<UINT>{});
+        // What the user does next with the keys: Alt shows the key tips of
+        // what shows now (not only hands back keys the ribbon kept).
+        TypeKey("Alt", VK_MENU);
+        ExpectKeyTipLevel(0, "F", "Alt after the event shows the key tips at the tabs");
+        TypeKey("Escape", VK_ESCAPE);
+        ExpectKeyTipLevel(-1, "");
+    }
+
     void Add(const Action& a)
     {
         Begin(a);
@@ -1535,6 +2504,9 @@ struct CPlayer::Impl {
         case Act::kMinimize: AddMinimize(); break;
         case Act::kMinimizedTab: AddMinimizedTab(a); break;
         case Act::kResize: AddResize(a); break;
+        case Act::kPress: AddPress(a); break;
+        case Act::kPressOpening: AddPressOpening(a); break;
+        case Act::kEvent: AddEvent(a); break;
         }
         End();
     }

@@ -17,7 +17,17 @@
 // clicked; the edit typed in; a category's tab clicked; key tips at every
 // level, mixed with the mouse; the ribbon minimized and restored; a
 // minimized ribbon's category popup opened and closed; the window made
-// narrow and wide.
+// narrow and wide.  Presses anywhere a hand lands, not only in an element's
+// middle: on the edges and borders of a drop-down or of the popup that
+// holds it, one pixel in and out, where a popup lies over another popup or
+// over the frame, with the right button where the left is meant, and while
+// a drop-down is still opening (the menus' animation on).  The keys into
+// every drop-down the mouse reaches (opened by the mouse, or by its key
+// tips in every place, the ribbon minimized too) and an item chosen with
+// them.  The program's own events on its timer while the user is in the
+// middle of an action (a popup or drop-down open, key tips shown): a
+// category hidden, a command greyed, a button's menu replaced, a
+// quick-access copy taken off.
 #include "tests/common/SeededSequence.h"
 #include "tests/common/SystemInputScriptWin.h"
 #include "tests/ui/ribbon/RibbonUserProgram.h"
@@ -70,8 +80,8 @@ enum class Place {
 const char* PlaceWords(Place place);
 
 // How a drop-down is closed: a choice (with the mouse), Escape, a click
-// elsewhere, the keys (Down, Enter), or Alt, which starts the key tips (and
-// closes what is open on its way).
+// elsewhere, the keys (Down to an item, Enter: the item chosen), or Alt,
+// which starts the key tips (and closes what is open on its way).
 enum class Close { kChoice, kEscape, kElsewhere, kKeys, kAlt };
 constexpr int kCloses = 5;
 const char* CloseWords(Close close);
@@ -87,7 +97,38 @@ enum class Act {
     kMinimize,       // c: 0 Ctrl+F1, 1 the customize menu's item
     kMinimizedTab,   // a: category, c: how closed (Escape, a click elsewhere, its tab again)
     kResize,         // c: 0 narrow, 1 wide
+    kPress,          // a: target, b: place, c: the spot (Spot), d: PressWays (which popup, which button)
+    kPressOpening,   // a: target, b: place, c: the spot on its drop-down, d: the animation (0 unfold, 1 slide, 2 fade)
+    kEvent,          // a: target, b: place, c: ProgramEvent, d: EventWays (what is open, how the user goes on)
 };
+
+// Where a press lands on a popup (kPress' and kPressOpening's c): its edge,
+// how deep, and where along the edge: c = edge + 4 * depth + 16 * along.
+enum class Edge { kTop, kBottom, kLeft, kRight };
+enum class Depth {
+    kOutside,     // one pixel outside the popup's window
+    kOuterPixel,  // the window's outermost pixel
+    kBorder,      // one pixel outside its items' area (the border's inner pixel)
+    kItems,       // the items' area's first pixel
+};
+enum class Along { kNearStart, kMiddle, kNearEnd };  // 6 px from the corner it starts at, its middle, 6 px from its end
+constexpr int kSpots = 4 * 4 * 3;
+// Which popup a press lands on and with which button (kPress' d): the
+// element's drop-down or the popup that holds the element (a collapsed
+// panel's, the application menu, a minimized ribbon's category; with the
+// element's drop-down open over it when the element has one).
+enum class PressWay { kDropDownLeft, kDropDownRight, kHolderLeft, kHolderRight };
+constexpr int kPressWays = 4;
+
+// When the program's event comes (kEvent's d % 4) and how the user goes on
+// (d / 4): the element's drop-down open (the mouse opened it), the popup
+// that holds it open, the key tips shown at the tabs, or at the element's
+// level; then the user chooses (the drop-down's item, or the element) with
+// the mouse, with the keys, or leaves with Escape.
+enum class EventWhile { kDropDown, kHolder, kKeyTipsAtTabs, kKeyTipsAtElement };
+enum class EventThen { kMouse, kKeys, kEscape };
+constexpr int kEventWhiles = 4;
+constexpr int kEventThens = 3;
 
 // The walks of key tips (kKeyTips' c).
 enum class KeyWalk {
@@ -96,6 +137,7 @@ enum class KeyWalk {
     kOutOfTabs,      // Alt, Escape
     kThenMouse,      // Alt, the category's key, then the element clicked with the mouse
     kDropDownEscape, // Alt, the way to the element, its key opens its drop-down, Escape back, Escape, Escape
+    kDropDownChoice, // Alt, the way to the element, its key opens its drop-down, Down to an item, Enter chooses it
 };
 const char* KeyWalkWords(KeyWalk walk);
 

@@ -38,15 +38,42 @@ CZUDPRibbonButton* AddButton(CZUDPRibbonPanel* pPanel, UINT nID, LPCTSTR lpszTex
     return pButton;
 }
 
-HMENU PasteMenu()
+HMENU PasteMenu(int nSet)
 {
     HMENU hMenu = ::CreatePopupMenu();
-    ::AppendMenuA(hMenu, MF_STRING, kPasteSpecial, "Paste &Special");
-    ::AppendMenuA(hMenu, MF_STRING, kPasteText, "Paste as &Text");
+    for (const auto& item : PasteItems(nSet))
+        ::AppendMenuA(hMenu, MF_STRING, item.second, item.first);
     return hMenu;
 }
 
 } // namespace
+
+std::vector<std::pair<const char*, UINT>> PasteItems(int nSet)
+{
+    if (nSet == 0)
+        return {{"Paste &Special", kPasteSpecial}, {"Paste as &Text", kPasteText}};
+    return {{"Paste &Link", kPasteLink}, {"Paste as &Picture", kPastePicture}};
+}
+
+std::vector<std::pair<const char*, UINT>> ArrangeItems(int nSet)
+{
+    if (nSet == 0)
+        return {{"Bring &Forward", kBringForward}, {"Send &Backward", kSendBackward}};
+    return {{"Align &Left", kAlignLeft}, {"Align &Right", kAlignRight}};
+}
+
+const char* ProgramEventWords(ProgramEvent event)
+{
+    switch (event) {
+    case ProgramEvent::kPictureDeselected: return "the picture's selection ends (Picture Tools hides)";
+    case ProgramEvent::kClipboardEmptied: return "the clipboard empties (Paste greys)";
+    case ProgramEvent::kUndoEmptied: return "nothing is left to undo (Undo greys)";
+    case ProgramEvent::kPasteMenuReplaced: return "Paste's menu replaced by the other one";
+    case ProgramEvent::kArrangeItemsReplaced: return "Arrange's items replaced by the other ones";
+    case ProgramEvent::kCopyRemoved: return "a quick-access copy taken off";
+    }
+    return "";
+}
 
 const std::vector<CustomizableElement>& CustomizableElements()
 {
@@ -126,7 +153,7 @@ int CRibbonUserFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     trovtest::GiveCategoryImages(pHome);
     CZUDPRibbonPanel* pClipboard = pHome->AddPanel("Clipboard\nZC");
     CZUDPRibbonButton* pPaste = AddButton(pClipboard, kPaste, "Paste\nV", TRUE);
-    pPaste->SetMenu(PasteMenu(), TRUE);
+    pPaste->SetMenu(PasteMenu(0), TRUE);
     AddButton(pClipboard, kCut, "Cut\nX", FALSE);
     AddButton(pClipboard, kCopy, "Copy\nC", FALSE);
     CZUDPRibbonPanel* pFont = pHome->AddPanel("Font\nZF");
@@ -148,8 +175,8 @@ int CRibbonUserFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     pEditing->Add(m_pFind);
     AddButton(pEditing, kReplace, "Replace\nR", FALSE);
     m_pArrange = new CZUDPRibbonButton(0, "Arrange\nA", 3);
-    m_pArrange->AddSubItem(new CZUDPRibbonButton(kBringForward, "Bring &Forward"));
-    m_pArrange->AddSubItem(new CZUDPRibbonButton(kSendBackward, "Send &Backward"));
+    for (const auto& item : ArrangeItems(0))
+        m_pArrange->AddSubItem(new CZUDPRibbonButton(item.second, item.first));
     pEditing->Add(m_pArrange);
     AddButton(pEditing, kSelectPicture, "Select Picture\nSP", FALSE);
     m_wndRibbon.AddCategory(pHome);
@@ -290,6 +317,7 @@ void CRibbonUserFrame::ShowPictureTools(bool bShow)
 
 namespace {
 const UINT_PTR kDeselectPictureTimer = 0x9301;
+const UINT_PTR kEventTimer = 0x9302;
 }
 
 void CRibbonUserFrame::DeselectPictureAfter(UINT nMilliseconds)
@@ -297,14 +325,77 @@ void CRibbonUserFrame::DeselectPictureAfter(UINT nMilliseconds)
     SetTimer(kDeselectPictureTimer, nMilliseconds, nullptr);
 }
 
+void CRibbonUserFrame::RaiseAfter(ProgramEvent event, int nArgument, UINT nMilliseconds)
+{
+    m_pendingEvent = event;
+    m_nPendingArgument = nArgument;
+    SetTimer(kEventTimer, nMilliseconds, nullptr);
+}
+
 void CRibbonUserFrame::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == kEventTimer) {
+        KillTimer(kEventTimer);
+        Raise(m_pendingEvent, m_nPendingArgument);
+        return;
+    }
     if (nIDEvent != kDeselectPictureTimer) {
         CZUDPFrameWnd::OnTimer(nIDEvent);
         return;
     }
     KillTimer(kDeselectPictureTimer);
     ShowPictureTools(false);
+}
+
+void CRibbonUserFrame::Raise(ProgramEvent event, int nArgument)
+{
+    switch (event) {
+    case ProgramEvent::kPictureDeselected:
+        ShowPictureTools(false);
+        break;
+    case ProgramEvent::kClipboardEmptied:
+        document.bClipboardHolds = false;
+        break;
+    case ProgramEvent::kUndoEmptied:
+        document.nUndoable = 0;
+        FillUndoLists();
+        break;
+    case ProgramEvent::kPasteMenuReplaced:
+        document.nPasteMenu = 1 - document.nPasteMenu;
+        ApplyMenus();
+        break;
+    case ProgramEvent::kArrangeItemsReplaced:
+        document.nArrangeItems = 1 - document.nArrangeItems;
+        ApplyMenus();
+        break;
+    case ProgramEvent::kCopyRemoved:
+        if (QuickAccessIndexOf(nArgument) >= 0)
+            ToggleQuickAccess(nArgument);
+        break;
+    }
+    ++nEventsDone;
+}
+
+void CRibbonUserFrame::ApplyMenus()
+{
+    CZUDPRibbonElementArray pastes;
+    m_wndRibbon.CollectByID(kPaste, pastes);
+    for (INT_PTR i = 0; i < pastes.GetSize(); ++i)
+        if (auto* pPaste = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pastes[i]))
+            pPaste->SetMenu(PasteMenu(document.nPasteMenu), TRUE);
+    // Arrange has no command to find it by: the element and its copy on
+    // the quick-access toolbar.
+    std::vector<CZUDPRibbonButton*> arranges = {m_pArrange};
+    CZUDPRibbonQuickAccessToolBar& toolbar = m_wndRibbon.GetQuickAccessToolbar();
+    for (int i = 0; i < toolbar.GetCopyCount(); ++i)
+        if (toolbar.GetElement(i)->GetSourceElement() == m_pArrange)
+            if (auto* pCopy = DYNAMIC_DOWNCAST(CZUDPRibbonButton, toolbar.GetElement(i)))
+                arranges.push_back(pCopy);
+    for (CZUDPRibbonButton* pArrange : arranges) {
+        pArrange->RemoveAllSubItems();
+        for (const auto& item : ArrangeItems(document.nArrangeItems))
+            pArrange->AddSubItem(new CZUDPRibbonButton(item.second, item.first));
+    }
 }
 
 void CRibbonUserFrame::FillUndoLists()
@@ -339,6 +430,8 @@ void CRibbonUserFrame::OnCommandRan(UINT nID)
     case kPaste:
     case kPasteSpecial:
     case kPasteText:
+    case kPasteLink:
+    case kPastePicture:
         undoable();
         break;
     case kBold:
@@ -412,6 +505,8 @@ void CRibbonUserFrame::OnUpdateCommand(CCmdUI* pCmdUI)
     case kPaste:
     case kPasteSpecial:
     case kPasteText:
+    case kPasteLink:
+    case kPastePicture:
         pCmdUI->Enable(document.bClipboardHolds);
         break;
     case kUndo:
@@ -465,7 +560,8 @@ void CRibbonUserFrame::SaveArrangement(const CString& sectionPath)
     CDWordArray states;
     for (DWORD value : {DWORD(document.bBold), DWORD(document.bItalic), DWORD(document.bRuler), DWORD(document.bGrid),
                         DWORD(document.bPictureSelected), DWORD(document.bClipboardHolds), DWORD(document.colour),
-                        DWORD(document.nStyle), DWORD(document.nShape), DWORD(document.nUndoable)})
+                        DWORD(document.nStyle), DWORD(document.nShape), DWORD(document.nUndoable),
+                        DWORD(document.nPasteMenu), DWORD(document.nArrangeItems)})
         states.Add(value);
     reg.Write("Document", states);
     reg.Write("FindText", document.findText.c_str());
@@ -480,7 +576,7 @@ void CRibbonUserFrame::LoadArrangement(const CString& sectionPath)
     // What was saved is input: a count or an index out of range is left
     // out.
     CDWordArray states;
-    if (reg.Read("Document", states) && states.GetSize() == 10) {
+    if (reg.Read("Document", states) && states.GetSize() == 12) {
         document.bBold = states[0] != 0;
         document.bItalic = states[1] != 0;
         document.bRuler = states[2] != 0;
@@ -491,6 +587,8 @@ void CRibbonUserFrame::LoadArrangement(const CString& sectionPath)
         document.nStyle = int(std::min<DWORD>(states[7], 23));
         document.nShape = int(std::min<DWORD>(states[8], 11));
         document.nUndoable = int(std::min<DWORD>(states[9], kMaxUndoable));
+        document.nPasteMenu = states[10] != 0 ? 1 : 0;
+        document.nArrangeItems = states[11] != 0 ? 1 : 0;
     }
     CString findText;
     if (reg.Read("FindText", findText))
@@ -511,6 +609,8 @@ void CRibbonUserFrame::LoadArrangement(const CString& sectionPath)
                 if (QuickAccessIndexOf(int(copies[i])) < 0)
                     pSource->AddToQuickAccessToolbar(&toolbar);
     }
+    // After the copies: a copy made from the element takes its menu along.
+    ApplyMenus();
     ShowPictureTools(document.bPictureSelected);
     int nActive = -1;
     if (reg.Read("ActiveCategory", nActive) && nActive >= 0 && nActive < kCategoryCount &&

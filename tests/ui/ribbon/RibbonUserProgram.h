@@ -11,11 +11,18 @@
 // box, the colour, a gallery's choice, the edit's text, what can be
 // undone, whether Paste has something to paste) have an update handler.
 //
+// The program also acts by itself, on its own timer, whatever the user is
+// doing then (RaiseAfter): the picture's selection ends, the clipboard
+// empties (Paste greys), nothing is left to undo (Undo greys), Paste's menu
+// and Arrange's items are replaced by other ones, a quick-access copy is
+// taken off.
+//
 // The program keeps what the user arranged and the document's state in
 // its workspace's registry key: the quick-access copies, whether the ribbon
-// is minimized, the active category, the picture's selection and the
-// states above, written as the workspace saves and put back as it loads;
-// the frame's place and size the workspace keeps itself.
+// is minimized, the active category, the picture's selection, the menus
+// Paste and Arrange show and the states above, written as the workspace
+// saves and put back as it loads; the frame's place and size the workspace
+// keeps itself.
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/WorkspaceApp.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -24,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CZUDPRibbonColorButton;
@@ -81,8 +89,30 @@ enum Command : UINT {
     kFirstCustomize,
     kLastCustomize = kFirstCustomize + 15,
     kMinimizeRibbon,
+    // The items of the other menus the program gives Paste and Arrange.
+    kPasteLink,
+    kPastePicture,
+    kAlignLeft,
+    kAlignRight,
     kLastCommand
 };
+
+// What the program does by itself (CRibbonUserFrame::RaiseAfter).
+enum class ProgramEvent {
+    kPictureDeselected,     // the picture's selection ends: Picture Tools hides
+    kClipboardEmptied,      // Paste and its items grey
+    kUndoEmptied,           // nothing is left to undo: Undo greys, its list empties
+    kPasteMenuReplaced,     // Paste's menu is replaced by the other one
+    kArrangeItemsReplaced,  // Arrange's items are replaced by the other ones
+    kCopyRemoved,           // a quick-access copy is taken off (the argument: its element's place in the list)
+};
+constexpr int kProgramEvents = 6;
+const char* ProgramEventWords(ProgramEvent event);
+
+// The items a menu of the program shows: Paste's and Arrange's, in the set
+// the program gave it (0 the first, 1 the other).
+std::vector<std::pair<const char*, UINT>> PasteItems(int nSet);
+std::vector<std::pair<const char*, UINT>> ArrangeItems(int nSet);
 
 // The categories, in the ribbon's order.
 enum CategoryIndex { kHomeCategory, kInsertCategory, kViewCategory, kPictureCategory, kCategoryCount };
@@ -109,6 +139,8 @@ struct DocumentState {
     int nShape = 0;                // the Shapes gallery's
     std::string findText;
     int nUndoable = 4;             // actions that can be undone
+    int nPasteMenu = 0;            // the set of items Paste's menu shows
+    int nArrangeItems = 0;         // the set of Arrange's items
 };
 
 // The program's frame.
@@ -155,6 +187,13 @@ public:
     void DeselectPictureAfter(UINT nMilliseconds);
     // The undo list of every undo element on the ribbon, from the count.
     void FillUndoLists();
+    // The program does the event by itself once the time is over, on its
+    // own timer, whatever the user is doing then; nArgument is the event's
+    // (the element whose quick-access copy goes).  Counted when done.
+    void RaiseAfter(ProgramEvent event, int nArgument, UINT nMilliseconds);
+    int nEventsDone = 0;
+    // The quick-access copy of the customizable element, -1 when none.
+    int QuickAccessIndexOf(int nCustomizable) const;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -167,7 +206,13 @@ protected:
 private:
     // Adds or removes the quick-access copy of a customizable element.
     void ToggleQuickAccess(int nIndex);
-    int QuickAccessIndexOf(int nCustomizable) const;
+    void Raise(ProgramEvent event, int nArgument);
+    // Paste's menu and Arrange's items as the document's sets say, on every
+    // element that shows them.
+    void ApplyMenus();
+
+    ProgramEvent m_pendingEvent = ProgramEvent::kPictureDeselected;
+    int m_nPendingArgument = 0;
 
     CZUDPRibbonButton m_mainButton{0, "File\nF"};  // before the ribbon: it outlives it
     CZUDPRibbonBar m_wndRibbon;
