@@ -567,9 +567,10 @@ void CZUDPRibbonBar::RemoveCaptionButtons()
     const int nCount = std::min(m_nCaptionButtons, m_TabElements.GetCount());
     if (nCount > 0) {
         // Key tips and every reference of the bar to the buttons go before
-        // the buttons do.
+        // the buttons do; the keyboard the bar held for the key tips goes
+        // back to the frame.
         if (m_nKeyTipLevel >= 0)
-            LeaveKeyTipMode(FALSE);
+            LeaveKeyTipMode(TRUE);
         for (int i = m_TabElements.GetCount() - nCount; i < m_TabElements.GetCount(); ++i)
             ForgetElement(m_TabElements.GetElement(i));
         m_TabElements.RemoveLastElements(nCount);

@@ -633,6 +633,8 @@ TEST_F(RibbonKeyTipTest, AnElementOutOfViewHidesItsBox)
 
 // Changes made while boxes are up; after each no box may reach an element
 // that went (run under the heap checks), and every box left is repainted.
+// Key tips that a change ends leave the keyboard to the frame: kept by the
+// bar with no box shown, the next Alt only handed it back.
 TEST_F(RibbonKeyTipTest, BoxesNeverPaintAnElementThatWent)
 {
     struct Case {
@@ -691,9 +693,14 @@ TEST_F(RibbonKeyTipTest, BoxesNeverPaintAnElementThatWent)
             }
         }
 
+        const HWND hFocusBefore = ::GetFocus();
         c.change(m_ribbon);
         RepaintTips();
         trovtest::PumpPending();
+        if (hFocusBefore == m_ribbon.GetSafeHwnd() && m_ribbon.GetKeyTipLevel() < 0) {
+            EXPECT_NE(m_ribbon.GetSafeHwnd(), ::GetFocus())
+                << "the key tips ended and the ribbon kept the keyboard: the next Alt shows none";
+        }
         for (int i = 0; i < m_ribbon.GetKeyTipCount(); ++i) {
             // A box of a panel button: the button is alive or the box
             // forgot it (the pointer is compared, never followed).
