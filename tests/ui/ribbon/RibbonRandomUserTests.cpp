@@ -519,6 +519,13 @@ const int kSelectPicture = TargetIndex("Select Picture");
 const int kCrop = TargetIndex("Crop");
 const int kQuickAccess = int(Place::kQuickAccess);
 const int kPrint = TargetIndex("Print");
+const int kRuler = TargetIndex("Ruler");
+const int kFontColour = TargetIndex("Font Colour");
+const int kUndo = TargetIndex("Undo");
+// One pixel outside a popup's right edge, near its top end, and at its
+// middle.
+const int kRightOutsideNearTop = int(Edge::kRight) + 4 * int(Depth::kOutside) + 16 * int(Along::kNearStart);
+const int kRightOutsideAtMiddle = int(Edge::kRight) + 4 * int(Depth::kOutside) + 16 * int(Along::kMiddle);
 // One pixel above a popup's items, on its top border, near its left end.
 const int kTopBorderNearLeft = int(Edge::kTop) + 4 * int(Depth::kBorder) + 16 * int(Along::kNearStart);
 const int kArrangeItem = 8;        // the customize menu's Arrange
@@ -702,6 +709,26 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kMinimize},
           {Act::kPress, kPrint, kApplicationMenu, kTopBorderNearLeft, int(PressWay::kDropDownLeft)},
           {Act::kPress, kPrint, kApplicationMenu, kTopBorderNearLeft, int(PressWay::kDropDownLeft)}}},
+        // Seeds 20419 and 20437: a minimized ribbon's category popup reaches
+        // past the frame's edge (its shadow is part of its window): a press
+        // one pixel outside it lands on no window of the program, which is
+        // then no longer the active one, as after any press elsewhere on the
+        // screen.
+        {"the ribbon minimized, a left press 1 px outside the right edge of the View category's popup, past the "
+         "frame, then the user comes back to the program",
+         {{Act::kMinimize}, {Act::kPress, kRuler, kMinimized, kRightOutsideNearTop, int(PressWay::kHolderLeft)}},
+         true},
+        {"the ribbon minimized, Font Colour's drop-down opened in the Home category's popup, a right press 1 px "
+         "outside the popup's right edge, past the frame, then the user comes back to the program",
+         {{Act::kMinimize},
+          {Act::kPress, kFontColour, kMinimized, kRightOutsideAtMiddle, int(PressWay::kHolderRight)}}},
+        // Seed 20922: the undo list's item reached by the keys reads as its
+        // list does (greyed with Undo), not as an item of its own.
+        {"the window made narrow, nothing left to undo while Undo's list is open in the collapsed Font panel's "
+         "popup, then Down and Enter choose nothing",
+         {{Act::kResize, 0, 0, 0, 0},
+          {Act::kEvent, kUndo, kCollapsed, int(ProgramEvent::kUndoEmptied), kWhileDropDownThenKeys}},
+         true},
         // The keys into a gallery's drop-down in the ribbon reached no item.
         {"Styles' drop-down opened by its key tip in its panel, Enter chooses its first item",
          {{Act::kKeyTips, kStyles, kPanel, int(KeyWalk::kDropDownChoice), 0}}},

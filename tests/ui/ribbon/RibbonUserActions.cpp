@@ -1880,6 +1880,8 @@ struct CPlayer::Impl {
             item.text = (LPCTSTR)pFocused->GetText();
             item.bGreyed = pFocused->IsDisabled() != FALSE;
             if (auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pFocused)) {
+                // An item runs its gallery's command: greyed with it.
+                item.bGreyed = item.bGreyed || (pIcon->GetOwner() != nullptr && pIcon->GetOwner()->IsDisabled());
                 item.nIcon = pIcon->IsItem() ? pIcon->GetIndex() : -1;
                 item.nCommand = pIcon->IsItem() ? target.nCommand : 0;
                 item.text = "item " + std::to_string(pIcon->GetIndex() + 1);
@@ -1967,6 +1969,7 @@ struct CPlayer::Impl {
         UINT nCommand = 0;     // what a click there may run (0: nothing)
         bool bMustRun = false; // a click there runs it (a button's command part, enabled)
         bool bOnPopup = false; // the point lies on a popup of the library
+        bool bOutside = false; // on no window of the program (the desktop, a popup's shadow beyond the frame)
     };
     Landing LandingAt(CPoint pt)
     {
@@ -2019,6 +2022,7 @@ struct CPlayer::Impl {
             }
         } else {
             landing.words = hRoot == nullptr ? "no window" : "another window";
+            landing.bOutside = true;
         }
         if (pElement == nullptr)
             return landing;
@@ -2150,6 +2154,19 @@ struct CPlayer::Impl {
         m_script.Press(what, nButton, trovtest::CSystemInputScript::Wait::kTaken);
         m_script.Release(what, nButton);
         ExpectLanding(landing, bRight);
+        // Pressed outside the program (beyond its frame, where a popup's
+        // shadow reaches): the program is no longer the active one, as for
+        // any press elsewhere on the screen; the user comes back to it with
+        // a click in its document.
+        m_script.Row("the user comes back to the program, if the press went outside it", [this, landing] {
+            if (!landing->bOutside)
+                return;
+            m_app.Check(!AnyPopupOpen(), "a popup is still open after a press outside the program");
+            m_script.Mouse().MoveTo(Elsewhere()());
+            m_script.Mouse().Press(PrimaryMouseButton());
+            m_script.Mouse().Release(PrimaryMouseButton());
+            m_app.NextWhen("the click taken in", m_script.TakenThenIdle(trovtest::CSystemInputScript::ButtonsTaken));
+        });
     }
     void ExpectLanding(std::shared_ptr<Landing> landing, bool bRight)
     {
