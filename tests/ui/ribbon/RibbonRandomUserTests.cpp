@@ -526,6 +526,9 @@ const int kUndo = TargetIndex("Undo");
 // middle.
 const int kRightOutsideNearTop = int(Edge::kRight) + 4 * int(Depth::kOutside) + 16 * int(Along::kNearStart);
 const int kRightOutsideAtMiddle = int(Edge::kRight) + 4 * int(Depth::kOutside) + 16 * int(Along::kMiddle);
+// One pixel inside a popup's items at its right edge, at its middle.
+const int kRightInsideAtMiddle = int(Edge::kRight) + 4 * int(Depth::kItems) + 16 * int(Along::kMiddle);
+const int kFile = TargetIndex("File");
 // One pixel above a popup's items, on its top border, near its left end.
 const int kTopBorderNearLeft = int(Edge::kTop) + 4 * int(Depth::kBorder) + 16 * int(Along::kNearStart);
 const int kArrangeItem = 8;        // the customize menu's Arrange
@@ -709,6 +712,29 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kMinimize},
           {Act::kPress, kPrint, kApplicationMenu, kTopBorderNearLeft, int(PressWay::kDropDownLeft)},
           {Act::kPress, kPrint, kApplicationMenu, kTopBorderNearLeft, int(PressWay::kDropDownLeft)}}},
+        // Faults of the test the seeds of 1 to 300 found.  Seed 7: a press
+        // outside a drop-down that opened over the Styles gallery chose its
+        // item, which the check took for nothing (a gallery's item runs its
+        // gallery's command).
+        {"Undo's list opened in its panel while the menus slide open, a press 1 px outside its right edge near its "
+         "top while it opens",
+         {{Act::kPressOpening, kUndo, kPanel, kRightOutsideNearTop, 1}}},
+        // Seed 12: a press held on a palette that was still opening stays in
+        // a loop of the program's own until the button comes up.
+        {"Font Colour's palette opened in its panel while the menus slide open, a press 1 px inside its items at its "
+         "right edge while it opens, twice",
+         {{Act::kPressOpening, kFontColour, kPanel, kRightInsideAtMiddle, 1},
+          {Act::kPressOpening, kFontColour, kPanel, kRightInsideAtMiddle, 1}}},
+        // Seed 298: a press on a gallery drop-down's scroll bar stays in the
+        // scroll bar's loop until the button comes up.
+        {"Styles' drop-down opened in its panel, a left press on its scroll bar (1 px inside its items at its right "
+         "edge)",
+         {{Act::kPress, kStyles, kPanel, kRightInsideAtMiddle, int(PressWay::kDropDownLeft)}},
+         true},
+        // Seed 60: the application menu lays its items out in columns, where
+        // Down goes down a column.
+        {"the application menu opened by the mouse, Down four times and Enter",
+         {{Act::kDropDown, kFile, kTabRow, int(Close::kKeys), 3}}},
         // Seeds 20419 and 20437: a minimized ribbon's category popup reaches
         // past the frame's edge (its shadow is part of its window): a press
         // one pixel outside it lands on no window of the program, which is
