@@ -49,7 +49,9 @@
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/docking.h"
+#include "tests/common/CrashNetWin.h"
 #include "tests/common/EntryShare.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/RegistryValuesWin.h"
@@ -1897,6 +1899,8 @@ struct StartRequest {
 struct StartResult {
     bool bClosed = false;              // the program was made, and closed as the user closes it
     std::vector<Action> played;        // the sequence's actions done, each with what its drag lit
+    std::vector<Action> playing;       // the action begun and not done yet (what a start that ended in it
+                                       // handed back names)
     std::vector<std::string> variants; // the variant of each, as it began
     std::vector<Skip> skipped;         // the sequence's actions the user could not do
     Record record;                     // what showed at the close
@@ -1996,6 +2000,8 @@ std::string ResultText(const StartResult& r)
     std::string text = std::string("closed ") + (r.bClosed ? "1" : "0") + "\n";
     for (const Action& a : r.played)
         text += "played " + ActionText(a) + "\n";
+    for (const Action& a : r.playing)
+        text += "playing " + ActionText(a) + "\n";
     for (const std::string& variant : r.variants)
         text += "variant " + trovtest::EscapedField(variant) + "\n";
     for (const Skip& skip : r.skipped)
@@ -2026,8 +2032,13 @@ bool ReadResult(const std::string& text, StartResult& r)
             r.skipped.push_back({a, trovtest::UnescapedField(value.substr(value.find('\t') + 1))});
         } else if ((tag == "record" || tag == "before") && ReadField(value, f)) {
             (tag == "record" ? r.record : r.beforeAfter).push_back(f);
-        } else if ((tag == "played" || tag == "comeback" || tag == "skippedafter") && ReadAction(value, a)) {
-            (tag == "played" ? r.played : tag == "comeback" ? r.comebacks : r.skippedAfter).push_back(a);
+        } else if ((tag == "played" || tag == "playing" || tag == "comeback" || tag == "skippedafter") &&
+                   ReadAction(value, a)) {
+            (tag == "played"    ? r.played
+             : tag == "playing" ? r.playing
+             : tag == "comeback" ? r.comebacks
+                                 : r.skippedAfter)
+                .push_back(a);
         } else if (tag == "failure") {
             r.failure = trovtest::UnescapedField(value);
             bFailure = true;
@@ -2091,7 +2102,10 @@ NextAction PlanOf(std::uint64_t seed)
 // actions, then what shows recorded, and the user closes it.  An action's
 // failing steps end the sequence; the start is not closed when the
 // program could not be made or did not close.  With bNoteProgress every
-// step says that the start goes on (a start in a process of its own).
+// step says that the start goes on (a start in a process of its own), and
+// the start hands back what it did so far before and after each action:
+// one that crashes, hangs or damages the heap still names the sequence it
+// played, up to the action it was in.
 template <class TFrame>
 StartResult PlayStart(AppOf<TFrame>& app, const StartRequest& request, bool bNoteProgress)
 {
@@ -2155,10 +2169,17 @@ StartResult PlayStart(AppOf<TFrame>& app, const StartRequest& request, bool bNot
         // (A planner that kept planning what the user cannot do would
         // never end: the sequence ends once it skipped as many actions as
         // the longest sequence has.)
+        auto handBack = [&result, bNoteProgress] {
+            if (bNoteProgress)
+                trovtest::WriteStartResult(ResultText(result));
+        };
         while (bPlayed && result.skipped.size() <= 12 &&
                next(Scene{states, int(Splitters(*pFrame).size()), result.played, canReach}, action)) {
             const std::string variant = VariantOf(action, states);
+            result.playing = {action};
+            handBack();
             bPlayed = play(action, "step " + std::to_string(result.played.size() + result.skipped.size() + 1));
+            result.playing.clear();
             if (!player.Skipped()) {
                 Action done = action;
                 done.lit = player.LitMarker();
@@ -2168,6 +2189,7 @@ StartResult PlayStart(AppOf<TFrame>& app, const StartRequest& request, bool bNot
             } else {
                 result.skipped.push_back({action, player.WhyNot()});
             }
+            handBack();
             states = Observe(*pFrame);
         }
     }
@@ -2322,13 +2344,38 @@ private:
     // own; `which` names it in what went wrong.
     StartResult Start(AppOf<TFrame>* pApp, const StartRequest& request, const char* which)
     {
-        if (pApp != nullptr)
-            return PlayStart<TFrame>(*pApp, request, false);
+        if (pApp != nullptr) {
+            StartResult result = PlayStart<TFrame>(*pApp, request, false);
+            // A write into a freed block, or a crash the system swallowed,
+            // fails the start it happened in, with the sequence: found only
+            // at the test's end, it would name no seed.
+            trovtest::SweepGuardedHeap();
+            trovtest::CaughtCrash crash;
+            if (trovtest::TakeCaughtCrash(crash)) {
+                char text[1024] = {};
+                trovtest::DescribeCaughtCrash(crash, text, sizeof text);
+                result.failure += std::string("\n  ") + which + ": " +
+                                  (crash.finding[0] != '\0' ? "" : "the program crashed (the system may have "
+                                                                    "swallowed it inside a window callback): ") +
+                                  text;
+                result.bClosed = false;
+            }
+            return result;
+        }
         StartResult result;
         const trovtest::ChildStart child = trovtest::RunStartInNewProcess(kStartInItsOwnProcess, RequestText(request));
-        if (!child.ended)
+        if (!child.ended) {
+            // What it handed back before it failed names the actions it
+            // played, and the one it was in (which the shrinker keeps).
+            StartResult handed;
+            if (ReadResult(child.result, handed)) {
+                result.played = handed.played;
+                result.played.insert(result.played.end(), handed.playing.begin(), handed.playing.end());
+                result.variants = handed.variants;
+                result.skipped = handed.skipped;
+            }
             result.failure = std::string("\n  ") + which + ": " + child.finding;
-        else if (!ReadResult(child.result, result))
+        } else if (!ReadResult(child.result, result))
             result.failure = std::string("\n  ") + which + ": the start in a new process handed back what cannot be read";
         return result;
     }
