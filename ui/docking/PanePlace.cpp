@@ -1,14 +1,18 @@
 #include "ui/docking/PanePlace.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 
 // A pane leaves auto-hide mode the way a loaded layout asks for it.
-void LeaveAutoHideForLayout(CZUDPDockingControlBar* pPane)
+BOOL LeaveAutoHideForLayout(CZUDPDockingControlBar* pPane)
 {
-    if (pPane->IsAutoHideMode())
-        pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
+    if (!pPane->IsAutoHideMode())
+        return TRUE;
+    const HWND hWnd = pPane->m_hWnd;
+    pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
+    return IsLiveWindowOf(hWnd, pPane);
 }
 
 // A tab pane leaves its tabbed pane for the frame.

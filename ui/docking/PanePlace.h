@@ -7,8 +7,11 @@
 
 class CZUDPDockingControlBar;
 
-// The pane leaves auto-hide mode the way a loaded layout asks for it.
-void LeaveAutoHideForLayout(CZUDPDockingControlBar* pPane);
+// The pane leaves auto-hide mode the way a loaded layout asks for it;
+// FALSE when it went meanwhile (a tabbed pane back at its place hands its
+// tabs to the pane that holds the place now, and goes with its window):
+// nothing of it is touched afterwards.
+BOOL LeaveAutoHideForLayout(CZUDPDockingControlBar* pPane);
 
 // A tab pane leaves its tabbed pane for pFrame (nothing for a pane that
 // is not a tab).

@@ -781,8 +781,14 @@ void CZUDPTabbedControlBar::OnPressCloseButton()
     }
     // The last visible tab closes the pane with it.
     if (m_pTabWnd->CountVisibleTabs() == 1) {
-        if (IsAutoHideMode())
+        if (IsAutoHideMode()) {
+            // Back from its strip it may hand its tabs to the pane that
+            // holds its place now, and go.
+            const HWND hWnd = m_hWnd;
             SetAutoHideMode(FALSE, GetDockedSide(), nullptr, TRUE);
+            if (!IsLiveWindowOf(hWnd, this))
+                return;
+        }
         ShowBar(FALSE, FALSE, FALSE);
         RecalcParentLayout();
     }

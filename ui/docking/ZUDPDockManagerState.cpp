@@ -725,10 +725,9 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
         data->pBar->GetTabWnd()->AdoptRestoredTabs(data->tabs, data->nActive, data->nLocation);
         m_lstLoadedTabbedBars.AddTail(data->pBar->GetSafeHwnd());
     }
-    for (const auto& binding : layout.bindings) {
-        LeaveAutoHideForLayout(binding.first);
-        m_mapLoadedSliders.SetAt(binding.first, binding.second->GetSafeHwnd());
-    }
+    for (const auto& binding : layout.bindings)
+        if (LeaveAutoHideForLayout(binding.first))
+            m_mapLoadedSliders.SetAt(binding.first, binding.second->GetSafeHwnd());
     // The sliders' archives have no side: each slider takes the side its
     // group lies at (its panes', and those of the parts it keeps for panes
     // that were away), and its panes take the slider's.
@@ -1503,9 +1502,11 @@ void PutPanesOnStrips(LoadedLayout& layout)
             pPane->SetWindowPos(nullptr, rectRecord.left, rectRecord.top, rectRecord.Width(), rectRecord.Height(),
                                 SWP_NOZORDER | SWP_NOACTIVATE);
         };
+        const HWND hPane = pPane->m_hWnd;
         if (!bPinnedInPlace) {
             if (pPane->IsAutoHideMode()) {
-                LeaveAutoHideForLayout(pPane);
+                if (!LeaveAutoHideForLayout(pPane))
+                    continue;
             } else {
                 if (pPane->GetParentTabbedBar() != nullptr)
                     TakeOutOfTabbedPane(pPane, layout.pFrame);
@@ -1519,6 +1520,10 @@ void PutPanesOnStrips(LoadedLayout& layout)
             TakeOutOfTabbedPane(pPane, layout.pFrame);
         }
         CZUDPAutoHideToolBar* pStrip = pPane->SetAutoHideMode(TRUE, info.m_dwBarAlignment, nullptr, FALSE);
+        // A tabbed pane all of whose tabs went to strips of their own went
+        // with its window.
+        if (!IsLiveWindowOf(hPane, pPane))
+            continue;
         // Its recent place keeps the rectangle it was saved with (the
         // place it left), whatever the strips moved since; so the next
         // save writes what this load read.

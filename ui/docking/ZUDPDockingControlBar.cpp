@@ -4,7 +4,6 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 
 #include "framework/Archive.h"
-#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
@@ -713,8 +712,14 @@ void CZUDPDockingControlBar::OnPressCloseButton()
     CFrameWnd* pFrame = GetEnclosingFrame(this);
     if (pFrame != nullptr && pFrame->SendMessage(ZUDM_ON_PRESS_CLOSE_BUTTON, 0, (LPARAM)this) != 0)
         return;
-    if (IsAutoHideMode())
+    if (IsAutoHideMode()) {
+        // Back from its strip a tabbed pane may hand its tabs to the pane
+        // that holds its place now, and go.
+        const HWND hWnd = m_hWnd;
         SetAutoHideMode(FALSE, GetDockedSide(), nullptr, TRUE);
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
+    }
     ShowBar(FALSE, FALSE, FALSE);
     RecalcParentLayout();
 }
@@ -1394,7 +1399,20 @@ BOOL CZUDPDockingControlBar::DockToTargetWithRect(CZUDPBaseControlBar* pTarget, 
     if (nDockMethod == ZUDP_DOCK_BY_TARGET && (dwAlignment & CBRS_ALIGN_ANY) == 0)
         return FALSE;
     m_bCaptionDragPending = FALSE;
-    ScopedValue<int> scope(m_nDockMethodInProgress, nDockMethod);
+    // The method is put back only on a pane that is still there: a tabbed
+    // pane that docks at its recent place into another pane's tabs hands
+    // its tabs over and goes with its window.
+    struct MethodScope {
+        CZUDPDockingControlBar* pPane;
+        HWND hWnd;
+        int nSaved;
+        ~MethodScope()
+        {
+            if (IsLiveWindowOf(hWnd, pPane))
+                pPane->m_nDockMethodInProgress = nSaved;
+        }
+    } scope{this, m_hWnd, m_nDockMethodInProgress};
+    m_nDockMethodInProgress = nDockMethod;
 
     if (nDockMethod == ZUDP_DOCK_BY_DBLCLICK || nDockMethod == ZUDP_DOCK_BY_SHOW)
         return DockAtRecentPlaceBy(nDockMethod, lpRect);
@@ -1458,7 +1476,14 @@ BOOL CZUDPDockingControlBar::DockAtRecentPlaceBy(int nDockMethod, LPCRECT lpRect
         CZUDPDockingControlBar* pHolder =
             info.IsRecentLeftBar(TRUE) ? pTabNode->GetFirstPane() : pTabNode->GetSecondPane();
         if (pHolder != nullptr && pHolder != this && pHolder->m_hWnd != nullptr) {
-            if (DockIntoTabs(pHolder, ZUDP_DOCK_BY_DBLCLICK, TRUE) != nullptr) {
+            const HWND hWnd = m_hWnd;
+            if (CZUDPDockingControlBar* pInto = DockIntoTabs(pHolder, ZUDP_DOCK_BY_DBLCLICK, TRUE)) {
+                if (!IsLiveWindowOf(hWnd, this)) {
+                    // A tabbed pane handed its tabs to the one there and
+                    // went: nothing of it is touched afterwards.
+                    pInto->RecalcParentLayout();
+                    return FALSE;
+                }
                 ShowBar(TRUE, FALSE, TRUE);
                 RecalcParentLayout();
                 return TRUE;
@@ -1862,7 +1887,9 @@ void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
         pActing->FinishDrag();
         pActing->StoreRecentDockInfo();
         pActing->UndockBar(FALSE);
-        if (pRecent->RestorePaneAtRecentPlace(pActing) && ::IsWindow(hActing)) {
+        // A tabbed pane taken into the tabs of a pane of that group hands
+        // its tabs over and goes.
+        if (pRecent->RestorePaneAtRecentPlace(pActing) && IsLiveWindowOf(hActing, pActing)) {
             pActing->m_dwStyle |= CBRS_FLOATING;
             pActing->OnFloated();
             if (pActing->CanTakeFocus())

@@ -66,9 +66,12 @@ CZUDPAutoHideToolBar* CZUDPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         CZUDPAutoHideToolBar* pOwnStrip = m_pAutoHideStrip;
         auto* pDockBar =
             pOwnStrip != nullptr ? DYNAMIC_DOWNCAST(CZUDPAutoHideDockBar, pOwnStrip->GetParentDockBar()) : nullptr;
+        // A tabbed pane that goes back into the tabs of the pane that holds
+        // its place now hands its tabs over and goes with its window.
+        const HWND hWnd = m_hWnd;
         if (pDockBar != nullptr)
             pDockBar->RestoreGroup(pOwnStrip);
-        if (m_bAutoHideMode)
+        if (IsLiveWindowOf(hWnd, this) && m_bAutoHideMode)
             LeaveAutoHide(nullptr);
         // The strip went with the pane's button.
         return nullptr;
@@ -170,12 +173,21 @@ BOOL CZUDPDockingControlBar::LeaveAutoHide(CZUDPDockingControlBar* pTabTarget)
         return FALSE;
 
     BOOL bDocked = FALSE;
-    if (pTabTarget != nullptr && pTabTarget != this && IsLiveWindow(pTabTarget))
-        bDocked = DockIntoTabs(pTabTarget, ZUDP_DOCK_BY_SHOW, bActivate) != nullptr;
+    // A tabbed pane that docks into another pane's tabs hands its tabs over
+    // and goes with its window: nothing of it is touched afterwards.
+    const HWND hWnd = m_hWnd;
+    if (pTabTarget != nullptr && pTabTarget != this && IsLiveWindow(pTabTarget)) {
+        CZUDPDockingControlBar* pInto = DockIntoTabs(pTabTarget, ZUDP_DOCK_BY_SHOW, bActivate);
+        bDocked = pInto != nullptr;
+        if (bDocked && !IsLiveWindowOf(hWnd, this)) {
+            pInto->RecalcParentLayout();
+            return TRUE;
+        }
+    }
     // Without a tabbed place the pane goes back to its recent docked place.
     if (!bDocked)
         bDocked = HandleMouseDrag(nullptr, nullptr, ZUDP_DOCK_BY_DBLCLICK);
-    if (!bDocked || m_hWnd == nullptr)
+    if (!bDocked || !IsLiveWindowOf(hWnd, this))
         return FALSE;
     ShowBar(TRUE, FALSE, bActivate);
     RecalcParentLayout();

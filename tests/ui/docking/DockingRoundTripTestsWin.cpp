@@ -3287,6 +3287,22 @@ const std::vector<NamedSequence>& NamedRows()
          "E's caption onto the right side guide",
          Program{Kind::kMDI, false, true},
          {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kDragToSideGuide, kTabEId, 0, 1, false}}},
+        // Seed 7458, shrunk: the program's tabbed pane floated, and Tab D,
+        // made a document from it and docked again, took the part of the
+        // group the tabbed pane left.  A double click on the floating
+        // tabbed pane's caption docks it at its recent place, into the tabs
+        // of the pane that holds it now: it hands its tabs over and goes
+        // with its window, and the dock then wrote into it and laid it out
+        // (a write into a freed block).
+        {"the program's tabbed pane, which has an id of its own, floated, docked and floated again by double clicks "
+         "on Tab D's caption, Tab D made a tabbed document and docked again, then a double click on Tab E's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kDoubleClickCaption, kTabDId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false},
+          {Act::kMakeDocument, kTabDId, 0, 0, false},
+          {Act::kReleaseDocument, kTabDId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
     };
     return rows;
 }
