@@ -571,6 +571,24 @@ int CZUDPBarContainer::MoveSplitter(int nDelta, HDWP& hdwp)
         MovePane(m_pSecond, rectSecond, hdwp, TRUE);
     else if (m_pSecondNode != nullptr)
         m_pSecondNode->ResizeContainer(rectSecond, hdwp, TRUE);
+    // The split the user set is the node's from now on: each part takes
+    // its share of the node as it lies now, as a layout of the node gives
+    // them and as the next start takes them from the panes' places.  The
+    // shares it had before stayed, and a pane shown again beside them (or
+    // the group laid out anew) split the node by them, as before the drag,
+    // where after a restart it kept the split the user dragged.
+    const int nWhole = Far(rectSecond, bHorz) - Near(rectFirst, bHorz);
+    if (nWhole > 0 && !IsFirstSideEmpty(TRUE) && !IsSecondSideEmpty(TRUE)) {
+        const int nShare = int(double(Extent(rectFirst, bHorz)) / nWhole * 100.0);
+        if (IsPaneVisible(m_pFirst))
+            m_pFirst->SetLastPercent(nShare);
+        else if (m_pFirstNode != nullptr)
+            m_pFirstNode->SetPercent(nShare);
+        if (IsPaneVisible(m_pSecond))
+            m_pSecond->SetLastPercent(100 - nShare);
+        else if (m_pSecondNode != nullptr)
+            m_pSecondNode->SetPercent(100 - nShare);
+    }
     return nDelta;
 }
 

@@ -3303,6 +3303,19 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kMakeDocument, kTabDId, 0, 0, false},
           {Act::kReleaseDocument, kTabDId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // Seed 7203, shrunk: a splitter of a group dragged while a pane of
+        // the group is closed.  Shown again after the restarts, the pane
+        // split the group as in the same run: the drag moved the panes but
+        // left the node its shares from before, and the pane shown again in
+        // the same run gave the tabbed pane back the 30 px the drag took
+        // ("pane Tab A, rectangle: (3, 49, 237, 306) then (3, 49, 237,
+        // 274)"), where the next start took the shares from the panes'
+        // places.
+        {"Float closed, Right dragged by its caption onto the bottom side guide, then splitter 4 dragged -30 px",
+         Program{Kind::kSingle, false, true},
+         {{Act::kClose, kFloatId, 0, 0, false},
+          {Act::kDragToSideGuide, kRightId, 0, 3, false},
+          {Act::kDragSplitter, 0, 4, -30, false}}},
     };
     return rows;
 }
