@@ -13,6 +13,7 @@
 #include "tests/common/ui/RectText.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -694,6 +695,55 @@ TEST_F(PinFrame, AGroupComesBackAsATabbedPane)
         EXPECT_TRUE(Dock().GetAutoHideList().IsEmpty());
         EXPECT_TRUE(Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT)->GetControlBars().IsEmpty());
     }
+}
+
+// A tabbed pane pinned away with a tab that may not leave it, whose place
+// in its group another pane took meanwhile, comes back by its pin as the
+// tabs of that pane: it hands its tabs over and goes with its window, and
+// nothing of it is touched afterwards (the way back wrote into the deleted
+// pane; the guarded heap fails the test on it).
+TEST_F(PinFrame, ATabbedPaneUnpinnedIntoThePaneAtItsPlaceHandsItsTabsOverAndGoes)
+{
+    CZUDPDockingControlBar* above = Pane(CBRS_ALIGN_LEFT, 240, 300);
+    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
+    ASSERT_TRUE(pTabbed->CreateBar("Tools", frame.get(), CRect(0, 0, 240, 300), TRUE, 790,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+    panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+    CZUDPDockingControlBar* fixed = panes.back().get();
+    ASSERT_TRUE(fixed->CreateBar("Fixed", frame.get(), CRect(0, 0, 240, 300), TRUE, 791,
+                                 WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(fixed, TRUE, TRUE, FALSE));
+    ASSERT_TRUE(pTabbed->DockBesidePane(above, CBRS_ALIGN_BOTTOM));
+    const HWND hTabbed = pTabbed->m_hWnd;
+
+    // Pinned away, the fixed tab with it.
+    pTabbed->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+    ASSERT_TRUE(pTabbed->IsAutoHideMode());
+    // Another pane takes its place in the group: one that floated and goes
+    // back to where the tabbed pane was.
+    CZUDPDockingControlBar* taker = Pane(CBRS_ALIGN_RIGHT, 200, 300);
+    ASSERT_TRUE(taker->FloatBar(CRect(300, 200, 500, 400), ZUDP_DM_MENU));
+    taker->GetRecentDockInfo().CopyFrom(pTabbed->GetRecentDockInfo());
+    taker->HandleMouseDrag(nullptr, nullptr, ZUDP_DOCK_BY_DBLCLICK);
+    ASSERT_EQ(nullptr, taker->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, taker->GetDefaultSlider());
+    ASSERT_EQ(above->GetDefaultSlider(), taker->GetDefaultSlider()) << "the taker is in the group";
+
+    // The tabbed pane slides out and its pin is clicked.
+    pTabbed->StartSlide(TRUE, TRUE);
+    Slide(pTabbed);
+    ASSERT_TRUE(::IsWindowVisible(hTabbed));
+    ClickCaptionButton(pTabbed, ZUDP_PANE_HIT_PIN);
+
+    EXPECT_FALSE(::IsWindow(hTabbed)) << "the tabbed pane went";
+    CZUDPBaseTabbedBar* pNow = fixed->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pNow) << "the fixed tab is a tab again";
+    EXPECT_EQ(pNow, taker->GetParentTabbedBar()) << "beside the pane that took the place";
+    EXPECT_FALSE(pNow->GetTabWnd()->IsTabDetachable(pNow->GetTabWnd()->FindTabByWindow(fixed->m_hWnd)));
+    EXPECT_FALSE(fixed->IsAutoHideMode());
+    EXPECT_TRUE(Dock().GetAutoHideList().IsEmpty());
+    frame->RecalcLayout();
 }
 
 // ---------------------------------------------------------------------------
