@@ -32,10 +32,9 @@ std::string OwnDesktopName()
     return name;
 }
 
-// Done before the first window of the thread is made.  A program asked for a
-// desktop of its own that cannot have it must not run on the desktop the
-// other programs share, where it and they would take each other's input:
-// it says why and runs no test.
+// A program asked for a desktop of its own that cannot have it must not run
+// on the desktop the other programs share, where it and they would take each
+// other's input: it says why and runs no test.
 bool UseOwnDesktopIfAsked()
 {
     const std::string name = OwnDesktopName();
@@ -48,6 +47,23 @@ bool UseOwnDesktopIfAsked()
         return false;
     }
     return true;
+}
+
+// Whether the desktop asked for could not be had (main then runs no test).
+bool g_ownDesktopRefused = false;
+
+// The desktop is taken before the program's static objects are made (the
+// lowest constructor priority runs first), and so before the first window
+// of the thread, as the system requires.  The library's UI environment
+// takes screen DCs as it is made, and the system keeps each cached DC bound
+// to the window it was last taken for: taken before the switch, two stayed
+// bound to the desktop window of the desktop the program started on, a
+// window of another desktop after it, whose style Wine's server was then
+// asked for at every move of a child window (four requests a move, a sixth
+// of all the requests of the damaged layouts' tests).
+__attribute__((constructor(101))) void TakeOwnDesktopAsTheProgramStarts()
+{
+    g_ownDesktopRefused = !UseOwnDesktopIfAsked();
 }
 
 // Fails each test during which the crash net caught an exception (one the
@@ -160,7 +176,7 @@ int main(int argc, char** argv)
     // A crash nothing handles, on any thread, ends the program with a line
     // that names the test that was running, even under --gtest_brief.
     trovtest::InstallCrashNet();
-    if (!UseOwnDesktopIfAsked())
+    if (g_ownDesktopRefused)
         return 1;
 #endif
     ::testing::InitGoogleTest(&argc, argv);
