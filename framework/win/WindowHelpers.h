@@ -63,6 +63,22 @@ inline BOOL IsMappedWindow(const CWnd* pWnd)
     return pWnd != nullptr && pWnd->m_hWnd != nullptr && CWnd::FromHandlePermanent(pWnd->m_hWnd) == pWnd;
 }
 
+// The window lies exactly at the rectangle, given as a move gives it: in
+// its parent's client coordinates (a top-level window's in the screen's).
+// A layout pass leaves a window that lies where the pass puts it, as the
+// frame's bar layout does: that move would change nothing (the system
+// sends the window WM_WINDOWPOSCHANGING and no WM_WINDOWPOSCHANGED, WM_SIZE
+// or WM_MOVE) and still costs the system's whole move.  The windows such a
+// pass places keep a place they lie at when asked in WM_WINDOWPOSCHANGING.
+inline BOOL IsWindowAt(HWND hWnd, const RECT& rect)
+{
+    RECT rectNow;
+    if (hWnd == nullptr || !::GetWindowRect(hWnd, &rectNow))
+        return FALSE;
+    ::MapWindowPoints(nullptr, ::GetAncestor(hWnd, GA_PARENT), reinterpret_cast<LPPOINT>(&rectNow), 2);
+    return ::EqualRect(&rectNow, &rect);
+}
+
 // The key is down as of the message being handled (GetKeyState through the
 // seam).
 inline BOOL IsKeyDown(int nVirtKey) { return (g_frameworkSeams.keyState(nVirtKey) & 0x8000) != 0; }

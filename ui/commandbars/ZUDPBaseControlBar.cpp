@@ -321,13 +321,7 @@ BOOL CZUDPBaseControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT
 // origin would otherwise skip a needed move).
 HDWP CZUDPBaseControlBar::MoveBar(CRect rect, BOOL bRepaint, HDWP hdwp)
 {
-    if (m_hWnd == nullptr)
-        return hdwp;
-    CRect rectOld;
-    GetWindowRect(&rectOld);
-    if (CWnd* pParent = CWnd::FromHandle(::GetParent(m_hWnd)))
-        pParent->ScreenToClient(&rectOld);
-    if (rectOld == rect)
+    if (m_hWnd == nullptr || IsWindowAt(m_hWnd, rect))
         return hdwp;
     if (hdwp != nullptr)
         return SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),

@@ -375,8 +375,13 @@ CSize CZUDPAutoHideToolBar::CalcFixedSize(int nLength, DWORD dwMode)
     if (m_lstButtons.IsEmpty())
         return CSize(0, 0);
     const CSize size = static_cast<CZUDPAutoHideButton*>(m_lstButtons.GetTail())->GetSize();
-    if (IsLiveWindow(this))
-        SetWindowPosDeferred(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
+    // The strip takes the size it measures when it has another one.
+    if (IsLiveWindow(this)) {
+        CRect rectWindow;
+        GetWindowRect(&rectWindow);
+        if (rectWindow.Size() != size)
+            SetWindowPosDeferred(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
+    }
     return size;
 }
 

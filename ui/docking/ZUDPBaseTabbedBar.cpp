@@ -678,11 +678,13 @@ LRESULT CZUDPBaseTabbedBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_SIZE: {
         const LRESULT lResult = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
+        // The tab window fills the client area (and is left when it does).
         if (IsLiveWindow(m_pTabWnd)) {
             CRect rect;
             GetClientRect(&rect);
-            m_pTabWnd->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(),
-                                    SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+            if (!IsWindowAt(m_pTabWnd->GetSafeHwnd(), rect))
+                m_pTabWnd->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(),
+                                        SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
         }
         return lResult;
     }

@@ -1048,11 +1048,12 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
             }
             hdwp = pSlider->RepositionFromRect(rectBar, hdwp);
         } else {
+            // A bar where the pass puts it already is left there (most of
+            // them, at most passes).
             CRect rectInParent = rectBar;
             if (CWnd* pParent = pBar->GetParent())
                 pParent->ScreenToClient(&rectInParent);
-            hdwp = pBar->SetWindowPosDeferred(nullptr, rectInParent.left, rectInParent.top, rectInParent.Width(),
-                                              rectInParent.Height(), SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
+            hdwp = pBar->MoveBar(rectInParent, TRUE, hdwp);
         }
         switch (dwPlaceSide) {
         case CBRS_ALIGN_TOP:

@@ -667,8 +667,9 @@ void CZUDPMainClientAreaWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustTyp
     }
     if (m_wndTab.GetSafeHwnd() != nullptr) {
         if (m_bMDITabs && m_bTabsShown) {
-            m_wndTab.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                                  SWP_NOZORDER | SWP_NOACTIVATE);
+            if (!IsWindowAt(m_wndTab.GetSafeHwnd(), rect))
+                m_wndTab.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
             CRect rectArea, rectTabClient;
             m_wndTab.GetWndArea(rectArea);
             m_wndTab.GetClientRect(&rectTabClient);
@@ -685,7 +686,8 @@ void CZUDPMainClientAreaWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustTyp
     }
     CRect rectOldClient;
     GetClientRect(&rectOldClient);
-    SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!IsWindowAt(m_hWnd, rect))
+        SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     CRect rectClient;
     GetClientRect(&rectClient);
 

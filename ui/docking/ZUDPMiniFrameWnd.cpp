@@ -302,7 +302,12 @@ void CZUDPMiniFrameWnd::RepositionHostedBar()
             bEnlarged = TRUE;
         }
     }
-    m_pHostedBar->SetWindowPos(nullptr, 0, 0, rectClient.Width(), rectClient.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    // The bar is moved only when it lies elsewhere (most calls find it
+    // filling the client area already); it is redrawn all the same, as its
+    // own layout may have changed.
+    const CRect rectBar(0, 0, rectClient.Width(), rectClient.Height());
+    if (!IsWindowAt(m_pHostedBar->GetSafeHwnd(), rectBar))
+        m_pHostedBar->SetWindowPos(nullptr, 0, 0, rectBar.Width(), rectBar.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     m_pHostedBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     // The bar outgrew the client area: the frame grows round it.  Sizing
     // places the bar again, so a bar whose size stays below its minimum

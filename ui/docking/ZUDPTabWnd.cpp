@@ -492,10 +492,13 @@ void CZUDPTabWnd::RecalcLayout()
         m_rectWndArea.top = strip.bottom + b;
     }
 
+    // Each tab's window fills the window area; one that fills it already
+    // (most, at most layouts) is left.
     if (m_bAutoSizeWindow) {
         for (int i = 0; i < m_iTabsNum; ++i) {
             CZUDPTabInfo* pTab = m_arTabs[i];
-            if (pTab->m_bVisible && pTab->m_pWnd != nullptr && pTab->m_pWnd->GetSafeHwnd() != nullptr)
+            if (pTab->m_bVisible && pTab->m_pWnd != nullptr && pTab->m_pWnd->GetSafeHwnd() != nullptr &&
+                !IsWindowAt(pTab->m_pWnd->GetSafeHwnd(), m_rectWndArea))
                 pTab->m_pWnd->SetWindowPos(nullptr, m_rectWndArea.left, m_rectWndArea.top, m_rectWndArea.Width(),
                                            m_rectWndArea.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         }
@@ -535,9 +538,14 @@ void CZUDPTabWnd::PositionButtons(int x, int y, int cx, int cy, BOOL bHideAll, i
             x += cx + nGap;
         }
         // A button whose place did not change is left alone: moving and
-        // repainting windows is what a layout costs most.
+        // repainting windows is what a layout costs most.  A hidden one
+        // (no place) that has none already is left too.
         if (m_arButtonRects[i] == rect && !m_arButtonRects[i].IsRectNull())
             continue;
+        if (rect.IsRectNull() && IsWindowAt(hWndButton, rect)) {
+            m_arButtonRects[i] = rect;
+            continue;
+        }
         m_arButtonRects[i] = rect;
         ::SetWindowPos(hWndButton, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
