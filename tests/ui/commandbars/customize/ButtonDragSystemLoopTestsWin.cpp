@@ -23,6 +23,7 @@
 #include "tests/common/TempDir.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
+#include "tests/ui/commandbars/customize/CustomizeInTheLoop.h"
 #include "tests/ui/commandbars/customize/CustomizeRoundTripProgram.h"
 #include "tests/ui/commandbars/customize/CustomizeRoundTripResources.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
@@ -124,16 +125,6 @@ std::vector<UINT> CommandsOf(const CZUDPToolBar& bar)
 bool Holds(const std::vector<UINT>& commands, UINT uiCommand)
 {
     return std::find(commands.begin(), commands.end(), uiCommand) != commands.end();
-}
-
-// Inside the system's drag loop: the drag began, and a window that is none
-// of the program's holds the mouse (the loop's own; a tick of the script
-// runs there only, for the framework's wait for the drag to begin takes
-// only the mouse and keys).
-bool InTheSystemsDragLoop()
-{
-    const HWND hCapture = ::GetCapture();
-    return g_toolbarDropSource.m_bDragBegan && hCapture != nullptr && CWnd::FromHandlePermanent(hCapture) == nullptr;
 }
 
 class ButtonDragSystemLoopTest : public trovtest::RegistryTestKey {
@@ -262,7 +253,7 @@ protected:
                                  m_mouse.Release(VK_LBUTTON);
                                  return;  // the next step comes after the loop's idle pass
                              }
-                             app.NextWhen("the system's drag loop", InTheSystemsDragLoop);
+                             app.NextWhen("the system's drag loop", trovtest::InTheSystemsDragLoop);
                          }});
         if (carry == Carry::PlainClick)
             return steps;
@@ -325,7 +316,7 @@ protected:
         if (carry == Carry::EscapeOverItsPlace)
             steps.push_back({"Escape", [this, &app] {
                                  m_keys.Tap(VK_ESCAPE);
-                                 app.NextWhen("the drag ended", [] { return !InTheSystemsDragLoop(); });
+                                 app.NextWhen("the drag ended", [] { return !trovtest::InTheSystemsDragLoop(); });
                              }});
         // The next step comes after the loop's idle pass: the drag is over.
         steps.push_back({"let go", [this] { m_mouse.Release(VK_LBUTTON); }});
@@ -473,7 +464,7 @@ TEST_F(ButtonDragSystemLoopTest, AfterAButtonIsLetGoInFilesMenuAClickOnFileOpens
             // The menu that took the button closes with the drop.
             steps.push_back({"the drag over", [&app, &program] {
                                  app.NextWhen("the drag's end with File's menu closed", [&program] {
-                                     return !InTheSystemsDragLoop() && OpenFileMenuItems(program) == nullptr;
+                                     return !trovtest::InTheSystemsDragLoop() && OpenFileMenuItems(program) == nullptr;
                                  });
                              }});
             AddFileClicked(steps, program, true);

@@ -200,6 +200,16 @@ inline std::vector<std::string> TitlesOf(const CZUDPToolBar& bar)
     return titles;
 }
 
+// Inside the system's drag loop: a button's drag began, and a window that
+// is none of the program's holds the mouse (the loop's own; a tick of the
+// script runs there only, for the framework's wait for the drag to begin
+// takes only the mouse and keys).
+inline bool InTheSystemsDragLoop()
+{
+    const HWND hCapture = ::GetCapture();
+    return g_toolbarDropSource.m_bDragBegan && hCapture != nullptr && CWnd::FromHandlePermanent(hCapture) == nullptr;
+}
+
 // A button dragged in customization mode (a bar's, or a command of the
 // Commands page's list): the user presses it, moves the mouse off it (the
 // drag begins) and the drag loop carries it along the path, the button
