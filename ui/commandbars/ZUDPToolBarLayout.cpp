@@ -691,10 +691,20 @@ BOOL CZUDPToolBar::TakeDeferredFrameLayout()
 
 void CZUDPToolBar::RecalcLayoutNow()
 {
-    if (IsFloating())
+    if (IsFloating()) {
         UpdateLayout();
-    else
-        RecalcSizeInParent(TRUE);
+        return;
+    }
+    RecalcSizeInParent(TRUE);
+    // The frame's layout moves and sizes the bars but places no bar's
+    // buttons, and only a new size makes the bar place them itself: a bar
+    // whose size stays (a menu bar fixed across its frame, an Outlook bar's
+    // page) would leave a button just inserted without a place and those
+    // after a button just removed where they were.
+    if (m_hWnd != nullptr) {
+        PositionButtons();
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    }
 }
 
 void CZUDPToolBar::OnFloated()
