@@ -7,8 +7,9 @@
 // Delete and Start Group from a button's menu, on a menu title and on a
 // toolbar button, and a toolbar's button carried onto the menu bar; the
 // program's own InsertButton and RemoveButton followed by RecalcLayoutNow,
-// on the menu bar and on a toolbar; the program's CreateFromMenu giving the
-// menu bar another menu and the frame's back.  After each change every
+// on the menu bar, on a toolbar and on a page of large buttons (whose size
+// is its parent's to give, never its buttons'); the program's
+// CreateFromMenu giving the menu bar another menu and the frame's back.  After each change every
 // button of the bar lies where the bar lays it out, side by side from its
 // start (none left at the place it had before, none inserted without a
 // place), and the button the change moved or brought is clicked where it
@@ -46,10 +47,12 @@
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPMenuHash.h"
+#include "ui/ribbon/ZUDPOutlookBarPane.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -65,6 +68,10 @@ const CPoint kNowhere(-1, -1);
 constexpr UINT kMenuBarId = 0xE800 + 60;
 constexpr UINT kStandardBarId = 0xE800 + 61;
 constexpr UINT kEditBarId = 0xE800 + 62;
+constexpr UINT kPageId = 0xE800 + 63;
+// The commands of the page of large buttons' items (Item 1 runs the first).
+constexpr UINT kFirstItemCommand = 0x9400;
+constexpr UINT kLastItemCommand = kFirstItemCommand + 15;
 
 // The program's frame, made from the customization round trip's frame
 // resources (File, Edit, Help; Help > Customize... opens the
@@ -77,6 +84,11 @@ public:
     CZUDPMenuBar m_menuBar;
     CZUDPToolBar m_standard;
     CZUDPToolBar m_edit;
+    // A page of large buttons over the frame's left side, made by the
+    // cases that use it: Item 1 to Item 5.
+    CZUDPOutlookBarPane m_page;
+    // How often each item's command ran.
+    std::map<UINT, int> m_itemRuns;
 
     ~CFixedMenuBarFrame() override
     {
@@ -92,6 +104,18 @@ public:
         if (m_hDocumentMenu == nullptr)
             m_hDocumentMenu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ROUND_TRIP_DOC));
         return m_hDocumentMenu;
+    }
+    bool MakePage()
+    {
+        CZUDPOutlookBarPane::ResetSharedImages();
+        if (!m_page.CreatePage(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, kPageId, 0))
+            return false;
+        for (int i = 0; i < 5; ++i)
+            if (!m_page.AddIconButton(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)),
+                                      ("Item " + std::to_string(i + 1)).c_str(), kFirstItemCommand + UINT(i)))
+                return false;
+        m_page.SetWindowPos(&CWnd::wndTop, 0, 40, 120, 300, SWP_NOACTIVATE);
+        return true;
     }
     CZUDPToolbarCustomize* Sheet() const
     {
@@ -137,6 +161,7 @@ protected:
     }
     void PostNcDestroy() override { delete this; }
     void OnCommand() {}
+    void OnItem(UINT uiCommand) { ++m_itemRuns[uiCommand]; }
     // Help > Customize...: the customization sheet, at the screen's right
     // edge beside the frame; it deletes itself when it closes.
     void OnCustomize()
@@ -172,6 +197,7 @@ BEGIN_MESSAGE_MAP(CFixedMenuBarFrame, CZUDPFrameWnd)
     ON_COMMAND(ID_ROUND_TRIP_REFRESH, &CFixedMenuBarFrame::OnCommand)
     ON_COMMAND(ID_ROUND_TRIP_ABOUT, &CFixedMenuBarFrame::OnCommand)
     ON_COMMAND(ID_TEST_MENU_CASCADE, &CFixedMenuBarFrame::OnCommand)
+    ON_COMMAND_RANGE(kFirstItemCommand, kLastItemCommand, &CFixedMenuBarFrame::OnItem)
 END_MESSAGE_MAP()
 
 // A text as a button shows it: no access-key marks, no keys after a tab.
@@ -249,6 +275,30 @@ std::vector<std::string> PlacementFindings(const CZUDPToolBar& bar, const std::s
     return findings;
 }
 
+// A page of large buttons lays its buttons out one below the other from
+// its top, each the page's gap below the one before (the first one gap
+// below the top: the page is not scrolled here): what differs, in words.
+std::vector<std::string> PagePlacementFindings(const CZUDPToolBar& page)
+{
+    std::vector<std::string> findings;
+    CRect rectClient;
+    page.GetClientRect(&rectClient);
+    const CZUDPToolbarButton* pFirst = page.GetButtonAt(0);
+    const int nGap = pFirst != nullptr ? pFirst->rect.top - rectClient.top : 0;
+    int y = rectClient.top;
+    for (int i = 0; i < page.GetCount(); ++i) {
+        const CZUDPToolbarButton& button = *page.GetButtonAt(i);
+        if (button.rect.IsRectEmpty())
+            findings.push_back(NameOf(button) + " has no place on the page (an empty rectangle)");
+        if (button.rect.top != y + nGap)
+            findings.push_back(NameOf(button) + " (button " + std::to_string(i) + ") starts at y " +
+                               std::to_string(button.rect.top) + " on the page, where the one before it ends at " +
+                               std::to_string(y) + " and the gap is " + std::to_string(nGap));
+        y = button.rect.bottom;
+    }
+    return findings;
+}
+
 // A bar as the user sees it: where it lies in the frame and each button's
 // words and place.
 std::string Shown(const CZUDPToolBar& bar)
@@ -306,6 +356,7 @@ enum class Change {
     kButtonsOntoTheMenuBar,    // customization: Standard's Print carried onto the menu bar, then Save
     kProgramChangesMenuBar,    // InsertButton or RemoveButton, then RecalcLayoutNow, on the menu bar
     kProgramChangesToolbar,    // the same on Standard
+    kProgramChangesPage,       // the same on a page of large buttons
     kMenuReplacedAndGivenBack, // CreateFromMenu: another menu on the menu bar, then the frame's
 };
 
@@ -322,6 +373,8 @@ const Case kCases[] = {
     {"a toolbar's button carried onto the menu bar in customization", Change::kButtonsOntoTheMenuBar, true},
     {"the program inserts and removes menu titles, then RecalcLayoutNow", Change::kProgramChangesMenuBar, false},
     {"the program inserts and removes toolbar buttons, then RecalcLayoutNow", Change::kProgramChangesToolbar, false},
+    {"the program inserts and removes a page's large buttons, then RecalcLayoutNow", Change::kProgramChangesPage,
+     false},
     {"the program gives the menu bar another menu and the frame's back (CreateFromMenu)",
      Change::kMenuReplacedAndGivenBack, false},
 };
@@ -373,6 +426,30 @@ public:
             m_app.Check(g_commandUsage.GetCount(uiCommand) == *nBefore + 1,
                         name + " ran " + std::to_string(g_commandUsage.GetCount(uiCommand) - *nBefore) +
                             " times, not once");
+        });
+    }
+
+    // Every button of the page of large buttons where the page lays it out.
+    void ExpectPagePlaced(const std::string& when)
+    {
+        m_script.Expect(when + ": every button of the page at its place", [this] {
+            for (const std::string& finding : PagePlacementFindings(m_frame.m_page))
+                m_app.Check(false, finding + ": " + Shown(m_frame.m_page));
+        });
+    }
+
+    // An item of the page of large buttons clicked where it shows: its
+    // command runs once.
+    void ItemOfThePageClicked(const std::string& item, UINT uiCommand)
+    {
+        auto nBefore = std::make_shared<int>(0);
+        m_script.Row("the runs of " + item + " noted",
+                     [this, nBefore, uiCommand] { *nBefore = m_frame.m_itemRuns[uiCommand]; });
+        CZUDPToolBar& page = m_frame.m_page;
+        m_script.ClickOn(item + " on the page", [&page, item] { return ButtonPoint(page, item); });
+        m_script.Expect(item + " ran", [this, nBefore, uiCommand, item] {
+            const int nRuns = m_frame.m_itemRuns[uiCommand] - *nBefore;
+            m_app.Check(nRuns == 1, item + " ran " + std::to_string(nRuns) + " times, not once");
         });
     }
 
@@ -634,6 +711,47 @@ void AddChangeRows(User& user, CFixedMenuBarFrame& frame, Change change)
         }
         break;
     }
+    case Change::kProgramChangesPage: {
+        // The program takes Item 2 off, then adds Item 6 first; then takes
+        // Item 4 off and adds Item 7 at the end.  The item after the one
+        // gone and the one added are clicked where they show.
+        const struct {
+            const char* removed;
+            const char* after;
+            UINT afterCommand;
+            int number;
+            bool first;
+        } times[] = {{"Item 2", "Item 3", kFirstItemCommand + 2, 6, true},
+                     {"Item 4", "Item 5", kFirstItemCommand + 4, 7, false}};
+        CZUDPOutlookBarPane& page = frame.m_page;
+        for (const auto& time : times) {
+            const std::string removed = time.removed;
+            user.ProgramChange("the program removes " + removed, [&page, removed] {
+                page.RemoveButton(IndexOf(page, removed));
+                page.RecalcLayoutNow();
+            });
+            user.Gone(page, "the page", removed);
+            user.ExpectPagePlaced(removed + " removed");
+            user.ItemOfThePageClicked(time.after, time.afterCommand);
+            const std::string added = "Item " + std::to_string(time.number);
+            const UINT uiAdded = kFirstItemCommand + UINT(time.number - 1);
+            const bool bFirst = time.first;
+            user.ProgramChange("the program inserts " + added, [&page, added, uiAdded, bFirst] {
+                auto* pButton = new CZUDPOutlookButton;
+                pButton->commandId = uiAdded;
+                pButton->text = added.c_str();
+                pButton->imageIndex = 0;
+                pButton->locked = TRUE;
+                if (page.InsertButton(pButton, bFirst ? 0 : -1) < 0)
+                    delete pButton;
+                page.RecalcLayoutNow();
+            });
+            user.Holds(page, "the page", added);
+            user.ExpectPagePlaced(added + " inserted");
+            user.ItemOfThePageClicked(added, uiAdded);
+        }
+        break;
+    }
     case Change::kMenuReplacedAndGivenBack:
         for (int nTime = 0; nTime < 2; ++nTime) {
             user.ProgramChange("the program gives the menu bar its document menu (CreateFromMenu)", [&frame] {
@@ -691,6 +809,9 @@ TEST_F(ChangedBarButtonsLoopTest, EveryButtonLiesWhereItsBarLaysItOutAndIsClicke
             ::SetForegroundWindow(hFrame);
             frame.SetFocus();
             trovtest::PumpPending();
+            if (row.change == Change::kProgramChangesPage) {
+                ASSERT_TRUE(frame.MakePage()) << "the page of large buttons was not made";
+            }
             CSystemInputScript script(app);
             User user(frame, script);
             if (nStart == 0) {
@@ -719,5 +840,6 @@ TEST_F(ChangedBarButtonsLoopTest, EveryButtonLiesWhereItsBarLaysItOutAndIsClicke
             EXPECT_TRUE(difference.empty()) << "the first close and the second saved " << difference;
         }
     }
+    CZUDPOutlookBarPane::ResetSharedImages();
     ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
 }
