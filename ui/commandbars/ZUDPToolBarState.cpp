@@ -197,14 +197,17 @@ void CZUDPToolBar::Serialize(CArchive& ar)
         pOverflowCopy->OnParentChanged(this);
         m_pCustomizeBtn = DYNAMIC_DOWNCAST(CCustomizeButton, pOverflowCopy);
     }
-    PositionButtons();
-    if (m_hWnd != nullptr)
-        SetWindowText(strText);
+    // The commands the program blocks go before the buttons are placed:
+    // those after one would otherwise keep the place they had beside it (a
+    // menu bar fixed across its frame is not laid out again by the frame).
     for (POSITION pos = g_blockedCommands.GetHeadPosition(); pos != nullptr;) {
         const int iIndex = FindCommandIndex(g_blockedCommands.GetNext(pos));
         if (iIndex >= 0)
             RemoveButton(iIndex);
     }
+    PositionButtons();
+    if (m_hWnd != nullptr)
+        SetWindowText(strText);
     m_nMRUWidth = nMRUWidth;
     RebuildMnemonics();
 }

@@ -288,13 +288,25 @@ TEST_F(ToolBarStateTest, IndexAndIdKeysNeverCollide)
     EXPECT_EQ(full, StoredCommandsOf(m_bar));
 }
 
-// A command put on the blocked list since the save does not come back.
+// A command put on the blocked list since the save does not come back,
+// from the registry or from the bytes alone (as the menus' store reads a
+// menu bar, with no layout after it): the buttons after it close up to
+// where it was.
 TEST_F(ToolBarStateTest, BlockedCommandIsDroppedOnLoad)
 {
     ASSERT_TRUE(m_bar.SaveBarState(kProfile));
+    const StateBytes stored = ArchiveOf(m_bar);
     g_blockedCommands.AddTail(ID_TEST_SAVE);
     ASSERT_TRUE(m_bar.LoadBarState(kProfile));
     EXPECT_EQ((std::vector<UINT>{ID_TEST_OPEN, 0, ID_TEST_PRINT}), StoredCommandsOf(m_bar));
+
+    CMemFile file(const_cast<BYTE*>(stored.data()), UINT(stored.size()));
+    CArchive ar(&file, CArchive::load);
+    m_bar.Serialize(ar);
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_OPEN, 0, ID_TEST_PRINT}), StoredCommandsOf(m_bar));
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(m_bar.GetButtonAt(i - 1)->rect.right, m_bar.GetButtonAt(i)->rect.left)
+            << "button " << i << " does not start where the one before it ends";
 }
 
 // A stored list with an empty entry stands for the resource's buttons: the
