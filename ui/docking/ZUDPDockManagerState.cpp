@@ -1215,6 +1215,20 @@ CRect KeptPartPlace(CZUDPBarContainerManager& manager, CZUDPDockingControlBar& p
     CRect rectNode;
     if (pNode != nullptr)
         pNode->CalcSiteRect(rectNode);  // the visible content: the pane's own part is empty
+    if (pNode != nullptr && rectNode.IsRectEmpty()) {
+        // A node that shows nothing lies where its other part's closed
+        // panes lie: they took the pane's room as it left, and stayed in
+        // the node as the group moved since (a group docked across the
+        // frame's side came beside it).
+        CZUDPDockingControlBar* pOther = bFirst ? pNode->GetSecondPane() : pNode->GetFirstPane();
+        CZUDPBarContainer* pOtherNode = bFirst ? pNode->GetSecondNode() : pNode->GetFirstNode();
+        if (HasHandle(pOther)) {
+            pOther->GetWindowRect(&rectNode);
+            pFrame->ScreenToClient(&rectNode);
+        } else if (pOtherNode != nullptr) {
+            pOtherNode->CalcSiteRect(rectNode, TRUE);
+        }
+    }
     if (!rectNode.IsRectEmpty()) {
         LONG& nNear = pNode->IsHorizontal() ? rect.top : rect.left;
         LONG& nFar = pNode->IsHorizontal() ? rect.bottom : rect.right;
