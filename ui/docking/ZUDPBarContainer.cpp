@@ -1071,7 +1071,28 @@ BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond
         CZUDPBarContainer* pAncestor = m_pParent;
         while (pAncestor != nullptr && (pAncestor->IsEmpty() || pAncestor->m_pSlider == nullptr))
             pAncestor = pAncestor->m_pParent;
+        // A closed pane alone on the side that holds panes lies where it
+        // was as it closed, which the group may have left since (a strip
+        // came, a pane left it): it takes the room as far as the removed
+        // pane reached, not its own place grown by the removed extent.
+        CZUDPDockingControlBar* pRest = nullptr;
         if (pAncestor != nullptr) {
+            if (pAncestor->IsFirstSideEmpty(FALSE) && pAncestor->m_pSecondNode == nullptr)
+                pRest = pAncestor->m_pSecond;
+            else if (pAncestor->IsSecondSideEmpty(FALSE) && pAncestor->m_pFirstNode == nullptr)
+                pRest = pAncestor->m_pFirst;
+        }
+        if (IsLiveWindow(pRest) && !IsPaneVisible(pRest)) {
+            CRect rectRest = PaneSiteRect(pRest);
+            if (pAncestor->IsHorizontal()) {
+                rectRest.top = std::min(rectRest.top, rectRemoved.top);
+                rectRest.bottom = std::max(rectRest.bottom, rectRemoved.bottom);
+            } else {
+                rectRest.left = std::min(rectRest.left, rectRemoved.left);
+                rectRest.right = std::max(rectRest.right, rectRemoved.right);
+            }
+            MovePane(pRest, rectRest, hdwp, FALSE);
+        } else if (pAncestor != nullptr) {
             const BOOL bHorzSlider = pAncestor->IsHorizontal();
             const int e = pAncestor->GetSliderWidth() + (bHorzSlider ? rectRemoved.Height() : rectRemoved.Width());
             // The side that still holds panes grows into the space:
