@@ -1554,9 +1554,10 @@ void PutPanesOnStrips(LoadedLayout& layout)
                 pGroupHead = pPane;
         } else if (!bInKeptPart && HasHandle(pGroupHead) && pPane->IsAutoHideMode()) {
             // A later pane of the group comes back as a tab of the head,
-            // at the head's place: its recent docked place is the head's
-            // (the side's own slider it was pinned from goes).
-            pPane->GetRecentDockInfo().CopySideFrom(TRUE, pGroupHead->GetRecentDockInfo());
+            // at the head's place: that place is its tab host's, as it is
+            // for a tab pinned away with its tabbed pane in that run (the
+            // side's own slider it was pinned from goes).
+            pPane->GetRecentDockInfo().TakeTabHostPlace(pGroupHead->GetRecentDockInfo());
             if (!rectSaved.IsRectEmpty())
                 pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
         } else if (!bInKeptPart && pTabHost == nullptr && pPane->IsAutoHideMode() &&
