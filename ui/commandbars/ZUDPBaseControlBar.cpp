@@ -268,6 +268,18 @@ CString CZUDPBaseControlBar::FormatStateKey(LPCTSTR lpszSection, LPCTSTR lpszKey
     return strKey;
 }
 
+BOOL CZUDPBaseControlBar::IsClosedTab() const
+{
+    if (!IsTabbed())
+        return FALSE;
+    HWND hWndTab = nullptr;
+    const CZUDPBaseTabWnd* pTabWnd = GetContainerTabWnd(hWndTab);
+    if (pTabWnd == nullptr)
+        return FALSE;
+    const int iTab = pTabWnd->FindTabByWindow(hWndTab);
+    return iTab >= 0 && !pTabWnd->IsTabVisible(iTab);
+}
+
 CString CZUDPBaseControlBar::PaneStateKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID, BOOL bJoinedForm) const
 {
     const UINT uiControlId = m_hWnd != nullptr ? (UINT)GetDlgCtrlID() : 0;

@@ -77,6 +77,9 @@ public:
     virtual BOOL IsResizable() const { return TRUE; }
     // See ZUDPBaseControlBar.cpp.
     virtual BOOL IsBarVisible() const;
+    // A tab its tab window holds without a visible tab (the tab was
+    // closed): its window lies wherever the tab window last laid it out.
+    BOOL IsClosedTab() const;
     virtual BOOL CanDetach() const { return CanFloat(); }
     // Whether the pane takes another pane into itself (dock bars do).
     virtual BOOL CanAcceptBar(const CZUDPBaseControlBar* pBar) const;

@@ -1331,10 +1331,12 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         if (IsFloating()) {
             if (CZUDPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE))
                 pMiniFrame->GetWindowRect(&m_recentDockInfo.m_rectRecentFloatingRect);
-        } else if (!IsAutoHidden() && !IsTabbedDocument()) {
+        } else if (!IsAutoHidden() && !IsTabbedDocument() && !IsClosedTab()) {
             // A pane pinned away or shown as a tabbed document keeps the
             // rectangle of the place it goes back to, not its strip's or
-            // its document's.
+            // its document's; a closed tab the place it had as it was
+            // closed, not wherever its tab window laid it out since (a
+            // start lays out its tabs shown, then closes them).
             StoreRecentDockedRect();
             if (m_pParentDockBar != nullptr) {
                 m_recentDockInfo.m_dwRecentAlignment = m_pParentDockBar->GetDockedSide();

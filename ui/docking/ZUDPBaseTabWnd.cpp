@@ -9,6 +9,7 @@
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPPngImage.h"
@@ -445,6 +446,12 @@ BOOL CZUDPBaseTabWnd::ShowTabAt(int iTab, BOOL bShow, BOOL bRecalcLayout, BOOL b
     if (bShow) {
         iCandidate = nVisibleBefore == 0 ? iTab : m_iActiveTab;
     } else {
+        // A bar the user closes as a tab keeps the place it had as it
+        // closed: its window stays where it is, laid out no more.  (A
+        // layout being loaded closes tabs at the places the start laid
+        // them out at: they keep the places they were saved with.)
+        if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pTab->m_pWnd); pBar != nullptr && !g_restoringDockLayout)
+            pBar->StoreRecentDockedRect();
         if (m_bHideInactiveWindow && pTab->m_pWnd != nullptr && pTab->m_pWnd->GetSafeHwnd() != nullptr)
             pTab->m_pWnd->ShowWindow(SW_HIDE);
         if (iTab == m_iActiveTab) {
