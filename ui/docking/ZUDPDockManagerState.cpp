@@ -1310,11 +1310,10 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
         for (int nID : pManager->KeptPartIds()) {
             auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
             HWND hPlaced = nullptr;
-            // A pane the layout binds to a group or hides, a document or a
-            // tabbed pane stays where it is; so does one a part of another
-            // group (a damaged state naming it twice) took.
-            if (!HasHandle(pPane) || pPane->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)) ||
-                pPane->IsTabbedDocument() || layout.loadedSliders.Lookup(pPane, hPlaced) ||
+            // A pane the layout binds to a group or hides, or a document,
+            // stays where it is; so does one a part of another group (a
+            // damaged state naming it twice) took.
+            if (!HasHandle(pPane) || pPane->IsTabbedDocument() || layout.loadedSliders.Lookup(pPane, hPlaced) ||
                 layout.manager.GetRestoredHiddenBars().Find(pPane->GetSafeHwnd()) != nullptr)
                 continue;
             // One the layout floats stays floating, the part its docked
@@ -1337,6 +1336,10 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
                     pTabbed->GetRecentDockInfo().CopySideFrom(TRUE, pPane->GetRecentDockInfo());
                 continue;
             }
+            // A tabbed pane (with an id of its own) that is not floating
+            // stays where it is.
+            if (pPane->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
+                continue;
             LeaveAutoHideForLayout(pPane);
             TakeOutOfPlace(pPane, layout.pFrame, TRUE);
             if (!HasHandle(pPane) || !pManager->TakeKeptPane(nID, pPane))
