@@ -187,19 +187,24 @@ inline std::string WayCode(const RoundTripWay& way)
            (way.bNewProcesses ? "true" : "false") + "}";
 }
 
-// The way a seed is played: by the system's input when its number is odd,
-// each start a new process when the number's second bit is set (so any
-// four seeds in a row play all four ways); TROV_ROUND_TRIP_INPUT (system,
-// posted) and TROV_ROUND_TRIP_PROCESSES (new, same) choose one way for
-// every seed of a run.
-inline RoundTripWay WayOfSeed(std::uint64_t seed)
+// The way given, unless the run asks for another: TROV_ROUND_TRIP_INPUT
+// (system, posted) and TROV_ROUND_TRIP_PROCESSES (new, same) choose one
+// way for every seed or named row of a run.
+inline RoundTripWay WayAsAsked(RoundTripWay way)
 {
-    RoundTripWay way{seed % 2 == 1, (seed / 2) % 2 == 1};
     if (const char* input = std::getenv("TROV_ROUND_TRIP_INPUT"); input != nullptr && *input != '\0')
         way.bSystemInput = std::string(input) == "system";
     if (const char* processes = std::getenv("TROV_ROUND_TRIP_PROCESSES"); processes != nullptr && *processes != '\0')
         way.bNewProcesses = std::string(processes) == "new";
     return way;
+}
+
+// The way a seed is played: by the system's input when its number is odd,
+// each start a new process when the number's second bit is set (so any
+// four seeds in a row play all four ways), unless the run asks for one.
+inline RoundTripWay WayOfSeed(std::uint64_t seed)
+{
+    return WayAsAsked(RoundTripWay{seed % 2 == 1, (seed / 2) % 2 == 1});
 }
 
 // The line scripts/round-trip collects: one per failing seed, on the

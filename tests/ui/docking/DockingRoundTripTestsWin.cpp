@@ -42,7 +42,8 @@
 // The environment: TROV_ROUND_TRIP_SEEDS="first:count" plays a range of
 // seeds instead of the fixed list (scripts/round-trip), naming each with
 // its sequence; TROV_ROUND_TRIP_INPUT (system, posted) and
-// TROV_ROUND_TRIP_PROCESSES (new, same) play every seed of the run one way;
+// TROV_ROUND_TRIP_PROCESSES (new, same) play every seed and named row of
+// the run one way;
 // TROV_ROUND_TRIP_SHRINK shrinks each failing seed or row and prints the
 // row to keep; TROV_ROUND_TRIP_TIMES prints each action's time and the
 // guides' marker lit as its drag let go.
@@ -3338,10 +3339,11 @@ void DockingRoundTripTest::PlayNamedRows(docking_round_trip::Kind kind)
         if (row.program.kind != kind || !PlaysRow(row.what) || !trovtest::InThisEntrysShare(position))
             continue;
         const CString caseKey = CaseKey();
-        Outcome outcome = RoundTripOfActions(caseKey, row.program, row.way, row.actions);
+        const Way way = trovtest::WayAsAsked(row.way);
+        Outcome outcome = RoundTripOfActions(caseKey, row.program, way, row.actions);
         outcome.failure += SkipsFinding(outcome, true);
         EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << ProgramWords(row.program) << ", "
-                                             << WayWords(row.way) << "): " << Words(outcome.played)
+                                             << WayWords(way) << "): " << Words(outcome.played)
                                              << SkipsLine(outcome) << outcome.failure;
         for (const RowDoingTwice& twice : kRowsDoingTwice) {
             if (row.what != std::string(twice.row) ||
@@ -3355,7 +3357,7 @@ void DockingRoundTripTest::PlayNamedRows(docking_round_trip::Kind kind)
                           << " times; it does: " << done;
         }
         if (!outcome.failure.empty() && std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr)
-            ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, row.way, caseKey, outcome);
+            ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, way, caseKey, outcome);
     }
 }
 
