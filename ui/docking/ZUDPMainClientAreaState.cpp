@@ -542,6 +542,13 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
     // Its tabbed pane was pinned away with its group at the close: it
     // docks back into the tabbed pane that group makes again.
     pPane->TakeSavedTabHostPlace();
+    // Its recent place keeps the rectangle it was saved with (the place it
+    // left as it became a document), not the one the load gave it before
+    // it made it a document again; so the next save writes what this load
+    // read.
+    const CRect rectSaved = pPane->GetRecentDockedRect();
+    if (pChild != nullptr && pPane->IsRestoredFromRegistry() && !rectSaved.IsRectEmpty())
+        pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
     return pChild;
 }
 
