@@ -1837,7 +1837,10 @@ void CZUDPDockingControlBar::TakeSavedTabHostPlace()
         pHead->GetWindowRect(&rect);
         if (CWnd* pSite = GetDockSiteFrame(); IsLiveWindow(pSite))
             pSite->ScreenToClient(&rect);
-        m_recentDockInfo.TakeTabHostPart(pSlider, pNode, bFirst, rect, pHead->GetLastPercent());
+        // With the share it left with, as in that run: the load measured
+        // the holder's anew from its window.
+        const int nShare = GetRecentDockedPercent();
+        m_recentDockInfo.TakeTabHostPart(pSlider, pNode, bFirst, rect, nShare >= 0 ? nShare : pHead->GetLastPercent());
         return;
     }
     // Away from a part of a group that is still there: pinned, shown as a
