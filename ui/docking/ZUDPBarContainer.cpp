@@ -1526,6 +1526,56 @@ void CZUDPBarContainer::ReleaseIfEmpty()
 // ---------------------------------------------------------------------------
 // Archive
 
+// The node's sides as the next start reads them back: a node that start
+// lets go is written as its other side, as ReleaseIfEmpty decides at that
+// start's first save, where no pane holds a node's place any more but an
+// away pane its part is kept for.  So a part the run remembers for no pane
+// that comes back to it (a node a pane's place before it became a tab
+// still holds), which no start brings back, is not written, and the layout
+// a start reads is the one it writes.
+CZUDPBarContainer::WrittenShape CZUDPBarContainer::ShapeAsWritten() const
+{
+    WrittenShape shape;
+    for (const BOOL bFirst : {TRUE, FALSE}) {
+        CZUDPDockingControlBar* pPane = bFirst ? m_pFirst : m_pSecond;
+        const CZUDPBarContainer* pNode = bFirst ? m_pFirstNode : m_pSecondNode;
+        WrittenSide& side = shape.sides[bFirst ? 0 : 1];
+        if (IsLiveWindow(pPane)) {
+            side.pPane = pPane;
+        } else if (pNode != nullptr) {
+            const WrittenShape inner = pNode->ShapeAsWritten();
+            if (!inner.bLetGo)
+                side.pNode = const_cast<CZUDPBarContainer*>(pNode);
+            else
+                side = !inner.sides[0].IsVacant() ? inner.sides[0] : inner.sides[1];
+        } else {
+            side.nKeptID = KeptForPaneId(bFirst);
+        }
+    }
+    if ((m_pSlider != nullptr && m_pSlider->IsDefault()) || m_pParent == nullptr || m_pParent->m_pParent == nullptr)
+        return shape;
+    const WrittenSide& first = shape.sides[0];
+    const WrittenSide& second = shape.sides[1];
+    // A part kept for an away pane holds the node at that start too (the
+    // pane's recent place names it again).
+    if ((!first.IsVacant() && !second.IsVacant()) || first.nKeptID != 0 || second.nKeptID != 0)
+        return shape;
+    // A hidden pane alone keeps the node.
+    const CZUDPDockingControlBar* pAlone = first.pPane != nullptr ? first.pPane : second.pPane;
+    shape.bLetGo = pAlone == nullptr || !IsMappedWindow(pAlone) || IsPaneVisible(pAlone);
+    return shape;
+}
+
+void CZUDPBarContainer::PrepareSidesForWriting()
+{
+    const WrittenShape shape = ShapeAsWritten();
+    m_writtenSides[0] = shape.sides[0];
+    m_writtenSides[1] = shape.sides[1];
+    for (CZUDPBarContainer* pNode : {m_pFirstNode, m_pSecondNode})
+        if (pNode != nullptr)
+            pNode->PrepareSidesForWriting();
+}
+
 void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpPane, int& nLoadedID,
                                       CList<int, int>& lstTabIDs)
 {
@@ -1536,12 +1586,14 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
         // A part kept for a pane that is away (pinned to a strip, or shown
         // as a tabbed document) names that pane: the next start puts it
         // back there.
-        int nID = IsLiveWindow(rpPane) ? 0 : KeptForPaneId(&rpPane == &m_pFirst);
+        const WrittenSide& side = m_writtenSides[&rpPane == &m_pFirst ? 0 : 1];
+        int nID = side.nKeptID;
         CZUDPBaseTabbedBar* pTabbed = nullptr;
-        if (IsLiveWindow(rpPane)) {
-            nID = rpPane->GetDlgCtrlID();
+        if (side.pPane != nullptr) {
+            CZUDPDockingControlBar* pPane = side.pPane;
+            nID = pPane->GetDlgCtrlID();
             if (nID == -1 || nID == 0xFFFF) {
-                pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, rpPane);
+                pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
                 if (pTabbed == nullptr || pTabbed->GetTabCount() == 0 || pTabbed->GetTabWnd() == nullptr)
                     pTabbed = nullptr;
                 nID = pTabbed != nullptr ? -1 : 0;
@@ -1671,7 +1723,12 @@ void CZUDPBarContainer::ForgetPanes()
         m_pSecondNode->ForgetPanes();
 }
 
-void CZUDPBarContainer::Serialize(CArchive& ar) { LoadSubtree(ar, 0); }
+void CZUDPBarContainer::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        PrepareSidesForWriting();
+    LoadSubtree(ar, 0);
+}
 
 namespace {
 // How deep the trees being read nest, counted across the managers of the
@@ -1702,12 +1759,12 @@ void CZUDPBarContainer::LoadSubtree(CArchive& ar, int nDepth)
         } else {
             ar << 0;
         }
-        ar << int(m_pFirstNode != nullptr ? 1 : 0);
-        if (m_pFirstNode != nullptr)
-            m_pFirstNode->LoadSubtree(ar, nDepth + 1);
-        ar << int(m_pSecondNode != nullptr ? 1 : 0);
-        if (m_pSecondNode != nullptr)
-            m_pSecondNode->LoadSubtree(ar, nDepth + 1);
+        for (const BOOL bFirst : {TRUE, FALSE}) {
+            CZUDPBarContainer* pNode = m_writtenSides[bFirst ? 0 : 1].pNode;
+            ar << int(pNode != nullptr ? 1 : 0);
+            if (pNode != nullptr)
+                pNode->LoadSubtree(ar, nDepth + 1);
+        }
         return;
     }
     int nSliderID = 0;

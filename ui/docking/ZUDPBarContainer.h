@@ -173,6 +173,10 @@ public:
     // not a layout of ours.
     static constexpr int kMaxLoadDepth = 64;
 
+    // The node is not written: the next start would let it go, its one
+    // side holding nothing that start brings back (ShapeAsWritten).
+    BOOL IsLetGoWhenRead() const { return ShapeAsWritten().bLetGo; }
+
 protected:
     // KeptForPaneId, or with bPinnedHeadOnly PinnedGroupHeadId.
     int AwayPaneIdOfPart(BOOL bFirst, BOOL bPinnedHeadOnly) const;
@@ -213,6 +217,26 @@ protected:
     void MarkReleased();
     void SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpPane, int& nLoadedID, CList<int, int>& lstTabIDs);
     void LoadSubtree(CArchive& ar, int nDepth);
+    // A side of the node as the layout writes it: the next start reads it
+    // back as a pane, the id of an away pane its part is kept for, a node,
+    // or nothing.
+    struct WrittenSide {
+        CZUDPDockingControlBar* pPane = nullptr;
+        int nKeptID = 0;
+        CZUDPBarContainer* pNode = nullptr;
+        BOOL IsVacant() const { return pPane == nullptr && nKeptID == 0 && pNode == nullptr; }
+    };
+    struct WrittenShape {
+        WrittenSide sides[2];
+        // The node lets go of its parent once the next start reads it (see
+        // ReleaseIfEmpty): it is written as its other side.
+        BOOL bLetGo = FALSE;
+    };
+    WrittenShape ShapeAsWritten() const;
+    // Each node of the subtree keeps its shape for the write under way
+    // (Serialize, storing).
+    void PrepareSidesForWriting();
+    WrittenSide m_writtenSides[2];
 
     CZUDPDockingControlBar* m_pFirst = nullptr;
     CZUDPDockingControlBar* m_pSecond = nullptr;

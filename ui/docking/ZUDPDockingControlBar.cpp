@@ -1121,9 +1121,17 @@ std::vector<int> SharesOutwardFromPart(const CZUDPBarContainer* pNode, BOOL bFir
     std::vector<int> shares{nOwnShare};
     const int nMax = CZUDPControlBar::s_nMaxClosedPartShares;
     const CZUDPBarContainer* pFrom = nullptr;  // the node the walk came up from
-    for (; pNode->GetParentNode() != nullptr && !pNode->HasVisiblePane() && int(shares.size()) < nMax;
-         pFrom = pNode, pNode = pNode->GetParentNode())
-        shares.push_back(pNode->GetPercent());
+    while (pNode->GetParentNode() != nullptr && !pNode->HasVisiblePane() && int(shares.size()) < nMax) {
+        // The shares go with the layout as it is written: a node the next
+        // start lets go is not, and what it holds takes its share of its
+        // parent there.
+        const CZUDPBarContainer* pWritten = pNode;
+        while (pWritten->GetParentNode()->IsLetGoWhenRead())
+            pWritten = pWritten->GetParentNode();
+        shares.push_back(pWritten->GetPercent());
+        pFrom = pWritten;
+        pNode = pWritten->GetParentNode();
+    }
     if (pNode->HasVisiblePane() && int(shares.size()) < nMax) {
         const BOOL bPartFirst = pFrom != nullptr ? pNode->GetFirstNode() == pFrom : bFirst;
         const CZUDPDockingControlBar* pOther = bPartFirst ? pNode->GetSecondPane() : pNode->GetFirstPane();
