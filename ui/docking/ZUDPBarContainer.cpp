@@ -1654,6 +1654,7 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
     // A pane a loaded layout made belongs to the library: it deletes
     // itself with its window.
     pTabbed->SetAutoDestroy(TRUE);
+    pTabbed->SetMadeByLibrary();
     pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect = rectFloating;
     pTabbed->SetDockedSide(dwSide);
     try {

@@ -223,7 +223,14 @@ BOOL CZUDPBaseTabbedBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT 
 
 BOOL CZUDPBaseTabbedBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
-    if (!CZUDPDockingControlBar::SaveBarState(lpszProfileName, nIndex, uiID))
+    // One the library made without an id of its own keeps no state of its
+    // own: the layout carries its places and makes it again, and its state
+    // would go under the key every pane without an id shares, which a
+    // tabbed pane the program makes without one reads as its own at the
+    // next start.  Its tabs keep theirs.
+    const int nID = m_hWnd != nullptr ? GetDlgCtrlID() : 0;
+    const BOOL bOwnState = !m_bMadeByLibrary || (nID != -1 && nID != 0xFFFF && nID != 0);
+    if (bOwnState && !CZUDPDockingControlBar::SaveBarState(lpszProfileName, nIndex, uiID))
         return FALSE;
     for (int i = 0; i < GetTabCount(); ++i) {
         auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_pTabWnd->GetTabWindow(i));

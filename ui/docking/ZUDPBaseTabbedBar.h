@@ -112,6 +112,9 @@ public:
     static void LoadTabPaneIds(CArchive& ar, CList<UINT, UINT>& lstIds);
     // The object deletes itself once its window is gone (set after the
     // window was made, so a failed creation is deleted by its maker).
+    // Made by the library as panes were tabbed together, or made again by
+    // a loaded layout (not by the program): see SaveBarState.
+    void SetMadeByLibrary() { m_bMadeByLibrary = TRUE; }
     void SetAutoDestroy(BOOL bAutoDestroy) { m_bAutoDestroy = bAutoDestroy; }
     BOOL IsAutoDestroy() const { return m_bAutoDestroy; }
     virtual void SetCaptionFollowsTab(BOOL bFollow = TRUE) { m_bCaptionFollowsTab = bFollow; }
@@ -157,6 +160,7 @@ protected:
     void RestoreTab(CWnd* pWnd, const SavedTab& saved);
 
     BOOL m_bAutoDestroy = FALSE;
+    BOOL m_bMadeByLibrary = FALSE;
     CZUDPBaseTabWnd* m_pTabWnd = nullptr;
     BOOL m_bCaptionFollowsTab = TRUE;
     CArray<UINT, UINT> m_arTabIds;

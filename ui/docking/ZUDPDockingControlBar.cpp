@@ -1765,6 +1765,7 @@ CZUDPBaseTabbedBar* CZUDPDockingControlBar::CreateTabbedPane()
     }
     // Only now: a pane whose creation failed must not delete itself too.
     pTabbed->SetAutoDestroy(TRUE);
+    pTabbed->SetMadeByLibrary();
     CZUDPRecentDockInfo& mine = m_recentDockInfo;
     CZUDPRecentDockInfo& theirs = pTabbed->GetRecentDockInfo();
     theirs.m_rectRecentFloatingRect = mine.m_rectRecentFloatingRect;
