@@ -1192,9 +1192,11 @@ std::vector<int> CZUDPDockingControlBar::SharesKeptForAwayPane() const
         pSlider->GetManager() == nullptr || pSlider->GetManager()->GetRoot() == nullptr ||
         pSlider->GetManager()->GetRoot()->FindNode(pNode, 3) == nullptr)
         return {};
-    // Only the pane the part is kept for goes back into it at the load.
+    // Only the pane the part is kept for goes back into it at the load;
+    // one a pane holds (the tabbed pane it comes back to as a tab) is no
+    // part of its own.
     const BOOL bFirst = info.IsRecentLeftBar(TRUE);
-    if (pNode->KeptForPaneId(bFirst) != nID)
+    if (pNode->KeptForPaneId(bFirst) != nID || IsLiveWindow(bFirst ? pNode->GetFirstPane() : pNode->GetSecondPane()))
         return {};
     return SharesOutwardFromPart(pNode, bFirst, info.GetRecentPercent(TRUE));
 }
