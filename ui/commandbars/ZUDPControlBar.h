@@ -221,6 +221,16 @@ public:
     const CRect& GetRecentDockedRect() const { return m_rectRecentDocked; }
     // The share read from "RecentPercent"; -1 when none was read.
     int GetRecentDockedPercent() const { return m_nRecentDockedPercent; }
+    // A bar a loaded state restored takes back, as its recent docked
+    // place's share, the share it was saved with: a load that records the
+    // bar's place again (a tab joining its tabbed pane, a document made
+    // again) records the share the layout has then, not the one the bar
+    // left with in the run that saved it.
+    void KeepSavedDockedShare()
+    {
+        if (m_bRestoredFromRegistry && m_nRecentDockedPercent >= 0)
+            m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent = m_nRecentDockedPercent;
+    }
     // The id read from "RecentTabHostPane"; 0 when none was read (or it
     // was used).
     int GetRecentTabHostPane() const { return m_nRecentTabHostPane; }

@@ -993,6 +993,10 @@ void BringTabsHome(LoadedLayout& layout, CZUDPBaseTabbedBar* pTabbed, const std:
             continue;
         TakeOutOfPlace(pTab, layout.pFrame, TRUE);
         pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
+        // The tab records the tabbed pane's place as it joins it, with the
+        // share the tabbed pane had when the tab last recorded it in the
+        // run that saved it.
+        pTab->KeepSavedDockedShare();
     }
     if (pTabWnd != nullptr)
         pTabWnd->EndTabBatch();

@@ -534,6 +534,7 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
     if (pPane == nullptr || pPane->IsTabbedDocument())
         return nullptr;
     CZUDPBaseTabbedBar* pTabbedBar = pPane->GetParentTabbedBar();
+    const HWND hTabbedBar = pTabbedBar != nullptr ? pTabbedBar->GetSafeHwnd() : nullptr;
     if (pTabbedBar != nullptr)
         pPane->SyncTabbedParentState();
     CWnd* pChild = pFrame->CreateTabbedDocumentChild(pPane);
@@ -542,13 +543,24 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
     // Its tabbed pane was pinned away with its group at the close: it
     // docks back into the tabbed pane that group makes again.
     pPane->TakeSavedTabHostPlace();
-    // Its recent place keeps the rectangle it was saved with (the place it
-    // left as it became a document), not the one the load gave it before
-    // it made it a document again; so the next save writes what this load
-    // read.
+    // Its recent place keeps the rectangle and the share it was saved with
+    // (the place it left as it became a document), not those the load gave
+    // it before it made it a document again; so the next save writes what
+    // this load read.  So do the tabs its tabbed pane kept, which recorded
+    // the tabbed pane's place again as it left.
     const CRect rectSaved = pPane->GetRecentDockedRect();
     if (pChild != nullptr && pPane->IsRestoredFromRegistry() && !rectSaved.IsRectEmpty())
         pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
+    if (pChild != nullptr) {
+        pPane->KeepSavedDockedShare();
+        // (The tabbed pane went with its last tab.)
+        auto* pKept = ::IsWindow(hTabbedBar)
+                          ? DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(hTabbedBar))
+                          : nullptr;
+        for (int i = 0; pKept != nullptr && i < pKept->GetTabCount(); ++i)
+            if (auto* pTab = DYNAMIC_DOWNCAST(CZUDPControlBar, pKept->GetTabPane(i, TRUE)))
+                pTab->KeepSavedDockedShare();
+    }
     return pChild;
 }
 
