@@ -95,4 +95,49 @@ inline std::string SavesDifference(const std::vector<RegistryValue>& a, const st
     return std::string();
 }
 
+// Every value that two saves hold otherwise, matched by key and name,
+// in the order of the first save (then the values only the second holds):
+// "<key>\<name>: 16 then 16 bytes, from byte 12: 84 01 00 00 then 06 02
+// 00 00", "...: 4 bytes then none", "...: none then 4 bytes".
+inline std::vector<std::string> SavedValueDifferences(const std::vector<RegistryValue>& a,
+                                                      const std::vector<RegistryValue>& b)
+{
+    auto where = [](const RegistryValue& value) { return value.key + "\\" + value.name; };
+    auto same = [](const RegistryValue& x, const RegistryValue& y) { return x.key == y.key && x.name == y.name; };
+    auto hex = [](const std::vector<BYTE>& bytes, size_t at) {
+        std::string text;
+        char two[4];
+        for (size_t i = at; i < bytes.size() && i < at + 8; ++i) {
+            std::snprintf(two, sizeof two, "%02x ", bytes[i]);
+            text += two;
+        }
+        return text.empty() ? std::string("(end) ") : text;
+    };
+    std::vector<std::string> lines;
+    std::vector<bool> matched(b.size(), false);
+    for (const RegistryValue& x : a) {
+        size_t n = 0;
+        while (n < b.size() && (matched[n] || !same(x, b[n])))
+            ++n;
+        if (n == b.size()) {
+            lines.push_back(where(x) + ": " + std::to_string(x.bytes.size()) + " bytes then none");
+            continue;
+        }
+        matched[n] = true;
+        const RegistryValue& y = b[n];
+        if (x.type == y.type && x.bytes == y.bytes)
+            continue;
+        size_t at = 0;
+        while (at < x.bytes.size() && at < y.bytes.size() && x.bytes[at] == y.bytes[at])
+            ++at;
+        lines.push_back(where(x) + ": " + std::to_string(x.bytes.size()) + " then " + std::to_string(y.bytes.size()) +
+                        " bytes" + (x.type != y.type ? ", of another type" : "") + ", from byte " +
+                        std::to_string(at) + ": " + hex(x.bytes, at) + "then " + hex(y.bytes, at));
+    }
+    for (size_t n = 0; n < b.size(); ++n)
+        if (!matched[n])
+            lines.push_back(where(b[n]) + ": none then " + std::to_string(b[n].bytes.size()) + " bytes");
+    return lines;
+}
+
 } // namespace trovtest

@@ -2248,7 +2248,7 @@ public:
         Outcome outcome;
         const CString keyRestarted = m_company + "\\restarted";
         const CString keySameRun = m_company + "\\same run";
-        std::vector<trovtest::RegistryValue> savedSecond, savedThird;
+        std::vector<trovtest::RegistryValue> savedFirst, savedSecond, savedThird;
         StartRequest request = sequence;
         request.program = m_program;
         request.bSystemInput = m_way.bSystemInput;
@@ -2269,6 +2269,7 @@ public:
         outcome.failure += first.failure;
         if (!first.bClosed)
             return outcome;
+        savedFirst = Saved(keyRestarted);
         const StartResult second = Start(pApp.get(), restart, "the second start");
         outcome.failure += second.failure;
         if (!second.bClosed)
@@ -2324,9 +2325,15 @@ public:
         };
         note("the next start shows, of what the close left", trovtest::RecordDifferences(first.record, second.record, 2));
         note("the start after shows, of what the close left", trovtest::RecordDifferences(first.record, third.record, 2));
-        const std::string saves = trovtest::SavesDifference(savedSecond, savedThird);
-        if (!saves.empty())
-            failure += "\n  the second and the third close saved " + saves;
+        // What the first close saved is what the next start reads, and it
+        // saves it again: a value that start lost or wrote from another
+        // place shows here, though the starts after it agree.  (A first
+        // start makes no difference of its own: its panes' remembered
+        // places are all saved, and what the run keeps in memory only is
+        // not written.)
+        note("the first and the second close saved otherwise", trovtest::SavedValueDifferences(savedFirst, savedSecond));
+        note("the second and the third close saved otherwise",
+             trovtest::SavedValueDifferences(savedSecond, savedThird));
         if (!comebacks.empty()) {
             // The same sequence played again must leave what it left the
             // first time, or the comparison below compares other layouts.
@@ -2381,10 +2388,15 @@ private:
         return result;
     }
 
+    // The values below the key, each key named from the key down (so that
+    // a finding names the same value in every case the shrinker plays).
     static std::vector<trovtest::RegistryValue> Saved(const CString& company)
     {
+        const std::string below = std::string("Software\\") + (LPCTSTR)company;
         std::vector<trovtest::RegistryValue> values;
-        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, below, values);
+        for (trovtest::RegistryValue& value : values)
+            value.key.erase(0, std::min(value.key.size(), below.size() + 1));
         return values;
     }
     static void Erase(const CString& company) { ::RegDeleteTreeA(HKEY_CURRENT_USER, CString("Software\\") + company); }
@@ -3317,6 +3329,36 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClose, kFloatId, 0, 0, false},
           {Act::kDragToSideGuide, kRightId, 0, 3, false},
           {Act::kDragSplitter, 0, 4, -30, false}}},
+        // Seed 6368, shrunk: Left, closed, then alone in its group with the
+        // parts kept for the pinned panes, took Hide's room as Hide left as
+        // its own place grown by Hide's extent (reaching far below the
+        // frame, otherwise at each start): shown again after the restarts,
+        // with Float and the tabbed pane unpinned, the group split 4-9 px
+        // otherwise ("pane Left, rectangle: (0, 517, 240, 590) then (0,
+        // 526, 240, 594)").  The later tabs of the pinned tabbed pane wrote
+        // their tab host at the first close only.
+        {"Float pinned, the tabbed pane pinned by Tab C's pin, Tab E dragged onto the top side guide, Left closed, "
+         "Tab E pinned, then Hide dragged onto the right side guide",
+         Program{Kind::kMDI, false, true},
+         {{Act::kPin, kFloatId, 0, 0, false},
+          {Act::kPin, kTabCId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabEId, 0, 2, false},
+          {Act::kClose, kLeftId, 0, 0, false},
+          {Act::kPin, kTabEId, 0, 0, false},
+          {Act::kDragToSideGuide, kHideId, 0, 1, false}}},
+        // Seed 6744, shrunk: the load pinned Right again from its kept part
+        // as the close had left it before the top group came, giving the
+        // closed tabbed pane the whole column: the closed tabs' saved places
+        // went 648, 518, 648 over three closes; and Tab E, closed last (alone
+        // in its tabbed pane, filling it), saved another place at the first
+        // close than after it.
+        {"Right pinned, Tab C dragged onto the top side guide, then Tab D and Tab E, the program's tabbed pane's two "
+         "tabs, closed",
+         single,
+         {{Act::kPin, kRightId, 0, 0, false},
+          {Act::kDragToSideGuide, kTabCId, 0, 2, false},
+          {Act::kClose, kTabDId, 0, 0, false},
+          {Act::kClose, kTabEId, 0, 0, false}}},
     };
     return rows;
 }
