@@ -406,9 +406,14 @@ void CZUDPTabWnd::EnableTabListMenu(BOOL bEnable)
         m_btnScrollRight.SetTipText(strTip);
     }
     UpdateButtonImages();
-    RecalcLayout();
+    // The tabs are laid out from the strip's start before the active one
+    // is brought into view: it is judged by where they lie, and laid out
+    // at the offset they had it seemed in view, and then went past the
+    // strip's end at the next layout (a start that restores the list
+    // setting after it made the documents' tabs).
     m_nTabsHorzOffset = 0;
     m_nFirstVisibleTab = 0;
+    RecalcLayout();
     if (m_iActiveTab >= 0)
         EnsureTabVisible(m_iActiveTab);
 }
@@ -491,8 +496,11 @@ BOOL CZUDPTabWnd::SwapTabs(int iFirst, int iSecond)
 {
     const BOOL bSwapped = CZUDPBaseTabWnd::SwapTabs(iFirst, iSecond);
     if (m_bIsStyle4 || m_bIsStyle5 || m_bIsStyle6Or7) {
+        // Laid out again at the offset they now have (see MoveTab).
         m_nTabsHorzOffset = 0;
         m_nFirstVisibleTab = 0;
+        LayoutTabs();
+        EnsureTabVisible(m_iActiveTab);
     }
     return bSwapped;
 }
@@ -501,8 +509,11 @@ BOOL CZUDPTabWnd::MoveTab(int iTab, int iNewPosition)
 {
     const BOOL bMoved = CZUDPBaseTabWnd::MoveTab(iTab, iNewPosition);
     if (bMoved && (m_bIsStyle4 || m_bIsStyle5 || m_bIsStyle6Or7)) {
+        // The tabs lie where the old offset put them until laid out again:
+        // the active one is judged in view by where they lie at this one.
         m_nTabsHorzOffset = 0;
         m_nFirstVisibleTab = 0;
+        LayoutTabs();
         EnsureTabVisible(m_iActiveTab);
     }
     return bMoved;

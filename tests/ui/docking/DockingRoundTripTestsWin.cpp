@@ -3359,6 +3359,23 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDragToSideGuide, kTabCId, 0, 2, false},
           {Act::kClose, kTabDId, 0, 0, false},
           {Act::kClose, kTabEId, 0, 0, false}}},
+        // Seed 8134, shrunk: two documents in a narrow MDI client area,
+        // the later one active.  The start restored the tab strip's list
+        // setting after it made the tabs: it set the strip's offset back to
+        // its start but judged the active tab in view by where the old
+        // offset had laid it, so the next layout put it past the strip's
+        // end, where a right click hit no tab: after the restarts Hide could
+        // not be docked again from its tab ("pane Hide, state: docked then a
+        // tabbed document").
+        {"Right closed, Bottom made a tabbed document, Float dragged onto the right side guide, Tab E onto the left "
+         "side guide, Right shown again, then Hide made a tabbed document",
+         mdi,
+         {{Act::kClose, kRightId, 0, 0, false},
+          {Act::kMakeDocument, kBottomId, 0, 0, false},
+          {Act::kDragToSideGuide, kFloatId, 0, 1, false},
+          {Act::kDragToSideGuide, kTabEId, 0, 0, false},
+          {Act::kShowFromBarsMenu, kRightId, 0, 0, false},
+          {Act::kMakeDocument, kHideId, 0, 0, false}}},
     };
     return rows;
 }
