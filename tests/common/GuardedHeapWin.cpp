@@ -163,7 +163,7 @@ unsigned char* BodyOf(BlockHeader* header) { return reinterpret_cast<unsigned ch
 ULONG_PTR SealOf(const BlockHeader* header) { return reinterpret_cast<ULONG_PTR>(header) ^ kSealKey; }
 
 SRWLOCK g_heapLock = SRWLOCK_INIT;
-HANDLE g_heap = nullptr;
+bool g_started = false;
 // TROV_GUARDED_HEAP=off hands every block to the C runtime unguarded: the
 // same programs then measure what the guards cost.
 enum class Mode { Unknown, Guarded, Plain };
@@ -192,15 +192,77 @@ Mode CurrentMode()
     return g_mode;
 }
 
-// Under the lock: the first use makes the heap and the lists.
+// Under the lock: the first use makes the lists.
 bool Started()
 {
-    if (g_heap == nullptr) {
-        g_heap = ::HeapCreate(0, 0, 0);
+    if (!g_started) {
         g_live.prev = g_live.next = &g_live;
         g_kept.prev = g_kept.next = &g_kept;
+        g_started = true;
     }
-    return g_heap != nullptr;
+    return true;
+}
+
+// The blocks' memory is pages of the allocator's own, not a heap of the
+// system's: Wine checks a heap at every call while its heap channel warns
+// (the tests run with warn+heap), and a heap that held the blocks kept
+// aside made every allocation cost as much as the whole heap (a round
+// trip's program took 1 to 16 s to start where it takes half a second, and
+// its rows ran twenty times as long).  Blocks come from chunks of pages in
+// steps of 16 bytes, a block that went back to the system is given again
+// for the same size, and a large one has pages of its own.  Each raw block
+// keeps its size in the 16 bytes before it.  Under the lock.
+constexpr std::size_t kRawStep = 16;
+constexpr std::size_t kLargeRaw = std::size_t(64) << 10;
+constexpr std::size_t kChunkBytes = std::size_t(4) << 20;
+struct FreeRaw {
+    FreeRaw* next;
+};
+FreeRaw* g_freeRaw[kLargeRaw / kRawStep + 1] = {};
+unsigned char* g_chunkNext = nullptr;
+std::size_t g_chunkLeft = 0;
+
+unsigned char* RawAllocate(std::size_t bytes)
+{
+    if (bytes > ~std::size_t(0) - 2 * kRawStep)
+        return nullptr;
+    const std::size_t rounded = (bytes + kRawStep - 1) / kRawStep * kRawStep + kRawStep;
+    unsigned char* raw = nullptr;
+    if (rounded > kLargeRaw) {
+        raw = static_cast<unsigned char*>(::VirtualAlloc(nullptr, rounded, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    } else if (FreeRaw* reused = g_freeRaw[rounded / kRawStep]) {
+        g_freeRaw[rounded / kRawStep] = reused->next;
+        raw = reinterpret_cast<unsigned char*>(reused);
+    } else {
+        if (rounded > g_chunkLeft) {
+            // What is left of the chunk stays unused.
+            g_chunkNext = static_cast<unsigned char*>(
+                ::VirtualAlloc(nullptr, kChunkBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+            g_chunkLeft = g_chunkNext != nullptr ? kChunkBytes : 0;
+            if (g_chunkNext == nullptr)
+                return nullptr;
+        }
+        raw = g_chunkNext;
+        g_chunkNext += rounded;
+        g_chunkLeft -= rounded;
+    }
+    if (raw == nullptr)
+        return nullptr;
+    *reinterpret_cast<std::size_t*>(raw) = rounded;
+    return raw + kRawStep;
+}
+
+void RawRelease(unsigned char* block)
+{
+    unsigned char* raw = block - kRawStep;
+    const std::size_t rounded = *reinterpret_cast<const std::size_t*>(raw);
+    if (rounded > kLargeRaw) {
+        ::VirtualFree(raw, 0, MEM_RELEASE);
+        return;
+    }
+    auto* freed = reinterpret_cast<FreeRaw*>(raw);
+    freed->next = g_freeRaw[rounded / kRawStep];
+    g_freeRaw[rounded / kRawStep] = freed;
 }
 
 void Append(BlockHeader& list, BlockHeader* header)
@@ -315,7 +377,7 @@ void ReturnToSystem(BlockHeader* header)
     if (header->ownPages != 0)
         ::VirtualFree(raw, 0, MEM_DECOMMIT);   // the range stays reserved: no later block is given it
     else
-        ::HeapFree(g_heap, 0, raw);
+        RawRelease(raw);
 }
 
 // Under the lock: the oldest blocks kept aside go back to the system until
@@ -352,7 +414,7 @@ void* Allocate(std::size_t size, std::size_t alignment, Family family, const voi
         return nullptr;
     const bool ownPages = g_ownPagesThread != 0 && g_ownPagesThread == ::GetCurrentThreadId();
     auto* raw = static_cast<unsigned char*>(ownPages ? ::VirtualAlloc(nullptr, size + extra, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)
-                                                     : ::HeapAlloc(g_heap, 0, size + extra));
+                                                     : RawAllocate(size + extra));
     if (raw == nullptr)
         return nullptr;
     const ULONG_PTR body = (reinterpret_cast<ULONG_PTR>(raw) + sizeof(BlockHeader) + alignment - 1) & ~ULONG_PTR(alignment - 1);
@@ -538,7 +600,7 @@ void Sweep(const char* when)
     Findings findings;
     {
         HeapLock lock;
-        if (g_heap == nullptr)
+        if (!g_started)
             return;
         for (BlockHeader* header = g_live.next; header != &g_live; header = header->next) {
             Finding finding = About(header, Damage::None, when);
@@ -618,7 +680,7 @@ LiveBlockFigures LiveBlocks()
         return RuntimeHeapBlocks();
     LiveBlockFigures figures;
     HeapLock lock;
-    if (g_heap == nullptr)
+    if (!g_started)
         return figures;
     for (BlockHeader* header = g_live.next; header != &g_live; header = header->next) {
         ++figures.blocks;
@@ -650,7 +712,7 @@ long FreedBlocksFaultOnThisThread::LiveBlocksMadeInside()
     if (CurrentMode() == Mode::Plain)
         return blocks;   // no block has pages of its own
     HeapLock lock;
-    if (g_heap == nullptr)
+    if (!g_started)
         return blocks;
     for (BlockHeader* header = g_live.next; header != &g_live; header = header->next)
         blocks += header->ownPages != 0 ? 1 : 0;
