@@ -52,6 +52,21 @@ const UINT kNoCommand = (UINT)-1;
 const UINT kAddRemoveRow = (UINT)-20;
 
 BOOL IsSystemCommand(UINT uiCmd) { return uiCmd >= 0xF000 && uiCmd <= 0xF1EF; }
+
+// Whether the key's window, or a window it lies in below the bar, is a
+// combo box whose list is dropped: the key is the list's (Escape closes it
+// and leaves the choice as it was).
+BOOL IsKeyForADroppedList(HWND hWndKey, HWND hWndBar)
+{
+    for (HWND hWnd = hWndKey; hWnd != nullptr && hWnd != hWndBar; hWnd = ::GetParent(hWnd)) {
+        char szClass[16] = "";
+        if (::GetClassNameA(hWnd, szClass, sizeof szClass) > 0 && ::lstrcmpiA(szClass, "ComboBox") == 0 &&
+            ::SendMessageA(hWnd, CB_GETDROPPEDSTATE, 0, 0) != 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL BarButtonHasCommand(UINT uiCmd) { return uiCmd != 0 && uiCmd != kNoCommand; }
 
 // Whether the command-UI update gives a button its command's state: not a
@@ -887,8 +902,12 @@ BOOL CZUDPToolBar::PreTranslateMessage(MSG* pMsg)
         }
         // Escape typed while a window (this bar too) drags with the mouse
         // is that drag's, and while a menu is open (another bar's, a context
-        // menu) it is the menu's: it goes on to the frame.
-        if (FindOpenMenuButton() == nullptr && !IsEscapeForTheMouseHoldersDrag() && !IsKeyForAnOpenMenu(this)) {
+        // menu) it is the menu's: it goes on to the frame.  Typed in a
+        // combo box of the bar whose list is dropped it is the list's: taken
+        // here, it left the list dropped and holding the mouse, and the
+        // user's next click anywhere only closed it.
+        if (FindOpenMenuButton() == nullptr && !IsEscapeForTheMouseHoldersDrag() && !IsKeyForAnOpenMenu(this) &&
+            !IsKeyForADroppedList(pMsg->hwnd, m_hWnd)) {
             Deactivate();
             RestoreFocus();
             return TRUE;
