@@ -574,9 +574,17 @@ void CZUDPToolBar::ChangeButtonStyle(int iIndex, UINT nStyle)
     if (nStyle & TBBS_DISABLED)
         nStyle &= ~UINT(TBBS_PRESSED);
     const UINT nOldStyle = pButton->style;
+    const HWND hFocus = ::GetFocus();
+    const BOOL bHadKeys = hFocus != nullptr && pButton->OwnsWindow(hFocus);
     pButton->SetStyle(nStyle);
     if (!((nOldStyle & TBBS_PRESSED) && (nStyle & TBBS_PRESSED)))
         InvalidateButton(iIndex);
+    // A control of the bar disabled while it had the keys (its command's
+    // update disabled it as the user typed, or with its list dropped) can
+    // take them no longer, and the system leaves them nowhere: they go to
+    // the frame, so that the keys typed next reach a window the user sees.
+    if (bHadKeys && !CanTakeKeys(::GetFocus()))
+        GiveKeysToFrame(this);
 }
 
 BOOL CZUDPToolBar::UpdateButtonText(CZUDPToolbarButton* pButton)

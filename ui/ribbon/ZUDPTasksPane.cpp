@@ -7,6 +7,7 @@
 
 #include "framework/Archive.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -497,8 +498,15 @@ BOOL CZUDPTasksPane::EnableTask(int nGroup, int nTask, BOOL bEnable)
         return FALSE;
     pTask->m_bEnabled = bEnable;
     pTask->m_bIsClickable = bEnable;
-    if (IsLiveWindow(pTask->m_hwndTask))
+    if (IsLiveWindow(pTask->m_hwndTask)) {
+        const HWND hFocus = ::GetFocus();
+        const BOOL bHadKeys = hFocus != nullptr && (hFocus == pTask->m_hwndTask || ::IsChild(pTask->m_hwndTask, hFocus));
         ::EnableWindow(pTask->m_hwndTask, bEnable);
+        // A task's window disabled while it had the keys can take them no
+        // longer, and the system leaves them nowhere: they go to the frame.
+        if (bHadKeys && !CanTakeKeys(::GetFocus()))
+            GiveKeysToFrame(this);
+    }
     if (!bEnable && m_pHotTask == pTask) {
         m_pHotTask = nullptr;
     }

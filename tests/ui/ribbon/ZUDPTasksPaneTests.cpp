@@ -743,6 +743,29 @@ TEST_F(TasksPaneTest, EnterAndEscapeGoToTheFocusedWindowTaskButNotInAToolbox)
     }
 }
 
+// A window task the program disables while it has the keys (its command's
+// update disabled it as the user typed) can take them no longer: they go
+// to the frame, not nowhere.  Twice, the task enabled between.
+TEST_F(TasksPaneTest, AWindowTaskDisabledWithTheKeysGivesThemToTheFrame)
+{
+    Make();
+    const int g = pane->AddGroup("Group");
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 10, 10), pane, 903));
+    pane->AddWindow(g, edit.GetSafeHwnd(), 20);
+    pane->RecalcLayout(FALSE);
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        SCOPED_TRACE(nRound);
+        pane->EnableTask(g, 0, TRUE);
+        edit.SetFocus();
+        ASSERT_EQ(edit.GetSafeHwnd(), ::GetFocus());
+        pane->EnableTask(g, 0, FALSE);
+        EXPECT_FALSE(edit.IsWindowEnabled());
+        EXPECT_EQ(site.GetSafeHwnd(), ::GetFocus()) << "the keys went nowhere";
+    }
+    edit.DestroyWindow();
+}
+
 // The hand shows over an enabled task, and over a caption while groups
 // collapse; elsewhere the pane's usual cursor.
 TEST_F(TasksPaneTest, TheHandShowsOverEnabledTasksAndCollapsibleCaptions)
