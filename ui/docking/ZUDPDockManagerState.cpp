@@ -1177,6 +1177,32 @@ void PlaceLoadedBars(LoadedLayout& layout)
     }
 }
 
+// 6a. A tabbed pane the program made (the Outlook bar, whose pages are its
+// own windows) that the close left hidden hides, as the panes the layout
+// places take their saved visibility (PlaceLoadedBar): such a pane is not
+// among them, and the layout showed it again at every start.  It hides
+// here, before the splits are taken and the closed panes take their
+// shares, so that it takes the shares its close kept for it too (hidden
+// after them, it came back with those it was made with).
+void HideProgramTabbedPanesLeftHidden(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedTabbedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseTabbedBar* pTabbed =
+            DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(layout.loadedTabbedBars.GetNext(pos)));
+        if (HasHandle(pTabbed) && pTabbed->IsRestoredFromRegistry() && !pTabbed->GetSavedVisibility() &&
+            !pTabbed->IsAutoHideMode() && pTabbed->GetParentMiniFrame(TRUE) == nullptr &&
+            (pTabbed->GetStyle() & WS_VISIBLE) != 0) {
+            // At the place the close left it, as PlaceLoadedBar puts a
+            // hidden pane: no layout moves a hidden pane, and the next
+            // close saves where it lies.
+            const CRect rect = pTabbed->GetRecentDockedRect();
+            if (IsDockedPlace(rect))
+                pTabbed->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
+            pTabbed->ShowBar(FALSE, TRUE, FALSE);
+        }
+    }
+}
+
 // Where a pane back in the part its group kept for it lies: at its recent
 // docked place, as deep across the frame's side as the group now lies (the
 // strip that came with a pinned pane moved the group off the edge), and,
@@ -1390,11 +1416,25 @@ void StoreLoadedSplits(LoadedLayout& layout)
 // had when it was closed or left, as in the run it did so in.
 void GiveClosedPanesTheirShares(LoadedLayout& layout)
 {
-    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, layout.loadedBars.GetNext(pos));
-        if (!HasHandle(pSlider) || !pSlider->IsDefault() || pSlider->GetManager() == nullptr)
-            continue;
-        CZUDPBarContainerManager* pManager = pSlider->GetManager();
+    // The groups of the loaded sliders, and those of the tabbed panes the
+    // program made that the close left hidden (6a): their groups are the
+    // program's, not the load's, and such a pane hidden came back with
+    // the shares it was made with.
+    std::vector<CZUDPBarContainerManager*> managers;
+    const auto addGroupOf = [&managers](CZUDPSlider* pSlider) {
+        if (HasHandle(pSlider) && pSlider->IsDefault() && pSlider->GetManager() != nullptr &&
+            std::find(managers.begin(), managers.end(), pSlider->GetManager()) == managers.end())
+            managers.push_back(pSlider->GetManager());
+    };
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;)
+        addGroupOf(DYNAMIC_DOWNCAST(CZUDPSlider, layout.loadedBars.GetNext(pos)));
+    for (POSITION pos = layout.loadedTabbedBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pTabbed =
+            DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(layout.loadedTabbedBars.GetNext(pos)));
+        if (HasHandle(pTabbed) && pTabbed->IsRestoredFromRegistry() && (pTabbed->GetStyle() & WS_VISIBLE) == 0)
+            addGroupOf(pTabbed->GetDefaultSlider());
+    }
+    for (CZUDPBarContainerManager* pManager : managers) {
         for (POSITION p = pManager->GetPanes().GetHeadPosition(); p != nullptr;) {
             auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pManager->GetPanes().GetNext(p));
             if (!HasHandle(pPane) || (pPane->GetStyle() & WS_VISIBLE) != 0)
@@ -1664,6 +1704,7 @@ void DestroyUntabbedLoadedPanes(LoadedLayout& layout)
 void FinishLoadedLayout(LoadedLayout& layout)
 {
     layout.manager.RecalcAllBarLayouts();
+
     layout.loadedBars.RemoveAll();
     layout.loadedMiniFrames.RemoveAll();
     layout.loadedTabbedBars.RemoveAll();
@@ -1699,6 +1740,7 @@ void CZUDPDockManager::ApplyLoadedState()
     ReattachLoadedFrames(layout);
     ReturnBarsToRecentPlaces(layout);
     PlaceLoadedBars(layout);
+    HideProgramTabbedPanesLeftHidden(layout);
     ReturnAwayPanesToKeptParts(layout);
     StoreLoadedSplits(layout);
     GiveClosedPanesTheirShares(layout);
