@@ -1276,6 +1276,12 @@ void CZUDPControlBar::StoreRecentDockedRect()
         pSite->ScreenToClient(&rect);
     else
         return;
+    // Only a place the bar can be docked at again, as the saved state's
+    // load takes it: a bar made floating (a menu torn off) has a window of
+    // no size before its first layout, which the load passed over, so that
+    // the first close saved another docked place than every close after it.
+    if (!IsDockedPlace(rect))
+        return;
     m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = rect;
 }
 
