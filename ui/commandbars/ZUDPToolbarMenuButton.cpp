@@ -595,6 +595,16 @@ void CZUDPToolbarMenuButton::CancelMode()
         pPopup->m_pParentBtn = nullptr;
         pPopup->m_bCloseParentsWithMe = FALSE;
         pPopup->SendMessage(WM_CLOSE);
+        // The submenu, parted from this item, closed as a menu of its own
+        // and left the frame no current popup: the menu that holds the item
+        // stays open and is the current one again, as when the keys close a
+        // submenu.  Without, it took neither Escape nor a click elsewhere
+        // (a press just outside a submenu closed it so, and its menu stayed
+        // open until a command was chosen from it).
+        auto* pHolder = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, CWnd::FromHandlePermanent(AfxSafeHwnd(parentWnd)));
+        CZUDPPopupMenu* pMenu = pHolder != nullptr ? pHolder->GetPopupMenu() : nullptr;
+        if (g_activePopupMenu == nullptr && !g_customizeMode && IsLiveWindow(pMenu) && pMenu->IsWindowVisible())
+            CZUDPPopupMenu::RegisterWithFrame(pMenu->RegistrationFrame(), pMenu);
     }
     openPopup = nullptr;
     submenuPending = FALSE;
