@@ -64,6 +64,29 @@ std::vector<std::pair<std::string, std::string>> TaggedLines(const std::string& 
     return lines;
 }
 
+std::string SeenFieldText(const SeenField& f)
+{
+    return EscapedField(f.owner) + "\t" + EscapedField(f.name) + "\t" + EscapedField(f.text) + "\t" +
+           (f.bRect ? "1" : "0") + " " + std::to_string(f.left) + " " + std::to_string(f.top) + " " +
+           std::to_string(f.right) + " " + std::to_string(f.bottom);
+}
+
+bool ReadSeenField(const std::string& text, SeenField& f)
+{
+    const size_t a = text.find('\t'), b = a == std::string::npos ? a : text.find('\t', a + 1),
+                 c = b == std::string::npos ? b : text.find('\t', b + 1);
+    if (c == std::string::npos)
+        return false;
+    f.owner = UnescapedField(text.substr(0, a));
+    f.name = UnescapedField(text.substr(a + 1, b - a - 1));
+    f.text = UnescapedField(text.substr(b + 1, c - b - 1));
+    int bRect = 0;
+    if (std::sscanf(text.c_str() + c + 1, "%d %ld %ld %ld %ld", &bRect, &f.left, &f.top, &f.right, &f.bottom) != 5)
+        return false;
+    f.bRect = bRect != 0;
+    return true;
+}
+
 namespace {
 
 std::string TextOf(const std::string& path)

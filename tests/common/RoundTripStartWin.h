@@ -13,6 +13,8 @@
 // such line, so a start that crashes or hangs fails within that bound and
 // a long one that goes on is never cut.  Requests and results are lines of
 // fields (EscapedField keeps a field on one line, without tabs).
+#include "tests/common/SeededSequence.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,10 @@ std::string UnescapedField(const std::string& field);
 // The lines "<tag> <value>" of a request or a result, in order (empty
 // lines left out).
 std::vector<std::pair<std::string, std::string>> TaggedLines(const std::string& text);
+// A field of what a start saw (SeenField) on one line, and back (false
+// when the line is not one).
+std::string SeenFieldText(const SeenField& field);
+bool ReadSeenField(const std::string& text, SeenField& field);
 
 struct ChildStart {
     bool ended = false;   // it ran to its end and handed back a result

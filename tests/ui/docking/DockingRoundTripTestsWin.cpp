@@ -1934,28 +1934,6 @@ bool ReadAction(const std::string& text, Action& a)
     a.bPinCovered = covered != 0;
     return true;
 }
-std::string FieldText(const Field& f)
-{
-    return trovtest::EscapedField(f.owner) + "\t" + trovtest::EscapedField(f.name) + "\t" +
-           trovtest::EscapedField(f.text) + "\t" + (f.bRect ? "1" : "0") + " " + std::to_string(f.left) + " " +
-           std::to_string(f.top) + " " + std::to_string(f.right) + " " + std::to_string(f.bottom);
-}
-bool ReadField(const std::string& text, Field& f)
-{
-    const size_t a = text.find('\t'), b = a == std::string::npos ? a : text.find('\t', a + 1),
-                 c = b == std::string::npos ? b : text.find('\t', b + 1);
-    if (c == std::string::npos)
-        return false;
-    f.owner = trovtest::UnescapedField(text.substr(0, a));
-    f.name = trovtest::UnescapedField(text.substr(a + 1, b - a - 1));
-    f.text = trovtest::UnescapedField(text.substr(b + 1, c - b - 1));
-    int bRect = 0;
-    if (std::sscanf(text.c_str() + c + 1, "%d %ld %ld %ld %ld", &bRect, &f.left, &f.top, &f.right, &f.bottom) != 5)
-        return false;
-    f.bRect = bRect != 0;
-    return true;
-}
-
 std::string RequestText(const StartRequest& r)
 {
     std::string text = "program " + std::to_string(int(r.program.kind)) + " " + (r.program.bTextButtons ? "1" : "0") +
@@ -2008,9 +1986,9 @@ std::string ResultText(const StartResult& r)
     for (const Skip& skip : r.skipped)
         text += "skipped " + ActionText(skip.action) + "\t" + trovtest::EscapedField(skip.why) + "\n";
     for (const Field& f : r.record)
-        text += "record " + FieldText(f) + "\n";
+        text += "record " + trovtest::SeenFieldText(f) + "\n";
     for (const Field& f : r.beforeAfter)
-        text += "before " + FieldText(f) + "\n";
+        text += "before " + trovtest::SeenFieldText(f) + "\n";
     for (const Action& a : r.comebacks)
         text += "comeback " + ActionText(a) + "\n";
     for (const Action& a : r.skippedAfter)
@@ -2031,7 +2009,7 @@ bool ReadResult(const std::string& text, StartResult& r)
             r.variants.push_back(trovtest::UnescapedField(value));
         } else if (tag == "skipped" && value.find('\t') != std::string::npos && ReadAction(value, a)) {
             r.skipped.push_back({a, trovtest::UnescapedField(value.substr(value.find('\t') + 1))});
-        } else if ((tag == "record" || tag == "before") && ReadField(value, f)) {
+        } else if ((tag == "record" || tag == "before") && trovtest::ReadSeenField(value, f)) {
             (tag == "record" ? r.record : r.beforeAfter).push_back(f);
         } else if ((tag == "played" || tag == "playing" || tag == "comeback" || tag == "skippedafter") &&
                    ReadAction(value, a)) {
