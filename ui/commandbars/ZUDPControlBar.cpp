@@ -1315,14 +1315,28 @@ void CZUDPControlBar::DockToRecentPosition(CZUDPDockManager* pDockManager)
     }
     CZUDPDockBar* pDockBar =
         pDockManager != nullptr ? pDockManager->FindDockBarForSide(m_recentDockInfo.m_dwRecentAlignment, TRUE) : nullptr;
+    const CRect rectSaved = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
     if (pDockBar != nullptr) {
-        const CRect rectDocked = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
+        const CRect rectDocked = rectSaved;
         pDockManager->DockBarAtSite(this, pDockBar->GetDockBarID(), &rectDocked);
     }
     if (m_pParentDockBar != nullptr) {
         m_pParentDockBar->ShowControlBar(this, m_bSavedVisibility, TRUE, FALSE);
         if (m_pDockBarRow != nullptr)
             m_pDockBarRow->FitBarsToLength();
+        // A bar the close left hidden keeps the length the close left it
+        // with: its row lays out only the bars it shows, so the docking
+        // above left the hidden one at its whole length where the close
+        // had it cut at the frame's edge, and the next close saved that
+        // (its place in the row stays the docking's).
+        if (!m_bSavedVisibility && IsDockedPlace(rectSaved) && !IsWindowVisible() && m_pDockBarRow != nullptr) {
+            CRect rect;
+            GetWindowRect(&rect);
+            const BOOL bHorizontal = m_pDockBarRow->IsHorizontal();
+            SetWindowPos(nullptr, 0, 0, bHorizontal ? rectSaved.Width() : rect.Width(),
+                         bHorizontal ? rect.Height() : rectSaved.Height(),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
     }
 }
 
