@@ -25,6 +25,8 @@
 #include "ui/ribbon/ZUDPOutlookWnd.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace bars_round_trip {
 
@@ -102,6 +104,8 @@ BEGIN_MESSAGE_MAP(CBarsFrame, CZUDPFrameWnd)
     ON_CBN_SELENDOK(ID_BARS_ZOOM, &CBarsFrame::OnZoomChosen)
     ON_UPDATE_COMMAND_UI(ID_BARS_UNDO, &CBarsFrame::OnUpdateUndo)
     ON_UPDATE_COMMAND_UI(ID_BARS_RULER, &CBarsFrame::OnUpdateRuler)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_BARS_FIRST_COMMAND, ID_BARS_LAST_COMMAND, &CBarsFrame::OnUpdateCommand)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 BOOL CBarsFrame::PreCreateWindow(CREATESTRUCT& cs)
@@ -131,8 +135,18 @@ int CBarsFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     m_menuBar.SetDockableSides(CBRS_ALIGN_ANY);
     DockBarAtSite(&m_menuBar, AFX_IDW_DOCKBAR_TOP, nullptr);
+    // A right click on a bar shows the bars menu.
+    dock.EnableBarsMenu(TRUE, FALSE, ID_BARS_CUSTOMIZE, "Customize...");
     if (!MakeToolBars() || !MakeOutlookBar() || !MakeTasksPane() || !m_view.Make(this))
         return -1;
+    // The commands the program disabled stay so.
+    const std::string disabled = ProgramValue("Disabled commands");
+    for (size_t at = 0; at < disabled.size();) {
+        const size_t end = std::min(disabled.find(';', at), disabled.size());
+        if (end > at)
+            m_disabled.push_back(UINT(std::strtoul(disabled.substr(at, end - at).c_str(), nullptr, 10)));
+        at = end + 1;
+    }
     return 0;
 }
 
@@ -264,9 +278,15 @@ bool CBarsFrame::MakeOutlookBar()
                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x04))
         return false;
     m_outlook.SetNavigationPaneMode(TRUE);
-    for (const char* label : kOutlookPages) {
+    const std::vector<std::string> removed = RemovedPages("Outlook pages");
+    for (size_t i = 0; i < std::size(kOutlookPages); ++i) {
+        const char* label = kOutlookPages[i];
+        if (std::find(removed.begin(), removed.end(), label) != removed.end())
+            continue;
         auto page = std::make_unique<CBarsTypedWnd>();
-        const UINT nID = kFirstOutlookPageId + UINT(m_outlookPages.size());
+        // Each page keeps its id whichever pages the program removed: the
+        // saved state names the pages by their ids.
+        const UINT nID = kFirstOutlookPageId + UINT(i);
         if (!page->CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)), label,
                             WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &m_outlook, nID))
             return false;
@@ -282,11 +302,19 @@ bool CBarsFrame::MakeTasksPane()
     if (!m_tasks.CreateBarEx(0, "Tasks", this, CRect(0, 0, 200, 300), FALSE, kTasksPaneId,
                              WS_CHILD | WS_VISIBLE | CBRS_RIGHT | WS_CAPTION, 0x20, 0x0F))
         return false;
-    m_tasks.SetPageCaption(0, kTaskPages[0]);
-    m_tasks.AddGroup(0, "Documents", FALSE);
-    for (int i = 1; i < int(std::size(kTaskPages)); ++i) {
-        m_tasks.AddPage(kTaskPages[i]);
-        m_tasks.AddGroup(i, kTaskPages[i], FALSE);
+    // The pane's first page is there from the start; the pages the program
+    // removed are not made again (the first of those left takes the first
+    // page's place).
+    const std::vector<std::string> removed = RemovedPages("Task pages");
+    int nPages = 0;
+    for (const char* name : kTaskPages) {
+        if (std::find(removed.begin(), removed.end(), name) != removed.end())
+            continue;
+        if (nPages == 0)
+            m_tasks.SetPageCaption(0, name);
+        else
+            m_tasks.AddPage(name);
+        m_tasks.AddGroup(nPages++, name == std::string(kTaskPages[0]) ? "Documents" : name, FALSE);
     }
     m_tasks.EnableNavigationToolbar(TRUE);
     return m_tasks.DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) != FALSE;
@@ -311,9 +339,173 @@ void CBarsFrame::OnZoomChosen() { OnCommandRan(ID_BARS_ZOOM); }
 
 void CBarsFrame::OnUpdateUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
+void CBarsFrame::OnUpdateCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(!Disabled(pCmdUI->m_nID)); }
+
+bool CBarsFrame::Disabled(UINT nID) const
+{
+    return nID == ID_BARS_UNDO || std::find(m_disabled.begin(), m_disabled.end(), nID) != m_disabled.end();
+}
+
+// ---------------------------------------------------------------------------
+// What the program does of its own
+
+namespace {
+
+constexpr UINT_PTR kEventTimer = 0x5E17;
+
+std::string PageName(const CString& name) { return std::string(LPCTSTR(name)); }
+
+} // namespace
+
+void CBarsFrame::PlanEvent(Event event, UINT nID, const std::string& page)
+{
+    m_event = event;
+    m_nEventId = nID;
+    m_eventPage = page;
+    SetTimer(kEventTimer, 1, nullptr);
+}
+
+void CBarsFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kEventTimer) {
+        CZUDPFrameWnd::OnTimer(nIDEvent);
+        return;
+    }
+    KillTimer(kEventTimer);
+    DoEvent();
+    ++m_nEventsDone;
+}
+
+void CBarsFrame::DoEvent()
+{
+    switch (m_event) {
+    case Event::kRemoveTaskPage: {
+        const std::vector<std::string> pages = TaskPageNames();
+        const auto it = std::find(pages.begin(), pages.end(), m_eventPage);
+        if (it != pages.end() && pages.size() > 1 && m_tasks.RemovePage(int(it - pages.begin())))
+            NoteRemovedPage("Task pages", m_eventPage);
+        break;
+    }
+    case Event::kRemoveOutlookPage: {
+        const std::vector<std::string> pages = OutlookPageNames();
+        const auto it = std::find(pages.begin(), pages.end(), m_eventPage);
+        CZUDPOutlookWnd* pWnd = m_outlook.GetOutlookWnd();
+        if (it != pages.end() && pages.size() > 1 && pWnd != nullptr && pWnd->RemoveTabAt(int(it - pages.begin())))
+            NoteRemovedPage("Outlook pages", m_eventPage);
+        break;
+    }
+    case Event::kToggleTaskPane:
+    case Event::kToggleOutlook: {
+        CZUDPBaseControlBar& pane = m_event == Event::kToggleTaskPane ? static_cast<CZUDPBaseControlBar&>(m_tasks)
+                                                                      : static_cast<CZUDPBaseControlBar&>(m_outlook);
+        pane.ShowBar(!pane.IsBarVisible(), FALSE, FALSE);
+        RecalcLayout();
+        break;
+    }
+    case Event::kToggleCommand: {
+        const auto it = std::find(m_disabled.begin(), m_disabled.end(), m_nEventId);
+        if (it != m_disabled.end())
+            m_disabled.erase(it);
+        else
+            m_disabled.push_back(m_nEventId);
+        std::string text;
+        for (UINT nID : m_disabled)
+            text += std::to_string(nID) + ";";
+        SetProgramValue("Disabled commands", text);
+        break;
+    }
+    case Event::kReplaceInsertMenu:
+        if (CZUDPToolbarMenuButton* pInsert = InsertButton()) {
+            HMENU hMenu = LoadedPopup(InsertMenuReplaced() ? IDR_BARS_INSERT_MENU : IDR_BARS_INSERT_MENU_OTHER);
+            pInsert->CreateFromMenu(hMenu);
+            ::DestroyMenu(hMenu);
+        }
+        break;
+    case Event::kNewDocument: {
+        const bool bHadTheKeys = ::GetFocus() == m_view.GetSafeHwnd();
+        m_view.DestroyWindow();
+        if (m_view.Make(this)) {
+            RecalcLayout();
+            if (bHadTheKeys)
+                m_view.SetFocus();
+        }
+        break;
+    }
+    }
+}
+
+std::vector<std::string> CBarsFrame::TaskPageNames()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < m_tasks.GetPageCount(); ++i)
+        if (const CZUDPTasksPanePage* pPage = m_tasks.GetPage(i))
+            names.push_back(PageName(pPage->m_strName));
+    return names;
+}
+
+std::vector<std::string> CBarsFrame::OutlookPageNames()
+{
+    std::vector<std::string> names;
+    CZUDPOutlookWnd* pWnd = m_outlook.GetOutlookWnd();
+    for (int i = 0; pWnd != nullptr && i < pWnd->GetTabCount(); ++i) {
+        CString label;
+        pWnd->GetTabLabelText(i, label);
+        names.push_back(PageName(label));
+    }
+    return names;
+}
+
+std::string CBarsFrame::ProgramValue(const char* value) const
+{
+    char text[256] = "";
+    DWORD nBytes = sizeof text - 1;
+    if (m_company.IsEmpty() ||
+        ::RegGetValueA(HKEY_CURRENT_USER, CString("Software\\") + m_company + "\\Bars program", value, RRF_RT_REG_SZ,
+                       nullptr, text, &nBytes) != ERROR_SUCCESS)
+        return std::string();
+    return text;
+}
+
+void CBarsFrame::SetProgramValue(const char* value, const std::string& text)
+{
+    if (!m_company.IsEmpty())
+        ::RegSetKeyValueA(HKEY_CURRENT_USER, CString("Software\\") + m_company + "\\Bars program", value, REG_SZ,
+                          text.c_str(), DWORD(text.size() + 1));
+}
+
+std::vector<std::string> CBarsFrame::RemovedPages(const char* value) const
+{
+    std::vector<std::string> pages;
+    const std::string rest = ProgramValue(value);
+    for (size_t at = 0; at < rest.size();) {
+        const size_t end = std::min(rest.find(';', at), rest.size());
+        if (end > at)
+            pages.push_back(rest.substr(at, end - at));
+        at = end + 1;
+    }
+    return pages;
+}
+
+void CBarsFrame::NoteRemovedPage(const char* value, const std::string& page)
+{
+    std::string text;
+    for (const std::string& removed : RemovedPages(value))
+        text += removed + ";";
+    SetProgramValue(value, text + page);
+}
+
+bool CBarsFrame::InsertMenuReplaced()
+{
+    CZUDPToolbarMenuButton* pInsert = InsertButton();
+    if (pInsert == nullptr || pInsert->subItems.IsEmpty())
+        return false;
+    const auto* pFirst = static_cast<const CZUDPToolbarButton*>(pInsert->subItems.GetHead());
+    return pFirst->commandId == ID_BARS_INSERT_TEXT_BOX;
+}
+
 void CBarsFrame::OnUpdateRuler(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TRUE);
+    pCmdUI->Enable(!Disabled(ID_BARS_RULER));
     pCmdUI->SetCheck(m_bRuler ? 1 : 0);
 }
 
@@ -410,7 +602,7 @@ void LibraryAtStart::Apply()
     GetCommandManager()->ResetAllImages();
 }
 
-ProgramStart::ProgramStart(const CString& company) : app(company) {}
+ProgramStart::ProgramStart(const CString& company) : app(company), m_company(company) {}
 
 ProgramStart::~ProgramStart()
 {
@@ -437,6 +629,7 @@ bool ProgramStart::Start(std::string& whyNot)
         whyNot = "no tear-off manager";
         return false;
     }
+    frame.SetCompany(m_company);
     if (!frame.LoadFrame(IDR_BARS_FRAME, WS_OVERLAPPEDWINDOW)) {
         whyNot = "the frame was not made (the system's last error " + std::to_string(::GetLastError()) + ")";
         return false;
@@ -525,6 +718,13 @@ std::string ButtonsOf(const CZUDPToolBar& bar)
 void RecordBar(trovtest::SeenRecord& record, CWnd& frame, const std::string& owner, CZUDPToolBar& bar)
 {
     record.push_back({owner, "place", PlaceOf(bar)});
+    // Of a hidden bar the user sees nothing but its buttons (in the lists
+    // that show and hide them): not where it lies, nor what its row has no
+    // room for.
+    if (!bar.IsWindowVisible()) {
+        record.push_back({owner, "buttons", ButtonsOf(bar)});
+        return;
+    }
     CWnd* pPlaced = bar.GetParentMiniFrame(TRUE);
     record.push_back(RectField(owner, "rectangle", RectInFrame(frame, pPlaced != nullptr ? *pPlaced : bar)));
     record.push_back({owner, "buttons", ButtonsOf(bar)});
@@ -570,10 +770,15 @@ trovtest::SeenRecord RecordOf(CBarsFrame& frame)
     record.push_back({"Outlook bar", "place", PlaceOf(frame.Outlook())});
 
     CZUDPTasksPane& tasks = frame.Tasks();
+    const std::vector<std::string> taskPages = frame.TaskPageNames();
+    std::string taskPagesText;
+    for (const std::string& page : taskPages)
+        taskPagesText += (taskPagesText.empty() ? "" : ", ") + page;
+    record.push_back({"task pane", "pages", taskPagesText});
     const int iPage = tasks.GetActivePage();
     record.push_back({"task pane", "page shown",
-                      iPage >= 0 && iPage < int(std::size(kTaskPages)) ? kTaskPages[iPage]
-                                                                       : "page " + std::to_string(iPage)});
+                      iPage >= 0 && iPage < int(taskPages.size()) ? taskPages[size_t(iPage)]
+                                                                  : "page " + std::to_string(iPage)});
     record.push_back({"task pane", "place", PlaceOf(tasks)});
     return record;
 }
@@ -581,7 +786,13 @@ trovtest::SeenRecord RecordOf(CBarsFrame& frame)
 std::vector<trovtest::RegistryValue> SavedState(const CString& company)
 {
     std::vector<trovtest::RegistryValue> values;
-    trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+    const std::string key = std::string("Software\\") + (LPCTSTR)company;
+    trovtest::CollectRegistryValues(HKEY_CURRENT_USER, key, values);
+    // Named below the key: a sequence played in another key (a shrinking
+    // plays each in a key of its own) saves the same names.
+    for (trovtest::RegistryValue& value : values)
+        if (value.key.compare(0, key.size(), key) == 0)
+            value.key = "..." + value.key.substr(key.size());
     return values;
 }
 

@@ -13,15 +13,27 @@
 // navigation toolbar (Back, Forward), and a document window whose context
 // menu the right button and the keys open.  Every command has a handler
 // that counts its runs; Undo's update handler greys it, Ruler's checks it
-// while the ruler shows.  A start of the program loads what the last close
-// saved, below a registry key of the test's.
+// while the ruler shows, and the others enable their commands unless the
+// program disabled them.  A right click on a bar (a floating bar's caption
+// among them) shows the bars menu.  A start of the program loads what the
+// last close saved, below a registry key of the test's.
+//
+// The program does things of its own, on its own timer, whatever the user
+// is doing then (a menu, a list or a drag open): it removes a page of the
+// task pane or of the Outlook bar (and does not make it again at its next
+// start), hides or shows the task pane or the Outlook bar, disables or
+// enables a command (and keeps it so at its next start: the pages and the
+// commands in values of its own), gives Insert another menu (and back;
+// the toolbar's saved state keeps it), or closes its document and makes a
+// new one (a new document window, which takes the keys when the old one
+// had them).
 //
 // What a start shows the user of the arrangement the user makes and the
 // program keeps is recorded as fields (SeenRecord): each toolbar's and
 // torn-off bar's place (docked or floating, its rectangle) and the buttons
 // it shows, the Outlook bar's pages in order, its page shown and how many
-// page buttons it stacks, and the task pane's page.  What a close saved is
-// the values below the key.
+// page buttons it stacks, and the task pane's pages and the page it shows.
+// What a close saved is the values below the key.
 #include "framework/ScopedValue.h"
 #include "tests/common/RegistryValuesWin.h"
 #include "tests/common/SeededSequence.h"
@@ -122,21 +134,57 @@ public:
     std::vector<UINT> TakeCommands();
     BOOL RulerShown() const { return m_bRuler; }
 
+    // What the program does on its own timer.
+    enum class Event {
+        kRemoveTaskPage,     // the page named
+        kRemoveOutlookPage,  // the page named
+        kToggleTaskPane,     // hidden when it shows, else shown
+        kToggleOutlook,
+        kToggleCommand,      // disabled when it is enabled, else enabled
+        kReplaceInsertMenu,  // the other menu, or back
+        kNewDocument,        // the document window closed, a new one made
+    };
+    // The event is done at the timer's next tick; EventsDone counts those
+    // done.
+    void PlanEvent(Event event, UINT nID = 0, const std::string& page = "");
+    int EventsDone() const { return m_nEventsDone; }
+    // Whether the program disabled the command.
+    bool Disabled(UINT nID) const;
+    // Whether Insert has the other menu now (the program's, or the one a
+    // start loaded with the toolbar).
+    bool InsertMenuReplaced();
+    // The task pane's pages and the Outlook bar's, by name, in order.
+    std::vector<std::string> TaskPageNames();
+    std::vector<std::string> OutlookPageNames();
+    // The key below HKEY_CURRENT_USER\Software of the program's own
+    // values (the pages it removed); set before the frame is made.
+    void SetCompany(const CString& company) { m_company = company; }
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSetFocus(CWnd* pOldWnd);
+    void OnTimer(UINT_PTR nIDEvent);
     void OnCommandRan(UINT nID);
     void OnZoomChosen();
     void OnUpdateUndo(CCmdUI* pCmdUI);
     void OnUpdateRuler(CCmdUI* pCmdUI);
+    void OnUpdateCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     bool MakeToolBars();
     bool MakeOutlookBar();
     bool MakeTasksPane();
+    void DoEvent();
+    // The pages the program removed, its own value ("Task pages" or
+    // "Outlook pages"), names separated by ';'.
+    std::vector<std::string> RemovedPages(const char* value) const;
+    void NoteRemovedPage(const char* value, const std::string& page);
+    // The program's own values, below the company key's "Bars program".
+    std::string ProgramValue(const char* value) const;
+    void SetProgramValue(const char* value, const std::string& text);
 
     CZUDPMenuBar m_menuBar;
     CZUDPToolBar m_standard;
@@ -149,6 +197,12 @@ private:
     std::map<UINT, int> m_runs;
     std::vector<UINT> m_commands;
     BOOL m_bRuler = FALSE;
+    CString m_company;
+    Event m_event = Event::kNewDocument;
+    UINT m_nEventId = 0;
+    std::string m_eventPage;
+    int m_nEventsDone = 0;
+    std::vector<UINT> m_disabled;
 };
 
 // The library-wide options and state a start of the program begins with,
@@ -183,12 +237,16 @@ public:
 
     trovtest::CWorkspaceApp app;
     CBarsFrame frame;
+
+private:
+    CString m_company;
 };
 
 // What the start shows of the arrangement.
 trovtest::SeenRecord RecordOf(CBarsFrame& frame);
 
-// What a close saved: every value below the company key.
+// What a close saved: every value below the company key, its key named
+// below it ("...\Workspace\...").
 std::vector<trovtest::RegistryValue> SavedState(const CString& company);
 
 // A bar's name as the user reads it: its window text.

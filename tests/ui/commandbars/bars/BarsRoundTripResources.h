@@ -5,7 +5,8 @@
 #define IDR_BARS_FRAME 380            // File, Edit, View, Format (torn off), Tools
 #define IDR_BARS_CONTEXT_MENU 381     // the document window's context menu
 #define IDR_BARS_PASTE_MENU 382       // the split Paste button's menu
-#define IDR_BARS_INSERT_MENU 383      // the drop-down Insert button's menu
+#define IDR_BARS_INSERT_MENU 383      // the drop-down Insert button's menu (with its Shapes and Arrows submenus)
+#define IDR_BARS_INSERT_MENU_OTHER 379 // the menu the program gives Insert instead, and back
 
 #define ID_BARS_NEW 35101
 #define ID_BARS_OPEN 35102
@@ -39,5 +40,11 @@
 #define ID_BARS_OPTIONS 35130
 #define ID_BARS_PROPERTIES 35131      // of the context menu
 #define ID_BARS_SELECT_ALL 35132
+#define ID_BARS_SHAPE_LINE 35133      // Insert's Shapes submenu
+#define ID_BARS_SHAPE_BOX 35134
+#define ID_BARS_INSERT_TEXT_BOX 35135 // of the menu the program gives Insert instead
+#define ID_BARS_INSERT_SYMBOL 35136
+#define ID_BARS_ARROW_LEFT 35137      // Insert's Arrows submenu
+#define ID_BARS_ARROW_RIGHT 35138
 #define ID_BARS_FIRST_COMMAND ID_BARS_NEW
-#define ID_BARS_LAST_COMMAND ID_BARS_SELECT_ALL
+#define ID_BARS_LAST_COMMAND ID_BARS_ARROW_RIGHT

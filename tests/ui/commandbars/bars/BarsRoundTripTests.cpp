@@ -2,12 +2,14 @@
 // from a seed as it is played, each when the program lets the user do it,
 // played in the program's own loop with the system's own mouse and keys
 // (on a desktop of the test's own), each action's effect checked as the
-// user sees it; then what the user arranged (toolbars floated or docked,
-// buttons hidden, menus torn off, the Outlook bar's and the task pane's
-// pages) is recorded, the program is closed as a user closes it and
+// user sees it; then what the user arranged (toolbars floated, docked or
+// hidden, buttons hidden, menus torn off, the Outlook bar's and the task
+// pane's pages) is recorded, the program is closed as a user closes it and
 // started again in the same registry key, and that is done once more.
-// The three records must agree and the second and the third close must
-// save the same bytes.
+// The three records must agree and every close must save the same bytes
+// (the first close's too: a value the first restart loses shows there).
+// A seed whose number's second bit is set plays each start in a process of
+// its own (tests/common/RoundTripStartWin.h), as a program starts.
 //
 // A fixed list of seeds runs here; scripts/round-trip plays a longer range
 // (TROV_ROUND_TRIP_SEEDS).  A failing seed is printed with its sequence;
@@ -15,6 +17,7 @@
 // sequence that still fails the same way, which becomes a named row of the
 // table below.
 #include "tests/common/EntryShare.h"
+#include "tests/common/RoundTripStartWin.h"
 #include "tests/common/SeededSequence.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/MenuBoundWin.h"
@@ -40,88 +43,277 @@ namespace {
 
 const char* const kRunNames[] = {"as the first run left it", "at the second start", "at the third start"};
 
+using Way = trovtest::RoundTripWay;
+
 // A sequence played and brought round.
 struct Outcome {
-    std::vector<Action> played;   // the actions done (those the user could not do left out)
-    int nSkipped = 0;             // the actions the user could not do when they came
-    std::string failure;          // empty when everything came back exactly
+    std::vector<Action> played;       // the actions done (those the user could not do left out)
+    std::vector<std::string> placed;  // the element of each, and where it was as it began
+    int nSkipped = 0;                 // the actions the user could not do when they came
+    std::string failure;              // empty when everything came back exactly
 };
 
-// Gives the next action (from a planner, or a row of a table), or false
-// when the sequence is over.
-using NextAction = std::function<bool(CBarsUser&, const std::vector<Action>&, Action&)>;
+// What one start of the program is asked to do: in which registry key,
+// which start it is (the first plays the sequence: a seed's, planned as
+// it is played, or the actions of a list, each when the user can do it).
+struct StartRequest {
+    CString company;
+    int run = 0;
+    bool bSeed = false;
+    std::uint64_t seed = 0;
+    std::vector<Action> actions;
+};
 
-// Plays the actions in a first run of the program, then records, closes
-// and starts it twice more, recording and closing each time.
-Outcome PlayRoundTrip(const CString& company, const NextAction& next)
+// What one start did and showed.
+struct StartResult {
+    bool bClosed = false;              // the program was made, and closed as the user closes it
+    std::vector<Action> played;        // the first start's actions done
+    std::vector<std::string> placed;   // the element and place of each
+    int nSkipped = 0;
+    trovtest::SeenRecord record;       // what showed at the close
+    std::string failure;               // lines, each after "\n  "
+};
+
+// A start's request and result as lines of a file, for a start in a new
+// process (tests/common/RoundTripStartWin.h).
+std::string ActionText(const Action& a)
+{
+    return std::to_string(int(a.act)) + " " + std::to_string(a.a) + " " + std::to_string(a.b) + " " +
+           std::to_string(a.c) + " " + std::to_string(a.d);
+}
+bool ReadAction(const std::string& text, Action& a)
+{
+    int act = 0;
+    if (std::sscanf(text.c_str(), "%d %d %d %d %d", &act, &a.a, &a.b, &a.c, &a.d) != 5 || act < 0 ||
+        act > int(AllKinds().back()))
+        return false;
+    a.act = Act(act);
+    return true;
+}
+
+std::string RequestText(const StartRequest& r)
+{
+    std::string text = "company " + trovtest::EscapedField((LPCTSTR)r.company) + "\n";
+    text += "run " + std::to_string(r.run) + "\n";
+    if (r.bSeed)
+        text += "seed " + std::to_string(r.seed) + "\n";
+    for (const Action& a : r.actions)
+        text += "action " + ActionText(a) + "\n";
+    return text;
+}
+bool ReadRequest(const std::string& text, StartRequest& r)
+{
+    bool bCompany = false;
+    for (const auto& [tag, value] : trovtest::TaggedLines(text)) {
+        Action a;
+        if (tag == "company") {
+            r.company = trovtest::UnescapedField(value).c_str();
+            bCompany = true;
+        } else if (tag == "run") {
+            r.run = std::atoi(value.c_str());
+        } else if (tag == "seed") {
+            r.bSeed = true;
+            r.seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (tag == "action" && ReadAction(value, a)) {
+            r.actions.push_back(a);
+        } else {
+            return false;
+        }
+    }
+    return bCompany && r.run >= 0 && r.run < 3;
+}
+
+std::string ResultText(const StartResult& r)
+{
+    std::string text = std::string("closed ") + (r.bClosed ? "1" : "0") + "\n";
+    text += "skipped " + std::to_string(r.nSkipped) + "\n";
+    for (size_t i = 0; i < r.played.size(); ++i)
+        text += "played " + ActionText(r.played[i]) + "\t" +
+                trovtest::EscapedField(i < r.placed.size() ? r.placed[i] : std::string()) + "\n";
+    for (const trovtest::SeenField& f : r.record)
+        text += "record " + trovtest::SeenFieldText(f) + "\n";
+    return text + "failure " + trovtest::EscapedField(r.failure) + "\n";
+}
+bool ReadResult(const std::string& text, StartResult& r)
+{
+    bool bClosed = false, bFailure = false;
+    for (const auto& [tag, value] : trovtest::TaggedLines(text)) {
+        Action a;
+        trovtest::SeenField f;
+        const size_t tab = value.find('\t');
+        if (tag == "closed") {
+            r.bClosed = value == "1";
+            bClosed = true;
+        } else if (tag == "skipped") {
+            r.nSkipped = std::atoi(value.c_str());
+        } else if (tag == "played" && tab != std::string::npos && ReadAction(value.substr(0, tab), a)) {
+            r.played.push_back(a);
+            r.placed.push_back(trovtest::UnescapedField(value.substr(tab + 1)));
+        } else if (tag == "record" && trovtest::ReadSeenField(value, f)) {
+            r.record.push_back(f);
+        } else if (tag == "failure") {
+            r.failure = trovtest::UnescapedField(value);
+            bFailure = true;
+        } else {
+            return false;
+        }
+    }
+    return bClosed && bFailure;
+}
+
+// The one test a start in a process of its own runs (the test program
+// started again, tests/common/RoundTripStartWin.h).
+const char kStartInItsOwnProcess[] = "BarsRoundTripStart.DISABLED_OneStartOfTheProgram";
+
+// One start of the program: made (it loads what the last close saved),
+// the sequence played (the first start: each action planned on what the
+// user sees then, or the next of the list), what shows recorded, and the
+// user closes it.  An action's failing steps end the sequence.  The
+// library's options are those a process starts with (`library`).  With
+// bNoteProgress every step says that the start goes on (a start in a
+// process of its own).
+StartResult PlayStart(const StartRequest& request, LibraryAtStart& library, bool bNoteProgress)
+{
+    StartResult result;
+    library.Apply();
+    ProgramStart program(request.company);
+    std::string whyNot;
+    if (!program.Start(whyNot)) {
+        result.failure = std::string("\n  the start ") + kRunNames[request.run] + " failed: " + whyNot;
+        return result;
+    }
+    const HWND hFrame = program.frame.GetSafeHwnd();
+    CBarsUser user(program.app, program.frame);
+    auto noted = [bNoteProgress](std::vector<trovtest::CScriptedApp::NamedStep> steps, const std::string& which) {
+        if (bNoteProgress)
+            for (trovtest::CScriptedApp::NamedStep& step : steps)
+                step.run = [run = step.run, what = which + ": " + step.what] {
+                    trovtest::NoteStartProgress(what);
+                    run();
+                };
+        return steps;
+    };
+    if (request.run == 0 && (request.bSeed || !request.actions.empty())) {
+        std::unique_ptr<CBarsPlanner> pPlanner = request.bSeed ? std::make_unique<CBarsPlanner>(request.seed) : nullptr;
+        const bool bTimes = std::getenv("TROV_ROUND_TRIP_TIMES") != nullptr;
+        size_t nNext = 0;
+        int nAsked = 0;
+        for (;;) {
+            Action action;
+            if (pPlanner != nullptr) {
+                if (nAsked >= pPlanner->Length())
+                    break;
+                action = pPlanner->Next(user, result.played);
+            } else {
+                if (nNext >= request.actions.size())
+                    break;
+                action = request.actions[nNext++];
+            }
+            ++nAsked;
+            // Named before it plays: a step that never ends is named.
+            if (bTimes) {
+                std::printf("  action %d: %s\n", nAsked, Describe(action).c_str());
+                std::fflush(stdout);
+            }
+            const DWORD dwStart = ::GetTickCount();
+            const std::vector<std::string> failures =
+                program.app.RunTable(&program.frame, noted(user.Steps(action), "action " + std::to_string(nAsked)));
+            if (bTimes) {
+                std::printf("  %lu ms%s\n", ::GetTickCount() - dwStart, user.Skipped() ? ", skipped" : "");
+                std::fflush(stdout);
+            }
+            if (!failures.empty()) {
+                std::string joined = trovtest::CScriptedApp::Joined(failures);
+                while (!joined.empty() && joined.back() == '\n')
+                    joined.pop_back();
+                result.failure += "\n  step " + std::to_string(result.played.size() + 1) + " (" + Describe(action) +
+                                  "): " + joined;
+                result.played.push_back(action);
+                result.placed.push_back(user.Placed());
+                break;
+            }
+            if (user.Skipped()) {
+                ++result.nSkipped;
+            } else {
+                result.played.push_back(action);
+                result.placed.push_back(user.Placed());
+            }
+        }
+        // A sequence the user could do less than two thirds of says little.
+        if (result.failure.empty() && nAsked > 0 && result.nSkipped * 3 > nAsked)
+            result.failure += "\n  the user could not do " + std::to_string(result.nSkipped) + " of " +
+                              std::to_string(nAsked) + " actions when they came";
+    }
+    user.ReleaseHeld();
+    std::vector<trovtest::CScriptedApp::NamedStep> close;
+    close.push_back({"what the user sees", [&] { result.record = RecordOf(program.frame); }});
+    close.push_back({"the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_CLOSE, 0, 0); }});
+    const std::vector<std::string> failures = program.app.RunTable(&program.frame, noted(close, "the close"));
+    if (!failures.empty())
+        result.failure +=
+            std::string("\n  the close ") + kRunNames[request.run] + ": " + trovtest::CScriptedApp::Joined(failures);
+    result.bClosed = !::IsWindow(hFrame);
+    if (!result.bClosed)
+        result.failure += std::string("\n  the program's frame did not close ") + kRunNames[request.run];
+    return result;
+}
+
+// The values the first close saves otherwise than every later close, for
+// a reason that a first start legitimately has: none known; a value named
+// here would be left out of the comparison with its reason beside it.
+bool SavedOtherwiseByTheFirstClose(const trovtest::RegistryValue& value)
+{
+    (void)value;
+    return false;
+}
+
+std::vector<trovtest::RegistryValue> ComparedSaves(std::vector<trovtest::RegistryValue> values)
+{
+    values.erase(std::remove_if(values.begin(), values.end(), SavedOtherwiseByTheFirstClose), values.end());
+    return values;
+}
+
+// Plays the sequence in a first start of the program, then starts it twice
+// more, recording and closing each time; each start in this process or in
+// a process of its own.  The three records must agree, and every close
+// must save the same bytes (the first close's too: a value the first
+// restart loses shows there).
+Outcome PlayRoundTrip(const CString& company, const Way& way, const StartRequest& sequence)
 {
     Outcome outcome;
     ::RegDeleteTreeA(HKEY_CURRENT_USER, CString("Software\\") + company);
-    LibraryAtStart library;
+    std::unique_ptr<LibraryAtStart> pLibrary = way.bNewProcesses ? nullptr : std::make_unique<LibraryAtStart>();
     trovtest::SeenRecord records[3];
     std::vector<trovtest::RegistryValue> saved[3];
     for (int run = 0; run < 3 && outcome.failure.empty(); ++run) {
-        library.Apply();
-        {
-            ProgramStart program(company);
-            std::string whyNot;
-            if (!program.Start(whyNot)) {
-                outcome.failure = std::string("\n  the start ") + kRunNames[run] + " failed: " + whyNot;
-                break;
-            }
-            const HWND hFrame = program.frame.GetSafeHwnd();
-            CBarsUser user(program.app, program.frame);
-            if (run == 0) {
-                Action action;
-                int nAsked = 0;
-                const bool bTimes = std::getenv("TROV_ROUND_TRIP_TIMES") != nullptr;
-                while (next(user, outcome.played, action)) {
-                    ++nAsked;
-                    // Named before it plays: a step that never ends is named.
-                    if (bTimes) {
-                        std::printf("  action %d: %s\n", nAsked, Describe(action).c_str());
-                        std::fflush(stdout);
-                    }
-                    const DWORD dwStart = ::GetTickCount();
-                    const std::vector<std::string> failures = program.app.RunTable(&program.frame, user.Steps(action));
-                    if (bTimes) {
-                        std::printf("  %lu ms%s\n", ::GetTickCount() - dwStart, user.Skipped() ? ", skipped" : "");
-                        std::fflush(stdout);
-                    }
-                    if (!failures.empty()) {
-                        std::string joined = trovtest::CScriptedApp::Joined(failures);
-                        while (!joined.empty() && joined.back() == '\n')
-                            joined.pop_back();
-                        outcome.failure += "\n  step " + std::to_string(outcome.played.size() + 1) + " (" +
-                                           Describe(action) + "): " + joined;
-                        outcome.played.push_back(action);
-                        break;
-                    }
-                    if (user.Skipped())
-                        ++outcome.nSkipped;
-                    else
-                        outcome.played.push_back(action);
-                }
-                // A sequence the user could do less than two thirds of
-                // says little.
-                if (outcome.failure.empty() && nAsked > 0 && outcome.nSkipped * 3 > nAsked)
-                    outcome.failure += "\n  the user could not do " + std::to_string(outcome.nSkipped) + " of " +
-                                       std::to_string(nAsked) + " actions when they came";
-            }
-            user.ReleaseHeld();
-            std::vector<trovtest::CScriptedApp::NamedStep> close;
-            close.push_back({"what the user sees", [&] { records[run] = RecordOf(program.frame); }});
-            close.push_back({"the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_CLOSE, 0, 0); }});
-            const std::vector<std::string> failures = program.app.RunTable(&program.frame, close);
-            if (!failures.empty())
-                outcome.failure += std::string("\n  the close ") + kRunNames[run] + ": " +
-                                   trovtest::CScriptedApp::Joined(failures);
-            if (::IsWindow(hFrame)) {
-                outcome.failure += std::string("\n  the program's frame did not close ") + kRunNames[run];
-                break;
-            }
+        StartRequest request = sequence;
+        request.company = company;
+        request.run = run;
+        if (run > 0) {
+            request.bSeed = false;
+            request.actions.clear();
         }
-        saved[run] = SavedState(company);
+        StartResult result;
+        if (!way.bNewProcesses) {
+            result = PlayStart(request, *pLibrary, false);
+        } else {
+            const trovtest::ChildStart child = trovtest::RunStartInNewProcess(kStartInItsOwnProcess, RequestText(request));
+            if (!child.ended)
+                result.failure = std::string("\n  the start ") + kRunNames[run] + ": " + child.finding;
+            else if (!ReadResult(child.result, result))
+                result.failure =
+                    std::string("\n  the start ") + kRunNames[run] + " in a new process handed back what cannot be read";
+        }
+        if (run == 0) {
+            outcome.played = result.played;
+            outcome.placed = result.placed;
+            outcome.nSkipped = result.nSkipped;
+        }
+        outcome.failure += result.failure;
+        records[run] = result.record;
+        saved[run] = ComparedSaves(SavedState(company));
+        if (!result.bClosed)
+            break;
     }
     if (outcome.failure.empty()) {
         auto note = [&outcome](const char* what, const std::vector<std::string>& lines) {
@@ -130,6 +322,9 @@ Outcome PlayRoundTrip(const CString& company, const NextAction& next)
         };
         note("the next start shows, of what the close left", trovtest::RecordDifferences(records[0], records[1], 2));
         note("the start after shows, of what the close left", trovtest::RecordDifferences(records[0], records[2], 2));
+        const std::string first = trovtest::SavesDifference(saved[0], saved[1]);
+        if (!first.empty())
+            outcome.failure += "\n  the first and the second close saved " + first;
         const std::string saves = trovtest::SavesDifference(saved[1], saved[2]);
         if (!saves.empty())
             outcome.failure += "\n  the second and the third close saved " + saves;
@@ -139,46 +334,47 @@ Outcome PlayRoundTrip(const CString& company, const NextAction& next)
 }
 
 // The actions of a list, each when the user can do it.
-Outcome PlayActions(const CString& company, const std::vector<Action>& actions)
+Outcome PlayActions(const CString& company, const std::vector<Action>& actions, const Way& way = Way{true, false})
 {
-    size_t i = 0;
-    return PlayRoundTrip(company, [&actions, &i](CBarsUser&, const std::vector<Action>&, Action& action) {
-        if (i >= actions.size())
-            return false;
-        action = actions[i++];
-        return true;
-    });
+    StartRequest sequence;
+    sequence.actions = actions;
+    return PlayRoundTrip(company, way, sequence);
 }
 
-// The seed's sequence, planned as it is played.
+// The way a seed plays: each start a new process when its number's second
+// bit is set (TROV_ROUND_TRIP_PROCESSES chooses one way for a run).
+Way WayOfSeed(std::uint64_t seed)
+{
+    Way way = trovtest::WayOfSeed(seed);
+    way.bSystemInput = true;
+    return way;
+}
+
+// The seed's sequence, planned as it is played, the way its number says
+// (the random user's input is the system's own, whatever the number).
 Outcome PlaySeed(const CString& company, std::uint64_t seed)
 {
-    auto planner = std::make_shared<CBarsPlanner>(seed);
-    auto nAsked = std::make_shared<int>(0);
-    return PlayRoundTrip(company, [planner, nAsked](CBarsUser& user, const std::vector<Action>& done, Action& action) {
-        if (*nAsked >= planner->Length())
-            return false;
-        ++*nAsked;
-        action = planner->Next(user, done);
-        return true;
-    });
+    StartRequest sequence;
+    sequence.bSeed = true;
+    sequence.seed = seed;
+    return PlayRoundTrip(company, WayOfSeed(seed), sequence);
 }
 
-// The kinds of the actions done, by name.
-std::vector<std::string> KindsOf(const std::vector<Action>& actions)
+// The elements an outcome's actions used, each where it was (an action may
+// name two, "; " between them).
+std::vector<std::string> PlacedVariantsOf(const std::vector<std::string>& placed)
 {
-    std::vector<std::string> kinds;
-    for (const Action& action : actions)
-        kinds.push_back(KindName(action.act));
-    return kinds;
-}
-
-std::vector<std::string> AllKindNames()
-{
-    std::vector<std::string> names;
-    for (Act act : AllKinds())
-        names.push_back(KindName(act));
-    return names;
+    std::vector<std::string> variants;
+    for (const std::string& words : placed) {
+        size_t at = 0;
+        while (at <= words.size()) {
+            const size_t end = std::min(words.find("; ", at), words.size());
+            if (end > at)
+                variants.push_back(words.substr(at, end - at));
+            at = end + 2;
+        }
+    }
+    return variants;
 }
 
 // The seeds .ci/run plays: they and the named rows do every kind of action
@@ -194,6 +390,7 @@ const std::vector<std::uint64_t> kFixedSeeds = {5, 19, 25, 54, 65, 73};
 struct NamedRow {
     const char* name;
     std::vector<Action> actions;
+    Way way = Way{true, false};   // each start a new process when the row says so
 };
 
 const std::vector<NamedRow>& NamedRows()
@@ -258,9 +455,83 @@ const std::vector<NamedRow>& NamedRows()
           {A::kDockToolbar, 0, 0, 0, 0},
           {A::kFloatToolbar, 0, 1, 0, 0},
           {A::kDockToolbar, 0, 0, 1, 0}}},
+        // The colour palette torn off: its bar, never docked, saves no
+        // docked place at the first close, as at every close after it
+        // (each start a new process, as the seed that found it played).
+        {"the colour palette torn off to the upper left, each start a new process", {{A::kTearOff, 1, 17, 9, 1}},
+         Way{true, true}},
+        // The task pane's pages menu names a page by what survives the
+        // program's removing a page while the menu is open: the page chosen
+        // shows, one removed meanwhile shows none (by the mouse and the
+        // keys, each in another start).
+        {"the task pane's pages menu open, the program removes Search Results, Details chosen with the mouse",
+         {{A::kWhileOpen, 7, 0, 0, 10}}},
+        {"the task pane's pages menu open, the program removes Search Results, Search Results chosen with the keys",
+         {{A::kWhileOpen, 7, 0, 1, 9}}},
+        // Escape in a toolbar's combo box whose list is dropped closes the
+        // list: the next click reaches the bar it lands on.
+        {"Zoom's list dropped, the task pane hidden meanwhile, Escape, then Insert clicked, its menu closed by Escape",
+         {{A::kWhileOpen, 9, 2, 2, 6}, {A::kMenuButton, 1, 0, 2, 0}}},
+        // A combo box the program disabled while it had the keys (its list
+        // dropped) leaves them to the frame.
+        {"Zoom's list dropped, the program disables Zoom, an item chosen with the keys",
+         {{A::kWhileOpen, 9, 4, 1, 3}}},
+        // The Outlook bar the program hid stays hidden at the next start.
+        {"Zoom's list dropped, the program hides the Outlook bar, Escape", {{A::kWhileOpen, 9, 3, 2, 0}}},
+        // A submenu's edges, one pixel out over the menu it came from and
+        // off its items on its frame, with its menu's toolbar docked and
+        // at the screen's right edge (where it opens to the left); a press
+        // on its row before it opens.
+        {"Insert's Shapes submenu pressed one pixel out of its left edge, over Insert's menu, and on its frame, "
+         "then Standard at the screen's right edge and the same on its right edge",
+         {{A::kEdgePress, 5, 2, 1, 0},
+          {A::kEdgePress, 5, 2, 2, 0},
+          {A::kFloatToolbar, 0, 0, 0, 3},
+          {A::kEdgePress, 5, 3, 1, 0},
+          {A::kEdgePress, 5, 3, 2, 0},
+          {A::kEdgePress, 5, 0, 4, 0}}},
+        // A press one pixel out of a submenu's edge, on the border of the
+        // menu it came from, closes the submenu alone: the menu stays the
+        // frame's current popup and takes Escape (it took none, and stayed
+        // open).
+        {"Insert's Shapes submenu pressed one pixel out of its left edge near its lower end, then Escape",
+         {{A::kEdgePress, 5, 14, 6, 10}}},
+        // A docked toolbar the close left hidden keeps at the next start
+        // the length the close left it with, cut at the frame's edge (the
+        // start laid it out at its whole length, and its close saved that:
+        // seed 83).
+        {"the bars menu open, the program removes an Outlook page, Tools hidden with the keys",
+         {{A::kWhileOpen, 12, 15, 9, 22}}},
+        // The Outlook bar the program hid, showed and hid again comes back
+        // at the next start with the share of its group the close left it
+        // ("ClosedPercents" 50 then 100: seed 66) ...
+        {"the program hides, shows and hides the Outlook bar while the palette is open",
+         {{A::kWhileOpen, 2, 3, 10, 1}, {A::kWhileOpen, 2, 3, 10, 1}, {A::kWhileOpen, 2, 3, 10, 1}}},
+        // ... and at the place the close left it, whatever the start made
+        // meanwhile (a torn-off bar: seed 20004; the toolbars' row emptied:
+        // seed 39).
+        {"the program hides the Outlook bar while the context menu is open, then the colour palette torn off",
+         {{A::kWhileOpen, 4, 17, 0, 7}, {A::kTearOff, 1, 16, 1, 6}}},
+        {"the program hides the Outlook bar, then Tools and Standard floated to the screen's right edge",
+         {{A::kBarsMenu, 4, 5, 4, 3},
+          {A::kWhileOpen, 4, 3, 11, 31},
+          {A::kFloatToolbar, 5, 15, 6, 7},
+          {A::kFloatToolbar, 3, 13, 8, 11}}},
     };
     return rows;
 }
+
+// The elements in their places that a named row uses twice in one run,
+// each with its row: the fixed list need not use them twice too.  The
+// named rows' test checks that the row is there and does so.
+struct RowDoingTwice {
+    const char* row;
+    const char* variant;
+};
+const RowDoingTwice kRowsDoingTwice[] = {
+    {"Standard floated and docked twice: dragged onto the top, then floated again and its caption double-clicked",
+     "Standard docked again"},
+};
 
 } // namespace
 
@@ -275,17 +546,17 @@ protected:
 
     // The shortest sequence that still fails with the first finding of a
     // failing one, printed with its row.
-    void ShrinkAndShow(const std::string& what, const CString& caseKey, const Outcome& outcome)
+    void ShrinkAndShow(const std::string& what, const CString& caseKey, const Outcome& outcome, const Way& way)
     {
         const std::string finding = trovtest::FirstFinding(outcome.failure, std::string(LPCTSTR(caseKey)));
         const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
-            outcome.played, [this, &finding](const std::vector<Action>& actions) {
+            outcome.played, [this, &finding, &way](const std::vector<Action>& actions) {
                 const CString key = CaseKey();
-                return trovtest::HasFinding(PlayActions(key, actions).failure, finding, std::string(LPCTSTR(key)));
+                return trovtest::HasFinding(PlayActions(key, actions, way).failure, finding, std::string(LPCTSTR(key)));
             });
-        const Outcome shrunk = PlayActions(CaseKey(), shortest);
-        std::printf("round-trip shrunk %s: %s\n  row: %s%s\n", what.c_str(), Describe(shortest).c_str(),
-                    RowOf(shortest).c_str(), shrunk.failure.c_str());
+        const Outcome shrunk = PlayActions(CaseKey(), shortest, way);
+        std::printf("round-trip shrunk %s: %s\n  row: %s%s%s\n", what.c_str(), Describe(shortest).c_str(),
+                    RowOf(shortest).c_str(), way.bNewProcesses ? ", kNewProcesses" : "", shrunk.failure.c_str());
         std::fflush(stdout);
     }
 
@@ -294,55 +565,54 @@ protected:
 };
 
 // Every seed of the list plays its sequence, closes the program, starts
-// it twice and compares; a failing seed is named with its sequence (and,
-// with TROV_ROUND_TRIP_SHRINK set, shrunk to the row to keep).
+// it twice and compares, each start a new process for the seeds whose
+// number says so; a failing seed is named with its sequence (and, with
+// TROV_ROUND_TRIP_SHRINK set, shrunk to the row to keep, played the same
+// way).  The fixed list and the named rows that say so between them use
+// each element in each place twice in one run (AllPlacedVariants).
 TEST_F(BarsRoundTripTest, SeedsComeBackExactly)
 {
     const std::vector<std::uint64_t> seeds = trovtest::RoundTripSeeds(kFixedSeeds);
     const bool bShrink = std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr;
     std::vector<std::vector<std::string>> sequences;
     for (std::uint64_t seed : seeds) {
-        std::printf("round-trip seed: BarsRoundTripTest %llu\n", static_cast<unsigned long long>(seed));
+        const Way way = WayOfSeed(seed);
+        std::printf("round-trip seed: BarsRoundTripTest %llu (%s)\n", static_cast<unsigned long long>(seed),
+                    trovtest::WayWords(way).c_str());
         std::fflush(stdout);
         const CString caseKey = CaseKey();
         const Outcome outcome = PlaySeed(caseKey, seed);
-        sequences.push_back(KindsOf(outcome.played));
-        // A longer run names every seed it plays and the kinds it does
-        // twice, for choosing the fixed list.
+        sequences.push_back(PlacedVariantsOf(outcome.placed));
+        // A longer run names every seed it plays and the elements it uses
+        // twice in their places, for choosing the fixed list.
         if (seeds != kFixedSeeds) {
             std::string twice;
-            for (const std::string& kind : AllKindNames())
-                if (std::count(sequences.back().begin(), sequences.back().end(), kind) >= 2)
-                    twice += (twice.empty() ? "" : "; ") + kind;
-            // And the ways (how a menu closed, which bar) done twice.
-            std::vector<std::string> ways;
-            for (const Action& action : outcome.played)
-                ways.push_back(VariantOf(action));
-            std::string waysTwice;
-            for (const std::string& way : AllVariants())
-                if (std::count(ways.begin(), ways.end(), way) >= 2)
-                    waysTwice += (waysTwice.empty() ? "" : "; ") + way;
-            std::printf("round-trip seed %llu (%s, %d skipped): %s\n  twice: %s\n  ways twice: %s\n",
-                        static_cast<unsigned long long>(seed), outcome.failure.empty() ? "came back" : "failed",
-                        outcome.nSkipped, Describe(outcome.played).c_str(), twice.c_str(), waysTwice.c_str());
+            for (const std::string& variant : AllPlacedVariants())
+                if (std::count(sequences.back().begin(), sequences.back().end(), variant) >= 2)
+                    twice += (twice.empty() ? "" : "; ") + variant;
+            std::printf("round-trip seed %llu (%s, %d skipped): %s\n  twice: %s\n", static_cast<unsigned long long>(seed),
+                        outcome.failure.empty() ? "came back" : "failed", outcome.nSkipped,
+                        Describe(outcome.played).c_str(), twice.c_str());
             std::fflush(stdout);
         }
         if (outcome.failure.empty())
             continue;
-        trovtest::ReportFailingSeed("BarsRoundTripTest", seed, Describe(outcome.played));
-        ADD_FAILURE() << "seed " << seed << ": " << Describe(outcome.played) << outcome.failure;
+        trovtest::ReportFailingSeed("BarsRoundTripTest", seed, trovtest::WayWords(way) + ": " + Describe(outcome.played));
+        ADD_FAILURE() << "seed " << seed << ", " << trovtest::WayWords(way) << ": " << Describe(outcome.played)
+                      << outcome.failure;
         if (bShrink)
-            ShrinkAndShow("seed " + std::to_string(seed), caseKey, outcome);
+            ShrinkAndShow("seed " + std::to_string(seed), caseKey, outcome, way);
     }
     if (seeds == kFixedSeeds) {
-        // The named rows play beside the seeds in the same entry.
-        for (const NamedRow& row : NamedRows())
-            sequences.push_back(KindsOf(row.actions));
+        // The named rows that use an element twice play in their own
+        // entries; they check that they do.
+        for (const RowDoingTwice& row : kRowsDoingTwice)
+            sequences.push_back({row.variant, row.variant});
         std::string never;
-        for (const std::string& variant : trovtest::KindsNeverDoneTwice(sequences, AllKindNames()))
+        for (const std::string& variant : trovtest::KindsNeverDoneTwice(sequences, AllPlacedVariants()))
             never += "\n  " + variant;
         EXPECT_TRUE(never.empty())
-            << "neither a seed of the fixed list nor a named row does these twice in one run:" << never;
+            << "neither a seed of the fixed list nor a named row uses these twice in one run:" << never;
     }
 }
 
@@ -515,19 +785,53 @@ TEST_F(BarsProgramKeysTest, EscapeAfterABarsMenuGivesTheKeysBackOrToTheDocumentW
 
 namespace bars_round_trip {
 
-// The named rows (above), each played and brought round.
+// The named rows (above), each played (the way it says) and brought
+// round; a row that uses an element twice for the fixed list does.
 TEST_F(BarsRoundTripTest, NamedSequencesComeBackExactly)
 {
     const std::vector<NamedRow>& rows = NamedRows();
+    const char* only = std::getenv("TROV_ROUND_TRIP_ROW");
     for (size_t position = 0; position < rows.size(); ++position) {
         if (!trovtest::InThisEntrysShare(position))
             continue;
         const NamedRow& row = rows[position];
+        if (only != nullptr && *only != '\0' && std::string(row.name).find(only) == std::string::npos)
+            continue;
         SCOPED_TRACE(row.name);
-        const Outcome outcome = PlayActions(CaseKey(), row.actions);
+        const Outcome outcome = PlayActions(CaseKey(), row.actions, row.way);
         EXPECT_TRUE(outcome.failure.empty()) << row.name << ": " << Describe(row.actions) << outcome.failure;
         EXPECT_EQ(0, outcome.nSkipped) << row.name << ": the user could not do every action of the row";
+        const std::vector<std::string> variants = PlacedVariantsOf(outcome.placed);
+        for (const RowDoingTwice& twice : kRowsDoingTwice) {
+            if (std::string(twice.row) == row.name) {
+                EXPECT_GE(std::count(variants.begin(), variants.end(), twice.variant), 2)
+                    << row.name << ": the row does not use " << twice.variant << " twice";
+            }
+        }
     }
+}
+
+} // namespace bars_round_trip
+
+namespace bars_round_trip {
+
+// The open faults' rows (above), each played the way it says; they fail
+// until their fault is mended.
+// A start of the program in a process of its own: the request given by the
+// round trip that started this run (tests/common/RoundTripStartWin.h)
+// played, what showed handed back.  Run only so.
+TEST(BarsRoundTripStart, DISABLED_OneStartOfTheProgram)
+{
+    std::string text;
+    ASSERT_TRUE(trovtest::ReadStartRequest(text)) << "this test plays a start that a round trip asks for ("
+                                                  << trovtest::kRoundTripStartVariable << ")";
+    StartRequest request;
+    ASSERT_TRUE(ReadRequest(text, request)) << "the start's request cannot be read:\n" << text;
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    LibraryAtStart library;
+    const StartResult result = PlayStart(request, library, true);
+    ASSERT_TRUE(trovtest::WriteStartResult(ResultText(result)));
 }
 
 } // namespace bars_round_trip

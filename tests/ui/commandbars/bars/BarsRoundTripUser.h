@@ -15,12 +15,33 @@
 // keys (Alt and a title's letter, Alt then the letter, F10 and the
 // arrows); the document window's context menu by the right button and by
 // the keys (Shift+F10, the menu key); the Outlook bar's pages and its
-// chevron's menu; the task pane's pages, Back and Forward.
+// chevron's menu; the task pane's pages, Back and Forward; the bars menu
+// by a right click on a floating toolbar's caption, on a docked toolbar or
+// on the menu bar, a bar shown or hidden from it.  Every drop-down the
+// mouse opened is also used by the keys: an item of a button's menu (of
+// Insert's Shapes submenu too), a colour of the palette, an item of
+// Zoom's list, a hidden button of a chevron's menu and a row of its Add or
+// Remove Buttons list, a page of the Outlook bar's chevron menu and of the
+// task pane's pages menu.
+//
+// Presses come anywhere a user presses, not only on an element's middle:
+// on the edge of a popup, of a submenu lying over its menu and of a
+// floating toolbar's frame, one pixel in and one out (over another popup,
+// a bar, the document window); a right press where a left one was meant;
+// a press on a submenu's item while its submenu is still to open.  And the
+// program does things of its own while the user is in the middle of an
+// action (a menu, a palette, a list, a drag or the menu bar's keys open):
+// it removes a page of the task pane or of the Outlook bar, hides or shows
+// a pane, disables or enables a command, gives Insert another menu, or
+// closes its document and makes a new one; the user then goes on as the
+// screen shows (an item the menu still offers is chosen; a menu that went
+// is not).
 //
 // After each action what the user sees is checked: the menu that opened
 // shows its items on the screen, the command ran exactly once (none for a
-// greyed item, a dismissed menu), the state changed as the action says,
-// nothing is left open, and the process's heaps are whole.
+// greyed item, a dismissed menu, a command the program disabled), the
+// state changed as the action and the program's event say, nothing is
+// left open, and the process's heaps are whole.
 //
 // An action names what it works on by positions; a position beyond what
 // the program has counts on from the start.  An action the user cannot do
@@ -62,6 +83,44 @@ enum class Act {
     kTaskPage,         // b: page from the pages menu
     kTaskBack,
     kTaskForward,
+    kBarsMenu,         // a: where (a floating toolbar's caption, a docked toolbar, the menu bar), b: row, c: Close
+    kEdgePress,        // a: Opened, b: Edge, c: EdgeWay, d: the item chosen after
+    kWhileOpen,        // a: Opened, b: ProgramEvent, c: Close (how the user ends), d: the item, page or command
+};
+
+// What a press on an edge or a program's event comes while: what the user
+// opened.
+enum class Opened {
+    kInsertMenu,      // Insert's menu
+    kPasteMenu,       // Paste's menu
+    kPalette,         // Font Colour's palette
+    kTitleMenu,       // a menu of the menu bar
+    kContextMenu,     // the document window's context menu
+    kShapesSubmenu,   // Insert's Shapes submenu, over Insert's menu
+    kButtonsList,     // a chevron's Add or Remove Buttons submenu, over the chevron's menu
+    kPagesMenu,       // the task pane's pages menu
+    kOutlookMenu,     // the Outlook bar's chevron menu
+    kFloatingFrame,   // a floating toolbar (no popup: its frame)
+    kZoomList,        // Zoom's list (program's events only)
+    kMenuBarKeys,     // the menu bar's keys (F10, a title highlighted; program's events only)
+    kDrag,            // a floating toolbar's caption held and moved (program's events only)
+    kBarsMenu,        // the bars menu (program's events only)
+    kCount
+};
+// Which edge of it, and how: one pixel inside the popup's window, one
+// outside it, one outside its items' bar (on its frame), or a right press
+// on the item meant, or a press on Shapes before its submenu opened.
+enum class Edge { kTop, kBottom, kLeft, kRight };
+enum class EdgeWay { kInside, kOutside, kOffItems, kRightPress, kEarlyPress };
+// What the program does of its own while the user is mid-action.
+enum class ProgramEvent {
+    kRemoveTaskPage,
+    kRemoveOutlookPage,
+    kToggleTaskPane,
+    kToggleOutlook,
+    kToggleCommand,
+    kReplaceInsertMenu,
+    kNewDocument,
 };
 
 // How an open menu or palette closes.
@@ -77,14 +136,29 @@ enum class OutlookChoice { kShowMore, kShowFewer, kPage, kEscape };
 
 using Action = trovtest::SeededAction<Act>;
 
+// An item of a menu to choose: its row, and the row of its submenu (empty
+// for an item of the menu itself), with its command.
+struct Choice {
+    std::string row;
+    std::string subRow;
+    UINT id = 0;
+    bool greyed = false;
+    std::string Words() const { return subRow.empty() ? row : row + " > " + subRow; }
+};
+
 // Every kind, in the order above, and its name.
 const std::vector<Act>& AllKinds();
 const char* KindName(Act act);
 // The kind with the way it was done (the close, the variant), for
-// counting the second use of each.
+// a longer run's notes of what a seed did twice.
 std::string VariantOf(const Action& action);
 // Every variant a run can do.
 std::vector<std::string> AllVariants();
+// The element the action uses and where it is then (a button of a docked
+// or of a floating toolbar, a menu's title, a popup's edge): the second
+// use of each element in each place is counted; CBarsUser::Placed tells
+// it as an action begins.
+std::vector<std::string> AllPlacedVariants();
 
 // The action in the user's words, and a sequence as numbered actions.
 std::string Describe(const Action& action);
@@ -132,8 +206,12 @@ public:
     // them whether the user could not do it when it came.
     std::vector<trovtest::CScriptedApp::NamedStep> Steps(const Action& action);
     bool Skipped() const { return m_bSkipped; }
+    // The element the action used and where it was as the action began.
+    const std::string& Placed() const { return m_placed; }
     // Lets go of every button and key held.
     void ReleaseHeld() { m_input.ReleaseHeld(); }
+    // The element and place of the action now (AllPlacedVariants).
+    std::string PlacedNow(const Action& action);
 
 private:
     struct Expected;
@@ -157,20 +235,71 @@ private:
     void AddOutlookChevron(const Action& action);
     void AddTaskPage(const Action& action);
     void AddTaskHistory(bool bForward);
+    void AddBarsMenu(const Action& action);
+    // The bars menu shows each toolbar, checked while it shows, and
+    // Customize...; its row (counted on) or Customize... chosen, or it is
+    // closed (nClose: by the mouse, by the keys, Customize..., Escape).
+    void AddBarsMenuShows(const std::string& where);
+    void AddBarsMenuUsed(int nRow, int nClose);
+    void AddEdgePress(const Action& action);
+    void AddItemPressedOddly(Opened opened, const Action& action, EdgeWay way);
+    void AddWhileOpen(const Action& action);
+    // Opens what the action names (a menu, a palette, a list, a drag);
+    // the rows it adds leave it open, its window in m_pExpected->hWnd
+    // (with bSubmenu false, a submenu's menu only).
+    void AddOpen(Opened opened, const Action& action, bool bSubmenu = true);
+    bool CanOpen(Opened opened, const Action& action);
+    bool LeftEdgeHoldsTheOutlookBar();
+    // The page each shows, by name ("none"), and where the user sees an
+    // Outlook page's button or icon, by its name.
+    std::string TaskPageShown();
+    std::string OutlookPageShown();
+    CPoint OutlookPagePointNamed(const std::string& page);
+    // The user goes on with what was open as the screen shows it then (an
+    // item chosen, the way given, when it is still open; the drag let go).
+    void AddGoOn(Opened opened, const Action& action, int nItem, Close close);
+    // The program's state before its event, and the checks after it.
+    struct EventState {
+        std::vector<std::string> taskPages;
+        std::vector<std::string> outlookPages;
+        bool bTaskPane = false;
+        bool bOutlook = false;
+        bool bInsertReplaced = false;
+        HWND hView = nullptr;
+        bool bViewHadTheKeys = false;
+    };
+    EventState EventStateNow();
+    void CheckEventDone(ProgramEvent event, const Expected& expected);
+    UINT EventCommand(Opened opened, const Action& action);
+    // A colour of the open palette chosen by a click, or by Down and Enter.
+    void AddColourCellChosen(int cell, bool bKeys);
+    // Down typed until the open menu's hot row is the one named then, Enter.
+    void AddRowByKeys(std::function<std::string()> row);
+    // Zoom's drop button, whether its list shows, and the item
+    // m_pExpected->index of the list chosen by a click or by the keys.
+    CPoint ZoomDropPoint();
+    bool ZoomListShown();
+    void AddZoomItemChosen(bool bKeys);
     // A toolbar's list in "Add or Remove Buttons" (from its chevron while
     // docked, from its options button while floating): its entry clicked,
     // the list shows the bar's buttons, the row the action names clicked
-    // shows or hides its button (a docked bar no longer shows a button it
-    // hid), and three Escapes close the menus, nothing run.
-    void AddButtonsListUsed(CZUDPToolBar* pBar, const Action& action, bool bDocked);
+    // shows or hides its button (the bar no longer shows a button it hid;
+    // a floating bar shows one shown again and grows with it, or shrinks),
+    // and three Escapes close the menus, nothing run; with the keys, the
+    // entry and the row are reached by Down, Right and Enter.
+    void AddButtonsListUsed(CZUDPToolBar* pBar, const Action& action, bool bDocked, bool bKeys);
 
     // The rows of an open menu's item: the cursor onto it and a click.
     void AddItemClicked(const std::string& what, std::function<CPoint()> where);
     // Down typed until the open menu's hot item is the one named (a row
-    // for each item the menu may have), then Enter.
-    void AddItemByKeys(const std::string& item);
+    // for each item the menu may have), then Enter (or Right, for a
+    // submenu's item: its submenu opens).
+    void AddItemByKeys(const std::string& item, UINT nLastKey = VK_RETURN);
+    // Escape typed while a menu is still open, each time (a greyed item
+    // chosen keeps its menu open: the user closes it).
+    void AddEscapesWhileOpen(int nTimes);
     // The menu is closed as the action says, its item chosen as given.
-    void AddMenuClosed(Close close, const std::string& item);
+    void AddMenuClosed(Close close, const Choice& choice);
     // Checks that the menu opened shows the items on the screen.
     void AddMenuShows(const std::string& what, std::function<std::vector<std::string>()> items);
     // Checks what ran since the action began.
@@ -189,7 +318,16 @@ private:
     trovtest::CSystemInputScript m_input;
     Action m_action;
     bool m_bSkipped = false;
+    std::string m_placed;
     std::shared_ptr<Expected> m_pExpected;
+    // Rows (from, to) that run only while the condition holds: what the
+    // user does with a menu that may have gone.
+    struct OnlyWhen {
+        size_t from;
+        size_t to;
+        std::function<bool()> holds;
+    };
+    std::vector<OnlyWhen> m_onlyWhen;
 };
 
 // Plans the actions of a seed as they are played: each next action is one
