@@ -531,6 +531,12 @@ struct RowDoingTwice {
 const RowDoingTwice kRowsDoingTwice[] = {
     {"Standard floated and docked twice: dragged onto the top, then floated again and its caption double-clicked",
      "Standard docked again"},
+    {"a task pane's page, then Back and Forward, twice", "the task pane's Back"},
+    {"a task pane's page, then Back and Forward, twice", "the task pane's Forward"},
+    {"two task pages, then Back twice and Forward twice, each second click as quick as a double click",
+     "the task pane's pages menu"},
+    {"the program hides, shows and hides the Outlook bar while the palette is open",
+     "the program hides or shows the Outlook bar while the user is mid-action"},
 };
 
 } // namespace
@@ -606,8 +612,12 @@ TEST_F(BarsRoundTripTest, SeedsComeBackExactly)
     if (seeds == kFixedSeeds) {
         // The named rows that use an element twice play in their own
         // entries; they check that they do.
-        for (const RowDoingTwice& row : kRowsDoingTwice)
+        for (const RowDoingTwice& row : kRowsDoingTwice) {
+            const bool bRowThere = std::any_of(NamedRows().begin(), NamedRows().end(),
+                                               [&row](const NamedRow& named) { return row.row == std::string(named.name); });
+            EXPECT_TRUE(bRowThere) << "no named row is called \"" << row.row << "\"";
             sequences.push_back({row.variant, row.variant});
+        }
         std::string never;
         for (const std::string& variant : trovtest::KindsNeverDoneTwice(sequences, AllPlacedVariants()))
             never += "\n  " + variant;
@@ -815,8 +825,6 @@ TEST_F(BarsRoundTripTest, NamedSequencesComeBackExactly)
 
 namespace bars_round_trip {
 
-// The open faults' rows (above), each played the way it says; they fail
-// until their fault is mended.
 // A start of the program in a process of its own: the request given by the
 // round trip that started this run (tests/common/RoundTripStartWin.h)
 // played, what showed handed back.  Run only so.
