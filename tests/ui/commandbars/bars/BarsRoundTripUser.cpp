@@ -1224,7 +1224,8 @@ std::vector<std::string> AllPlacedVariants()
             all.push_back(variant);
     };
     for (const char* place : {"docked", "floating"}) {
-        for (const char* bar : kToolbarNames)
+        // Format has no plain buttons.
+        for (const char* bar : {"Standard", "Tools"})
             add(std::string("a plain button of ") + bar + ", " + place);
         add(std::string("Paste's own part, ") + place);
         add(std::string("Paste's arrow, ") + place);
