@@ -438,8 +438,15 @@ const std::vector<NamedRow>& NamedRows()
         {"Insert's Shapes submenu, a chevron's Add or Remove Buttons list, the task pane's pages menu and the Outlook "
          "bar's chevron menu pressed the same ways, and a submenu's row before it opens, each twice",
          PressesTwice(int(Opened::kShapesSubmenu), int(Opened::kOutlookMenu), {0, 1, 2, 3, 4})},
-        {"Standard floated, its frame pressed one pixel out of its edges and on its frame off its items, each twice",
-         Joined({{A::kFloatToolbar, 0, 1, 0, 0}}, PressesTwice(int(Opened::kFloatingFrame), int(Opened::kFloatingFrame), {1, 2}))},
+        {"Standard floated, its frame pressed one pixel in and out of its edges and on its frame off its items, each "
+         "twice",
+         Joined({{A::kFloatToolbar, 0, 1, 0, 0}},
+                PressesTwice(int(Opened::kFloatingFrame), int(Opened::kFloatingFrame), {0, 1, 2}))},
+        // A press just inside a floating toolbar's frame begins the
+        // system's sizing loop, which runs no idle pass until the release
+        // (seed 22107: the user waited for one before letting go).
+        {"Format floated, its frame pressed one pixel inside its bottom edge, then inside its right edge",
+         {{A::kFloatToolbar, 1, 0, 0, 0}, {A::kEdgePress, 9, 1, 0, 8}, {A::kEdgePress, 9, 3, 0, 8}}},
         {"Format floated, its options button twice, docked, floated again and its caption double-clicked",
          {{A::kFloatToolbar, 1, 0, 0, 0},
           {A::kFloatingOptions, 1, 0, 0, 0},
@@ -771,11 +778,14 @@ const RowDoingTwice kRowsDoingTwice[] = {
     {"Insert's Shapes submenu, a chevron's Add or Remove Buttons list, the task pane's pages menu and the "
      "Outlook bar's chevron menu pressed the same ways, and a submenu's row before it opens, each twice",
      "a chevron's Add or Remove Buttons submenu, its row pressed before the submenu opened"},
-    {"Standard floated, its frame pressed one pixel out of its edges and on its frame off its items, each "
-     "twice",
+    {"Standard floated, its frame pressed one pixel in and out of its edges and on its frame off its items, "
+     "each twice",
      "a floating toolbar's frame, pressed on its edge, one pixel out"},
-    {"Standard floated, its frame pressed one pixel out of its edges and on its frame off its items, each "
-     "twice",
+    {"Standard floated, its frame pressed one pixel in and out of its edges and on its frame off its items, "
+     "each twice",
+     "a floating toolbar's frame, pressed on its edge, one pixel in"},
+    {"Standard floated, its frame pressed one pixel in and out of its edges and on its frame off its items, "
+     "each twice",
      "a floating toolbar's frame, pressed on its frame, off its items"},
     {"Format floated, its options button twice, docked, floated again and its caption double-clicked",
      "Format floated"},
@@ -889,14 +899,9 @@ TEST_F(BarsRoundTripTest, SeedsComeBackExactly)
             EXPECT_TRUE(bRowThere) << "no named row is called \"" << row.row << "\"";
             sequences.push_back({row.variant, row.variant});
         }
-        // A press just inside a floating toolbar's frame, on the border
-        // it is sized by, leaves the program's loop without an idle pass
-        // after the release: open, no fixed seed does it.
-        static const char* const kUsesOfOpenFaults[] = {"a floating toolbar's frame, pressed on its edge, one pixel in"};
         std::string never;
         for (const std::string& variant : trovtest::KindsNeverDoneTwice(sequences, AllPlacedVariants()))
-            if (std::find(std::begin(kUsesOfOpenFaults), std::end(kUsesOfOpenFaults), variant) == std::end(kUsesOfOpenFaults))
-                never += "\n  " + variant;
+            never += "\n  " + variant;
         EXPECT_TRUE(never.empty())
             << "neither a seed of the fixed list nor a named row uses these twice in one run:" << never;
     }

@@ -3082,7 +3082,12 @@ void CBarsUser::AddEdgePress(const Action& action)
         // own without idle passes until the release.
         m_input.Press(edgeWords, bRight ? VK_RBUTTON : VK_LBUTTON,
                       opened == Opened::kFloatingFrame ? Wait::kTaken : Wait::kTakenThenIdle);
-        m_input.Row("the window the press went to", [target, expected] {
+        m_input.Row("the window the press went to", [this, target, expected, opened] {
+            // The system's move or sizing loop that a press on a floating
+            // frame's border began runs no idle pass: the release comes
+            // without waiting for one.
+            if (opened == Opened::kFloatingFrame)
+                m_app.NextWhen("the release's turn", [] { return true; });
             // The system gave the press to what was open (a popup's bar
             // takes a press a pixel off it and holds the mouse): what
             // lies there for the press is what is open.
