@@ -610,6 +610,22 @@ const std::vector<NamedRow>& NamedRows()
     return rows;
 }
 
+// Rows of faults the seeds found that are not mended yet, shrunk as the
+// named rows are; they fail until their fault is mended, and play only
+// when asked for (BarsRoundTripTest.DISABLED_KnownOpenFaults).
+const std::vector<NamedRow>& OpenFaultRows()
+{
+    using A = Act;
+    static const std::vector<NamedRow> rows = {
+        // Tools docked at the frame's right edge comes back 26 px higher at
+        // the next start, and the close after it saves another docked place
+        // ("(869, 265, 896, 636) then (869, 239, 896, 610)": seed 21621).
+        {"Tools floated, dragged by its caption onto the right edge, then the Format menu torn off",
+         {{A::kFloatToolbar, 2, 13, 9, 2}, {A::kDockToolbar, 5, 3, 0, 8}, {A::kTearOff, 0, 16, 8, 1}}},
+    };
+    return rows;
+}
+
 // The elements in their places that a named row uses twice in one run,
 // each with its row: the fixed list need not use them twice too.  The
 // named rows' test checks that the row is there and does so.
@@ -1105,6 +1121,16 @@ TEST_F(BarsRoundTripTest, NamedSequencesComeBackExactly)
 } // namespace bars_round_trip
 
 namespace bars_round_trip {
+
+// The rows of the faults still open, each played as a named row is.
+TEST_F(BarsRoundTripTest, DISABLED_KnownOpenFaults)
+{
+    for (const NamedRow& row : OpenFaultRows()) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = PlayActions(CaseKey(), row.actions, row.way);
+        EXPECT_TRUE(outcome.failure.empty()) << row.name << ": " << Describe(row.actions) << outcome.failure;
+    }
+}
 
 // A start of the program in a process of its own: the request given by the
 // round trip that started this run (tests/common/RoundTripStartWin.h)
