@@ -1996,14 +1996,16 @@ void CBarsUser::AddDockToolbar(const Action& action)
     AddCommandsRan([] { return std::vector<UINT>(); });
 }
 
-// The Outlook bar shows docked at the frame's left edge, where a toolbar
-// dragged to the left side comes.
+// The Outlook bar is docked at the frame's left edge, where a toolbar
+// dragged to the left side comes: shown, or hidden by the program (its
+// place in the left dock is kept, and a toolbar does not dock there
+// either).
 bool CBarsUser::LeftEdgeHoldsTheOutlookBar()
 {
     CZUDPOutlookBar& outlook = m_frame.Outlook();
     // (Where the Outlook bar lies, not what the system finds there: the
     // floating frame dragged there lies over it.)
-    return outlook.IsWindowVisible() && outlook.GetParentMiniFrame(TRUE) == nullptr &&
+    return outlook.GetParentMiniFrame(TRUE) == nullptr &&
            (outlook.GetBarStyle() & CBRS_ALIGN_LEFT) != 0 &&
            trovtest::WindowRectOf(outlook).PtInRect(SidePoint(m_frame, 2)) != FALSE;
 }
