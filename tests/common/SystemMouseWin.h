@@ -73,6 +73,16 @@ public:
         const DWORD dwSince = ::GetTickCount() - m_dwLastPress;
         return dwSince <= ::GetDoubleClickTime() ? ::GetDoubleClickTime() - dwSince + 1 : 0;
     }
+    // The wheel turned by the given amount (WHEEL_DELTA a notch; negative:
+    // towards the user) where the cursor is.
+    BOOL Wheel(int nDelta)
+    {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        input.mi.mouseData = DWORD(nDelta);
+        return ::SendInput(1, &input, sizeof input) == 1;
+    }
     // Lets go of every button pressed through the object and not let go.
     void ReleaseHeld()
     {

@@ -579,14 +579,21 @@ void CZUDPPlannerManagerCtrl::SetDateInterval(const COleDateTime& dtStart, const
         return;
     const int n = int(PlannerDates::WholeDays(dtEnd - dtStart));
     const BOOL bWindow = GetSafeHwnd() != nullptr;
+    // A changed type is told to the parent at once; its handler may end
+    // the control (a caption click in the month view comes here): nothing
+    // of it is touched after that, the calendar set aside included.
+    ParentWatch watch(this);
     std::optional<ScopedRedrawOff> redrawOff(std::in_place, this);
+    CZUDPCalendar* const pCalendar = m_pCalendar;
     {
         // The calendar is left alone until the views are settled.
-        ScopedValue<CZUDPCalendar*> calendarAside(m_pCalendar, nullptr);
+        m_pCalendar = nullptr;
 
         const int firstDay = s_nFirstDayOfWeek + 1;
         if (n == 6 && dtStart == CZUDPPlannerView::GetWeekStartDate(dtStart, firstDay) && !m_bSevenDaysAsDays) {
             SetType(TypeWeek, FALSE);
+            if (watch.ControlGone())
+                return;
             COleDateTime week = PlannerDates::TruncateToDay(CZUDPPlannerView::GetWeekStartDate(dtStart, firstDay));
             // The week view always begins on a Monday.
             for (int i = 0; i < 7 && week.IsValid() && week.GetDayOfWeek() != 2; ++i)
@@ -599,6 +606,8 @@ void CZUDPPlannerManagerCtrl::SetDateInterval(const COleDateTime& dtStart, const
             }
         } else if (n > 6) {
             SetType(TypeMonth, FALSE);
+            if (watch.ControlGone())
+                return;
             if (m_Type == TypeMonth)
                 m_pCurrentView->SetDateInterval(dtStart, dtEnd);
         } else {
@@ -606,6 +615,8 @@ void CZUDPPlannerManagerCtrl::SetDateInterval(const COleDateTime& dtStart, const
             const COleDateTime selStart = m_pCurrentView->GetSelectionStart();
             const COleDateTime selEnd = m_pCurrentView->GetSelectionEnd();
             SetType(m_Type == TypeMulti ? TypeMulti : TypeDay, FALSE);
+            if (watch.ControlGone())
+                return;
             m_pCurrentView->SetDateInterval(dtStart, dtEnd);
             if (oldType == TypeDay || oldType == TypeMulti)
                 CarrySelection(selStart, selEnd);
@@ -614,6 +625,7 @@ void CZUDPPlannerManagerCtrl::SetDateInterval(const COleDateTime& dtStart, const
         redrawOff.reset();
         if (bWindow && bRedraw)
             Redraw();
+        m_pCalendar = pCalendar;
     }
     OnDateChanged();
 }

@@ -152,14 +152,18 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
                     SetDateInterval(start, start + COleDateTimeSpan(6.0), TRUE);
                 }
             } else {
+                // The parent hears of the new type, then of the new date:
+                // either may end the control (the redraw guard keeps only
+                // the window's handle).
                 const COleDateTime day = m_pCurrentView->GetDateFromPoint(point);
                 const BOOL same = day == m_pCurrentView->GetDate();
                 SetType(TypeDay, same);
-                if (!same)
+                if (!same && !watch.ControlGone())
                     SetDate(day, TRUE);
             }
             redrawOff.reset();
-            Redraw();
+            if (!watch.ControlGone())
+                Redraw();
             return;
         }
     }
@@ -187,7 +191,9 @@ void CZUDPPlannerManagerCtrl::OnMouseMove(UINT nFlags, CPoint point)
                 return;
         }
     }
-    if (m_pCurrentView == nullptr || !m_pCurrentView->OnMouseMove(nFlags, point))
+    ParentWatch watch(this);
+    const BOOL taken = m_pCurrentView != nullptr && m_pCurrentView->OnMouseMove(nFlags, point);
+    if (!taken && !watch.ControlGone())
         Default();
 }
 
@@ -205,7 +211,10 @@ void CZUDPPlannerManagerCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     StopCapture();
     if (watch.ControlGone() || m_pCurrentView == nullptr)
         return;
-    if (!m_pCurrentView->OnLButtonUp(nFlags, point))
+    const BOOL taken = m_pCurrentView->OnLButtonUp(nFlags, point);
+    if (watch.ControlGone())
+        return;
+    if (!taken)
         Default();
     if (wasCapturing && captured != cursor && m_SelectedApps.IsEmpty()) {
         COleDateTime start = captured < cursor ? captured : cursor;
@@ -218,7 +227,11 @@ void CZUDPPlannerManagerCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CZUDPPlannerManagerCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (m_pCurrentView == nullptr || !m_pCurrentView->OnLButtonDblClk(nFlags, point))
+    ParentWatch watch(this);
+    const BOOL taken = m_pCurrentView != nullptr && m_pCurrentView->OnLButtonDblClk(nFlags, point);
+    if (watch.ControlGone())
+        return;
+    if (!taken)
         Default();
     if (GetSafeHwnd() != nullptr)
         NotifyParent(ZUDP_PLANNER_LBUTTONDBLCLK, WPARAM(nFlags), MAKELPARAM(point.x, point.y));
@@ -239,9 +252,19 @@ BOOL CZUDPPlannerManagerCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     if (m_pCurrentView == nullptr)
         return FALSE;
+    // An open edit is ended first, and the parent hears of the changed
+    // appointment; its handler may end the control: the wheel is then
+    // taken, and nothing of the control is touched.
+    ParentWatch watch(this);
     m_pCurrentView->CloseAppointmentEdit();
+    if (watch.ControlGone())
+        return TRUE;
+    if (m_pCurrentView == nullptr)
+        return FALSE;
     const COleDateTime date = m_pCurrentView->GetDate();
     const BOOL result = m_pCurrentView->OnMouseWheel(nFlags, zDelta, pt);
+    if (watch.ControlGone())
+        return TRUE;
     if (result && (m_Type == TypeWeek || m_Type == TypeMonth) && m_pCurrentView != nullptr &&
         m_pCurrentView->GetDate() != date)
         OnDateChanged();
@@ -253,7 +276,10 @@ void CZUDPPlannerManagerCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pSc
     if (m_pCurrentView == nullptr)
         return;
     const COleDateTime date = m_pCurrentView->GetDate();
+    ParentWatch watch(this);
     m_pCurrentView->OnVScroll(nSBCode, nPos, pScrollBar);
+    if (watch.ControlGone())
+        return;
     if ((m_Type == TypeWeek || m_Type == TypeMonth) && m_pCurrentView != nullptr && m_pCurrentView->GetDate() != date)
         OnDateChanged();
 }
@@ -318,8 +344,13 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             return;
         Default();
     }
-    if (m_pCurrentView != nullptr && m_pCurrentView->GetDate() != date)
+    if (m_pCurrentView != nullptr && m_pCurrentView->GetDate() != date) {
+        // The parent hears of the new date first; its handler may end the
+        // control, which then tells it of no key.
         OnDateChanged();
+        if (watch.ControlGone())
+            return;
+    }
     if (GetSafeHwnd() != nullptr)
         NotifyParent(ZUDP_PLANNER_KEYDOWN, WPARAM(nChar), MAKELPARAM(nRepCnt, nFlags));
 }
