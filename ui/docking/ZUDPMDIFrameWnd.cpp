@@ -518,11 +518,26 @@ void CZUDPMDIFrameWnd::OnContextMenu(CWnd* pWnd, CPoint point)
     const int iTab = pStrip->HitTestTab(ptTab);
     if (iTab < 0)
         return;
-    // The tab under the cursor becomes the active document first.
-    CWnd* pChild = pStrip->GetTabWindow(iTab);
+    // The tab under the cursor becomes the active document first.  The
+    // strip tells its parent and this frame, whose handlers may close that
+    // document (or the strip's group with it): the document is kept by its
+    // handle and activated only while it is still there, and its menu shown
+    // only then (and only while this frame is).
+    const HWND hWnd = m_hWnd;
+    const CWnd* pTabWnd = pStrip->GetTabWindow(iTab);
+    const HWND hChild = pTabWnd != nullptr ? pTabWnd->GetSafeHwnd() : nullptr;
     pStrip->ActivateTab(iTab);
-    if (pChild != nullptr && pChild->GetSafeHwnd() != nullptr && MDIGetActiveHwnd() != pChild->GetSafeHwnd())
-        MDIActivate(pChild);
+    if (!IsLiveWindowOf(hWnd, this))
+        return;
+    if (hChild != nullptr) {
+        CWnd* pChild = CWnd::FromHandlePermanent(hChild);
+        if (!IsLiveWindow(hChild) || pChild == nullptr)
+            return;
+        if (MDIGetActiveHwnd() != hChild)
+            MDIActivate(pChild);
+        if (!IsLiveWindowOf(hWnd, this) || !IsLiveWindow(hChild))
+            return;
+    }
     ShowMDITabContextMenu(point, DWORD(m_wndClientArea.GetTabGroupMenuFlags()), FALSE);
 }
 
