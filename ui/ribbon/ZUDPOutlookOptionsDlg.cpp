@@ -221,30 +221,43 @@ int CZUDPOutlookOptionsDlg::TabOfItem(const CZUDPOutlookWnd& wnd, int nItem) con
 
 void CZUDPOutlookOptionsDlg::OnOK()
 {
-    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
-    if (pWnd == nullptr) {
+    if (GetOutlookWnd() == nullptr) {
         EndDialog(IDCANCEL);
         return;
     }
     // The items name their tabs, wherever the program moved them while
     // the dialog was open; a tab it removed meanwhile is passed over, and
-    // one it added keeps its place after those listed.
-    const int nTabs = pWnd->GetTabCount();
-    std::vector<bool> placed(size_t(std::max(nTabs, 0)), false);
-    CArray<int, int> arOrder;
+    // one it added keeps its place after those listed.  A tab shown or
+    // hidden tells the program, which may add, remove or move tabs, or end
+    // the window: each item's tab is looked up again after the one before,
+    // the window re-found through its handle, and the order is built only
+    // once every tab is shown as checked, from the tabs there are then.
     for (int i = 0; i < m_wndList.GetCount(); ++i) {
+        CZUDPOutlookWnd* pWnd = GetOutlookWnd();
+        if (pWnd == nullptr)
+            break;
         const int iTab = TabOfItem(*pWnd, i);
-        if (iTab < 0 || placed[size_t(iTab)])
+        if (iTab < 0)
             continue;
-        placed[size_t(iTab)] = true;
         const BOOL bChecked = m_wndList.GetCheck(i) == BST_CHECKED;
         if (!pWnd->IsTabVisible(iTab) != !bChecked)
             pWnd->ShowTabAt(iTab, bChecked);
-        arOrder.Add(iTab);
     }
-    for (int i = 0; i < nTabs; ++i)
-        if (!placed[size_t(i)])
-            arOrder.Add(i);
-    pWnd->ReorderTabs(arOrder);
+    if (CZUDPOutlookWnd* pWnd = GetOutlookWnd()) {
+        const int nTabs = pWnd->GetTabCount();
+        std::vector<bool> placed(size_t(std::max(nTabs, 0)), false);
+        CArray<int, int> arOrder;
+        for (int i = 0; i < m_wndList.GetCount(); ++i) {
+            const int iTab = TabOfItem(*pWnd, i);
+            if (iTab < 0 || iTab >= nTabs || placed[size_t(iTab)])
+                continue;
+            placed[size_t(iTab)] = true;
+            arOrder.Add(iTab);
+        }
+        for (int i = 0; i < nTabs; ++i)
+            if (!placed[size_t(i)])
+                arOrder.Add(i);
+        pWnd->ReorderTabs(arOrder);
+    }
     EndDialog(IDOK);
 }
