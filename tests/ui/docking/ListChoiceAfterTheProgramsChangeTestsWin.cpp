@@ -8,6 +8,7 @@
 // was.  The system's input goes to the desktop of the thread that sends
 // it: the suite runs on a desktop of its own.
 #include "framework/win/WindowHelpers.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemInputScriptWin.h"
@@ -27,12 +28,14 @@
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
+#include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPOutlookOptionsDlg.h"
 #include "ui/ribbon/ZUDPOutlookWnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -857,6 +860,259 @@ TEST(ListChoiceMouseTest, APageClearedInTheOutlookOptionsAfterTheProgramRemovedA
         script.Expect("the pages as chosen", [&app, shown, expected] {
             app.Check(ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr, "the options dialog is still open");
             app.Check(shown() == *expected, "the bar shows " + shown() + ", not " + *expected);
+        });
+    }
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+namespace {
+
+// A document that goes with its window, as a program's document frame
+// does; made where a read of its memory after its free faults.
+class CSelfEndingChild : public CZUDPMDIChildWnd {
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+// An MDI frame whose program closes the documents it is armed with as
+// their tabs become active.
+class CClosingOnActiveFrame : public CZUDPMDIFrameWnd {
+public:
+    std::vector<HWND> m_closeOnActive;
+    int m_nClosed = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == ZUDM_ONCHANGE_ACTIVE_TAB && lParam != 0) {
+            auto* pTabs = reinterpret_cast<CZUDPBaseTabWnd*>(lParam);
+            CWnd* pActive = IsLiveWindow(pTabs) ? pTabs->GetTabWindow(int(wParam)) : nullptr;
+            const HWND hActive = pActive != nullptr ? pActive->GetSafeHwnd() : nullptr;
+            auto it = std::find(m_closeOnActive.begin(), m_closeOnActive.end(), hActive);
+            if (hActive != nullptr && it != m_closeOnActive.end()) {
+                m_closeOnActive.erase(it);
+                ++m_nClosed;
+                ::SendMessageA(hActive, WM_CLOSE, 0, 0);
+                return 0;
+            }
+        }
+        return CZUDPMDIFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// An MDI program whose documents show in a tab group; the program closes a
+// document as its tab becomes active.  A right click on a document's tab:
+// its press activates the tab, and the program closes that document; the
+// tab after it moves under the cursor, and the context menu's own
+// activation of that tab has the program close it too.  Both go, the menu
+// shows for no document that went, and nothing of a closed document is
+// touched afterwards (each is made where a read of its memory after its
+// free faults).  Twice.
+TEST(ListChoiceMouseTest, ARightClickOnATabWhoseDocumentsTheProgramClosesAsTheyBecomeActiveTouchesNoClosedOne)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager contextMenus;
+    trovtest::CScriptedApp app("Right click on a tab whose documents close as they become active");
+    CClosingOnActiveFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Closing documents", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(40, 40, 640, 380)));
+    CZUDPMDITabOptions options;
+    frame.EnableMDITabGroups(TRUE, options);
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    // Labels of one width, so that the next tab moves under the cursor.
+    const char* const labels[] = {"Doc 1", "Doc 2", "Doc 3", "Doc 4", "Doc 5", "Doc 6", "Doc 7", "Doc 8"};
+    std::vector<HWND> documents;
+    const DWORD dwStyle = (WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW) & ~WS_SYSMENU;
+    for (const char* pszLabel : labels) {
+        CSelfEndingChild* pChild = nullptr;
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            pChild = new CSelfEndingChild;
+        }
+        ASSERT_TRUE(pChild->Create(nullptr, pszLabel, dwStyle, CFrameWnd::rectDefault, &frame));
+        documents.push_back(pChild->GetSafeHwnd());
+        trovtest::PumpPending();
+    }
+    frame.MDIActivate(CWnd::FromHandlePermanent(documents.front()));
+    trovtest::PumpPending();
+    CZUDPMainClientAreaWnd& area = frame.GetClientArea();
+    ASSERT_EQ(1, int(area.GetTabGroups().GetCount()));
+    auto group = [&area]() -> CZUDPTabWnd* {
+        return area.GetTabGroups().IsEmpty() ? nullptr : static_cast<CZUDPTabWnd*>(area.GetTabGroups().GetHead());
+    };
+    trovtest::CSystemInputScript script(app);
+    // Doc 3 and Doc 4, then Doc 6 and Doc 7.
+    for (size_t iFirst : {size_t(2), size_t(5)}) {
+        const HWND hFirst = documents[iFirst];
+        const HWND hNext = documents[iFirst + 1];
+        const std::string first = labels[iFirst];
+        const std::string next = labels[iFirst + 1];
+        script.Prefix(first + "'s tab right-clicked, " + first + " and " + next +
+                      " closed by the program as their tabs become active: ");
+        script.Row("the program armed", [&frame, hFirst, hNext] {
+            frame.m_closeOnActive = {hFirst, hNext};
+            frame.m_nClosed = 0;
+        });
+        script.MoveOnto(first + "'s tab", [group, hFirst] {
+            CZUDPTabWnd* pGroup = group();
+            CRect rect;
+            const int iTab = pGroup != nullptr ? pGroup->FindTabByWindow(hFirst) : -1;
+            if (iTab < 0 || !pGroup->GetTabRectAt(iTab, rect))
+                return CPoint(-1, -1);
+            pGroup->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        });
+        script.Click(first + "'s tab, by the right button", VK_RBUTTON);
+        script.Expect("both closed, the program goes on", [&app, &frame, hFirst, hNext, first, next] {
+            app.Check(!::IsWindow(hFirst), first + " is still open");
+            app.Check(!::IsWindow(hNext), next + " is still open");
+            app.Check(frame.m_nClosed == 2, "the program closed " + std::to_string(frame.m_nClosed) + " documents");
+            app.Check(IsLiveWindow(frame.GetSafeHwnd()), "the frame went");
+        });
+        script.TypePaced({{"Escape", VK_ESCAPE}}, 100);
+        script.Expect("no menu open", [&app] { app.Check(!IsLiveWindow(g_activePopupMenu), "a menu is still open"); });
+    }
+    trovtest::RunScriptThenClose(app, script, frame);
+    for (HWND hDocument : documents)
+        if (::IsWindow(hDocument))
+            ::DestroyWindow(hDocument);
+}
+
+namespace {
+
+// A frame whose program ends its Outlook bar as the bar's shown page
+// changes (the bar's window and the object, made where a read of its
+// memory after its free faults).
+class CEndingBarFrame : public CZUDPFrameWnd {
+public:
+    std::unique_ptr<CZUDPOutlookBar> m_bar;
+    bool m_bArmed = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == ZUDM_ONCHANGE_ACTIVE_TAB && m_bArmed && m_bar) {
+            m_bArmed = false;
+            m_bar->DestroyWindow();
+            m_bar.reset();
+            return 0;
+        }
+        return CZUDPFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// An Outlook bar's options dialog opened with the system's own mouse; the
+// user clears the shown page's check box and another's, and clicks OK; as
+// the shown page is hidden another is shown, and the program ends the bar
+// as it hears so.  The dialog closes, the program goes on, and nothing of
+// the bar is touched after it went.  Twice.
+TEST(ListChoiceMouseTest, TheOutlookOptionsOfABarTheProgramEndsAsTheShownPageChangesTouchNothingOfIt)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Outlook options whose bar the program ends");
+    CEndingBarFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Outlook options", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 540, 600)));
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    HWND hBar = nullptr;
+    std::vector<std::unique_ptr<CWnd>> pages;  // their windows go with the bar
+    auto outlook = [&frame]() -> CZUDPOutlookWnd* { return frame.m_bar ? frame.m_bar->GetOutlookWnd() : nullptr; };
+    auto chevron = [outlook]() -> CCustomizeButton* {
+        CZUDPOutlookWnd* pOutlook = outlook();
+        return pOutlook != nullptr ? pOutlook->GetBottomToolBar().GetChevron() : nullptr;
+    };
+    auto chevronMenu = [chevron]() -> CZUDPPopupMenu* {
+        CCustomizeButton* pChevron = chevron();
+        CZUDPPopupMenu* pMenu = pChevron != nullptr ? pChevron->openPopup : nullptr;
+        return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
+    };
+    trovtest::CSystemInputScript script(app);
+    using Wait = trovtest::CSystemInputScript::Wait;
+    auto clickInDialog = [&script](const std::string& what, std::function<CPoint()> where) {
+        auto pt = std::make_shared<CPoint>(-1, -1);
+        script.MoveTo("near " + what, [where, pt] {
+            *pt = where();
+            return pt->x < 0 ? *pt : CPoint(pt->x - 1, pt->y);
+        }, Wait::kTaken);
+        script.MoveTo(what, [pt] { return *pt; }, Wait::kTaken);
+        script.Press(what, PrimaryMouseButton(), Wait::kTaken);
+        script.Release(what, PrimaryMouseButton(), Wait::kTaken);
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        script.Prefix("run " + std::to_string(nRun) + ": ");
+        script.Row("the bar with eight pages, Page 1 shown", [&app, &frame, &hBar, &pages] {
+            {
+                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                frame.m_bar.reset(new CZUDPOutlookBar);
+            }
+            CZUDPOutlookBar& bar = *frame.m_bar;
+            bar.SetNavigationPaneMode(TRUE);
+            app.Check(bar.CreateOutlookBar("Shortcuts", &frame, CRect(0, 0, 200, 500), 0xE971,
+                                           WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0) != FALSE,
+                      "the bar was not made");
+            hBar = bar.GetSafeHwnd();
+            for (int i = 0; i < 8; ++i) {
+                const CString strLabel = ("Page " + std::to_string(i + 1)).c_str();
+                pages.push_back(std::make_unique<CWnd>());
+                CWnd* pPage = pages.back().get();
+                pPage->CreateEx(0, AfxRegisterWndClass(0), strLabel, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &bar,
+                                UINT(0xE980 + i));
+                bar.GetOutlookWnd()->AppendTab(pPage, strLabel, -1, TRUE);
+            }
+            bar.GetOutlookWnd()->ActivateTab(0);
+            bar.SetWindowPos(nullptr, 0, 0, 200, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+            frame.RecalcLayout();
+            frame.UpdateWindow();
+        });
+        script.ClickOn("the chevron", [outlook, chevron] {
+            CCustomizeButton* pChevron = chevron();
+            if (pChevron == nullptr || !outlook()->GetBottomToolBar().IsWindowVisible())
+                return CPoint(-1, -1);
+            CRect rect = pChevron->Rect();
+            outlook()->GetBottomToolBar().ClientToScreen(&rect);
+            return rect.CenterPoint();
+        });
+        script.MoveOnto("Navigation Pane Options...", [chevronMenu] {
+            CZUDPPopupMenu* pMenu = chevronMenu();
+            for (int i = 0; pMenu != nullptr && i < pMenu->CountItems(); ++i)
+                if (pMenu->ItemAt(i)->commandId == ZUDP_OUTLOOK_OPTIONS)
+                    return ItemCentre(pMenu, i);
+            return CPoint(-1, -1);
+        });
+        script.Press("Navigation Pane Options...");
+        script.Release("Navigation Pane Options...", PrimaryMouseButton(), Wait::kTaken);
+        script.Row("the options dialog open", [&app, &frame] {
+            frame.m_bArmed = true;
+            app.NextWhen("the options dialog", [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) != nullptr; });
+        });
+        clickInDialog("Page 1's check box", [] { return OptionsCheckBox("Page 1"); });
+        clickInDialog("Page 5's check box", [] { return OptionsCheckBox("Page 5"); });
+        clickInDialog("OK", [] {
+            const HWND hDialog = ShownDialogWith(CZUDPOutlookOptionsDlg::kListId);
+            const HWND hOk = hDialog != nullptr ? ::GetDlgItem(hDialog, IDOK) : nullptr;
+            RECT rect = {};
+            if (hOk == nullptr || !::GetWindowRect(hOk, &rect))
+                return CPoint(-1, -1);
+            return CRect(rect).CenterPoint();
+        });
+        script.Row("the dialog closed", [&app] {
+            app.NextWhen("the options dialog closed",
+                         [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr; });
+        });
+        script.Expect("the bar gone, the program goes on", [&app, &frame, &hBar] {
+            app.Check(!frame.m_bar && !::IsWindow(hBar), "the bar is still there");
+            app.Check(IsLiveWindow(frame.GetSafeHwnd()), "the frame went");
+            frame.m_bArmed = false;
         });
     }
     trovtest::RunScriptThenClose(app, script, frame);
