@@ -401,7 +401,11 @@ BOOL CZUDPBaseTabWnd::RemoveTabAt(int iTab, BOOL bRecalcLayout)
 
     int iVisible = -1;
     FindVisibleTabFrom(iCandidate, iVisible);
+    // The owner hears of the change and may end this window meanwhile.
+    const HWND hWnd = m_hWnd;
     ActivateTab(iVisible);
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+        return TRUE;
     FireActiveTabChanged(m_iActiveTab);
     return TRUE;
 }
@@ -468,7 +472,11 @@ BOOL CZUDPBaseTabWnd::ShowTabAt(int iTab, BOOL bShow, BOOL bRecalcLayout, BOOL b
     if (bRecalcLayout)
         RecalcLayout();
     if ((bActiveHidden && iCandidate >= 0) || bActivate || nVisibleBefore == 0) {
+        // The owner hears of the change and may end this window meanwhile.
+        const HWND hWnd = m_hWnd;
         ActivateTab(iCandidate);
+        if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+            return TRUE;
         FireActiveTabChanged(m_iActiveTab);
     }
     return TRUE;
@@ -522,7 +530,10 @@ BOOL CZUDPBaseTabWnd::MoveTab(int iTab, int iNewPosition)
         // names another tab now) and the new index is announced.  The tab
         // itself stays active, so there is no change to veto.
         m_iActiveTab = iActiveNow;
+        const HWND hWnd = m_hWnd;
         FireActiveTabChanged(m_iActiveTab);
+        if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+            return TRUE;
     }
     RecalcLayout();
     return TRUE;
