@@ -63,6 +63,7 @@ void CZUDPCustomizeMenuButton::CopyFrom(const CZUDPToolbarButton& src)
     if (pSrc == nullptr || pSrc == this)
         return;
     toolbarPosition = pSrc->toolbarPosition;
+    ownButton = pSrc->ownButton;
     checked = pSrc->checked;
     isSeparator = pSrc->isSeparator;
     isToolbarButton = pSrc->isToolbarButton;
@@ -84,6 +85,7 @@ void CZUDPCustomizeMenuButton::BindToToolbarPosition(int iPosition, BOOL bIsTool
         return;
     const CZUDPToolBar* pToolBar = RowsToolbar();
     const CZUDPToolbarButton* pButton = pToolBar != nullptr ? pToolBar->GetButtonAt(iPosition) : nullptr;
+    ownButton = pButton;
     checked = pButton != nullptr && pButton->visible;
 }
 
@@ -99,10 +101,18 @@ int CZUDPCustomizeMenuButton::FindOwnButton(const CZUDPToolBar& toolBar) const
         return pButton != nullptr && pButton != toolBar.GetOverflowButton() && !pButton->IsSeparator() &&
                RowCommandOf(*pButton) == commandId;
     };
+    const int nCount = toolBar.GetCount();
+    if (ownButton != nullptr) {
+        if (isOwn(toolbarPosition) && toolBar.GetButtonAt(toolbarPosition) == ownButton)
+            return toolbarPosition;
+        for (int i = 0; i < nCount; ++i)
+            if (toolBar.GetButtonAt(i) == ownButton && isOwn(i))
+                return i;
+        return -1;
+    }
     if (isOwn(toolbarPosition))
         return toolbarPosition;
     // Moved: the button of the command nearest to the place it had.
-    const int nCount = toolBar.GetCount();
     for (int nOff = 1; nOff < nCount; ++nOff) {
         if (isOwn(toolbarPosition - nOff))
             return toolbarPosition - nOff;
@@ -323,6 +333,7 @@ BOOL CZUDPCustomizeMenuButton::OnClickMenuItem()
     isToolbarButton = TRUE;
     checked = TRUE;
     toolbarPosition = iInserted;
+    ownButton = pToolBar->GetButtonAt(iInserted);
     RelayoutToolbarUnderMenu(pToolBar);
     return TRUE;
 }

@@ -49,6 +49,10 @@ public:
     static constexpr int kResetRowPosition = 17016;
 
     int toolbarPosition = -1;
+    // The toolbar button the row was made for, compared by address only:
+    // it is read only once found on the toolbar again (null: a row made
+    // for no button, found by its command near its place).
+    const CZUDPToolbarButton* ownButton = nullptr;
     BOOL checked = FALSE;
     BOOL isSeparator = FALSE;
     BOOL isToolbarButton = FALSE;
@@ -56,10 +60,12 @@ public:
     BOOL isRowToggle = FALSE;
 
 protected:
-    // The toolbar button this row was made for, by its place as the list
-    // was made and its command: the program may have changed the toolbar
-    // while the list was open (the place then names another button, or
-    // none); -1 when no button of the toolbar carries the row's command.
+    // The place of the toolbar button this row was made for: the program
+    // may have changed the toolbar while the list was open (the place then
+    // names another button, or none, and a toolbar may carry one command
+    // twice, or several buttons without one), so the button is found by
+    // its identity, still carrying the row's command; -1 when it is no
+    // longer on the toolbar.
     int FindOwnButton(const CZUDPToolBar& toolBar) const;
     // Lays the toolbar out again with the menu hidden, then shows the menu
     // again over it.

@@ -457,6 +457,127 @@ TEST(ListChoiceMouseTest, ARowOfAToolbarsOptionsListTogglesItsOwnButtonAfterTheP
     trovtest::RunScriptThenClose(app, script, frame);
 }
 
+// The same list over a toolbar that carries one command on two buttons
+// side by side, and two menu buttons without a command side by side (rows
+// of one command): while the rows show, the program's timer takes a
+// button before the pair off the toolbar; the user then clicks the first
+// of a pair's rows.  That row's own button turns, not its twin that moved
+// into its place.  Each pair twice.
+TEST(ListChoiceMouseTest, ARowOfAButtonWithATwinTogglesItsOwnButtonAfterTheProgramRemovedOneBefore)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Options list of twin buttons chosen after the program removed a button");
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Options list", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 660, 360)));
+    CZUDPToolBar bar;
+    ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE962));
+    bar.SetWindowText("Standard");
+    trovtest::PumpPending();
+    // Buttons are named by their texts, which stay unique.
+    const struct {
+        UINT command;
+        const char* text;
+        bool menu;
+    } buttons[] = {{0x8D01, "One", false},    {0x8D02, "Two", false},    {0x8D03, "Three", false},
+                   {0x8D10, "Copy A", false}, {0x8D10, "Copy B", false}, {0, "Menu A", true},
+                   {0, "Menu B", true},       {0x8D08, "Eight", false}};
+    for (const auto& b : buttons) {
+        if (b.menu)
+            bar.InsertButton(new CZUDPToolbarMenuButton(b.command, nullptr, -1, b.text));
+        else
+            bar.InsertButton(new CZUDPToolbarButton(b.command, -1, b.text));
+    }
+    bar.SetOverflowButton(TRUE, 0x8400, "Customize...", TRUE);
+    CCustomizeButton* pOverflow = bar.GetOverflowButton();
+    frame.RegisterBar(&bar);
+    frame.RecalcLayout();
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+    ASSERT_NE(nullptr, pOverflow);
+
+    auto indexOf = [&bar](const std::string& text) {
+        for (int i = 0; i < bar.GetCount(); ++i)
+            if (bar.GetButtonAt(i) != nullptr && text == (LPCTSTR)bar.GetButtonAt(i)->text)
+                return i;
+        return -1;
+    };
+    auto shown = [&bar] {
+        std::string text;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+            if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator())
+                continue;
+            text += (text.empty() ? "" : ", ") + std::string((LPCTSTR)pButton->text) + (pButton->visible ? "" : " (hidden)");
+        }
+        return text;
+    };
+    auto options = [&pOverflow]() -> CZUDPPopupMenu* {
+        CZUDPPopupMenu* pMenu = pOverflow != nullptr ? pOverflow->openPopup : nullptr;
+        return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
+    };
+    auto list = [options] { return SubmenuOf(SubmenuOf(options(), -1), 0); };
+    struct Row {
+        const char* removed;
+        const char* clicked;
+    };
+    const Row rows[] = {{"Two", "Copy A"}, {"Three", "Menu A"}, {"One", "Copy A"}, {"Copy B", "Menu A"}};
+    trovtest::CSystemInputScript script(app);
+    auto expectedAfter = std::make_shared<std::string>();
+    for (const Row& row : rows) {
+        const std::string removed = row.removed;
+        const std::string clicked = row.clicked;
+        script.Prefix(removed + " taken off by the program while the list is open, " + clicked + "'s row clicked: ");
+        script.ClickOn("the options button", [&bar, &pOverflow] {
+            CRect rect = pOverflow != nullptr ? pOverflow->rect : CRect();
+            if (rect.IsRectEmpty() || !bar.IsWindowVisible())
+                return CPoint(-1, -1);
+            bar.ClientToScreen(&rect);
+            return rect.CenterPoint();
+        });
+        script.ClickOn("Add or Remove Buttons", [options] { return ItemCentre(options(), -1); });
+        script.Row("its list open", [&app, options] {
+            app.NextWhen("Add or Remove Buttons open", [options] { return SubmenuOf(options(), -1) != nullptr; });
+        });
+        script.ClickOn("the toolbar's entry", [options] { return ItemCentre(SubmenuOf(options(), -1), 0); });
+        script.Row("the rows open", [&app, list] { app.NextWhen("the toolbar's rows", [list] { return list() != nullptr; }); });
+        script.Row("the program's timer takes " + removed + " off",
+                   [&app, &bar, &frame, removed, clicked, indexOf, expectedAfter] {
+                       std::string expected;
+                       for (int i = 0; i < bar.GetCount(); ++i) {
+                           CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+                           if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator())
+                               continue;
+                           const std::string text((LPCTSTR)pButton->text);
+                           if (text == removed)
+                               continue;
+                           const bool bVisible = text == clicked ? !pButton->visible : pButton->visible != FALSE;
+                           expected += (expected.empty() ? "" : ", ") + text + (bVisible ? "" : " (hidden)");
+                       }
+                       *expectedAfter = expected;
+                       g_listTimerAction = [&bar, removed, indexOf] { bar.RemoveButton(indexOf(removed)); };
+                       app.Check(::SetTimer(frame.GetSafeHwnd(), 0x7A16, 10, &RunListTimer) != 0, "no timer");
+                       app.NextWhen(removed + " off the toolbar", [removed, indexOf] { return indexOf(removed) < 0; });
+                   });
+        script.Expect("the rows still open", [&app, list] { app.Check(list() != nullptr, "the rows closed with the button"); });
+        script.ClickOn(clicked + "'s row", [list, clicked] {
+            CZUDPPopupMenu* pList = list();
+            for (int i = 0; pList != nullptr && i < pList->CountItems(); ++i)
+                if (clicked == (LPCTSTR)pList->ItemAt(i)->text)
+                    return ItemCentre(pList, i);
+            return CPoint(-1, -1);
+        });
+        script.Expect(clicked + " turned, no other", [&app, shown, expectedAfter] {
+            app.Check(shown() == *expectedAfter, "the toolbar shows " + shown() + ", not " + *expectedAfter);
+        });
+        script.TypePaced({{"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}}, 100);
+        script.Expect("the menus closed", [&app, options] { app.Check(options() == nullptr, "the options menu is still open"); });
+    }
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
 // An MDI program with its menu bar, whose Window menu (the library's
 // popup) lists the documents: opened with the system's own mouse; while it
 // is open the program's timer closes a document (its own WM_CLOSE); the
