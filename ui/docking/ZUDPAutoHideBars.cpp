@@ -498,6 +498,11 @@ void CZUDPAutoHideToolBar::OnHoverTimer()
 
 LRESULT CZUDPAutoHideToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The pane slid in, or given the focus, may be docked back by the
+    // program as it hears so (its focus, its showing), and the strip goes
+    // with its last button, deleting itself: the default processing runs
+    // only on a strip still there.
+    const HWND hWnd = m_hWnd;
     switch (message) {
     case WM_MOUSEMOVE:
         OnStripMouseMove(CPoint(short(LOWORD(lParam)), short(HIWORD(lParam))));
@@ -506,13 +511,19 @@ LRESULT CZUDPAutoHideToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         OnStripMouseLeave();
         return 0;
     case WM_TIMER:
-        if (wParam == kHoverTimer)
+        if (wParam == kHoverTimer) {
             OnHoverTimer();
+            if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+                return 0;
+        }
         break;
     case WM_LBUTTONDOWN: {
         CZUDPAutoHideButton* pButton = ButtonFromPoint(CPoint(short(LOWORD(lParam)), short(HIWORD(lParam))));
-        if (pButton != nullptr && IsLiveWindow(pButton->GetAutoHideWindow()))
+        if (pButton != nullptr && IsLiveWindow(pButton->GetAutoHideWindow())) {
             pButton->GetAutoHideWindow()->SetFocus();
+            if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+                return 0;
+        }
         break;
     }
     case WM_NCDESTROY:

@@ -22,6 +22,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
@@ -1234,6 +1235,84 @@ TEST(ListChoiceMouseTest, TheOutlookOptionsOfABarTheProgramEndsAsTheShownPageCha
             app.Check(!frame.m_bar && !::IsWindow(hBar), "the bar is still there");
             app.Check(IsLiveWindow(frame.GetSafeHwnd()), "the frame went");
             frame.m_bArmed = false;
+        });
+    }
+    trovtest::RunScriptThenClose(app, script, frame);
+}
+
+namespace {
+
+// A pane whose program docks it back as it takes the focus, once armed.
+class CDockedBackOnFocusPane : public CZUDPDockingControlBar {
+public:
+    bool m_bArmed = false;
+    int m_nDockedBack = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT result = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
+        if (message == WM_SETFOCUS && m_bArmed) {
+            m_bArmed = false;
+            ++m_nDockedBack;
+            SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+        }
+        return result;
+    }
+};
+
+} // namespace
+
+// A pane pinned away to its strip; the user clicks its button on the strip,
+// which gives the pane the focus, and the program docks the pane back as it
+// takes it: the strip goes with its last button.  The program goes on, the
+// pane is docked, and nothing of the strip is touched after it went.
+// Twice.
+TEST(ListChoiceMouseTest, AStripButtonWhosePaneTheProgramDocksBackAsItTakesTheFocusTouchesNothingOfTheStrip)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Strip button whose pane the program docks back");
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Pinned pane", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 740, 540)));
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY));
+    CDockedBackOnFocusPane pane;
+    ASSERT_TRUE(pane.CreateBar("Pane", &frame, CRect(0, 0, 240, 300), TRUE, 701, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                               0x20, 0x0F));
+    pane.SetDockableSides(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(pane.DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    frame.RecalcLayout();
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+    trovtest::CSystemInputScript script(app);
+    auto hStrip = std::make_shared<HWND>(nullptr);
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        script.Prefix("run " + std::to_string(nRun) + ": ");
+        script.Row("the pane pinned away", [&app, &pane, &frame, hStrip] {
+            CZUDPAutoHideToolBar* pStrip = pane.SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+            app.Check(pStrip != nullptr, "the pane has no strip");
+            *hStrip = pStrip != nullptr ? pStrip->GetSafeHwnd() : nullptr;
+            frame.RecalcLayout();
+            frame.SetFocus();
+            pane.m_nDockedBack = 0;
+            pane.m_bArmed = true;
+        });
+        script.ClickOn("the pane's button on its strip", [hStrip] {
+            RECT rect = {};
+            if (*hStrip == nullptr || !::GetWindowRect(*hStrip, &rect))
+                return CPoint(-1, -1);
+            return CPoint(rect.left + 8, rect.top + 20);
+        });
+        script.Expect("the pane docked back, the strip gone", [&app, &pane, &frame, hStrip] {
+            app.Check(pane.m_nDockedBack == 1, "the program docked the pane back " + std::to_string(pane.m_nDockedBack) +
+                                                   " times");
+            app.Check(!pane.IsAutoHideMode(), "the pane is still pinned away");
+            app.Check(!::IsWindow(*hStrip), "the strip is still there");
+            app.Check(IsLiveWindow(frame.GetSafeHwnd()), "the frame went");
+            pane.m_bArmed = false;
         });
     }
     trovtest::RunScriptThenClose(app, script, frame);
