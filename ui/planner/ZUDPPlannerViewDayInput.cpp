@@ -314,7 +314,12 @@ BOOL CZUDPPlannerViewDay::OnLButtonDown(UINT nFlags, CPoint point)
     if (area < ZUDP_PLANNER_HIT_HEADER || area > ZUDP_PLANNER_HIT_HEADER_RESOURCE)
         return CZUDPPlannerView::OnLButtonDown(nFlags, point);
     const BOOL redraw = GetSelectedAppointments().GetCount() > 0;
+    // The parent hears of each appointment deselected and may end the
+    // control, with this view.
+    const HWND hPlanner = m_pPlanner != nullptr ? m_pPlanner->GetSafeHwnd() : nullptr;
     ClearAppointmentSelection(FALSE);
+    if (hPlanner != nullptr && !IsLiveWindow(hPlanner))
+        return FALSE;
     const UINT resource = GetResourceFromPoint(point);
     const COleDateTime date = GetDateFromPoint(point);
     const COleDateTime day = PlannerDates::TruncateToDay(date);

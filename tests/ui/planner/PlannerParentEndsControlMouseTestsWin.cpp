@@ -94,7 +94,7 @@ TEST(PlannerParentEndsMouseTest, AControlItsParentEndsAsItHearsOfTheUsersChangeI
     trovtest::CScriptedApp app("Planner ended by its parent");
     trovtest::CSystemInputScope system;
 
-    enum class Way { ArrowKey, WheelWhileEditing, DayCaption, WeekCaption };
+    enum class Way { ArrowKey, WheelWhileEditing, DayCaption, WeekCaption, DayHeader };
     const struct {
         const char* what;
         Way way;
@@ -109,6 +109,8 @@ TEST(PlannerParentEndsMouseTest, AControlItsParentEndsAsItHearsOfTheUsersChangeI
          Way::DayCaption, CZUDPPlannerManagerCtrl::TypeWeek, &ZUDP_PLANNER_TYPE_CHANGED},
         {"a click on a week's caption in the month view, the control ended as the view type changes",
          Way::WeekCaption, CZUDPPlannerManagerCtrl::TypeMonth, &ZUDP_PLANNER_TYPE_CHANGED},
+        {"a click on the day view's header, an appointment selected, the control ended as it is deselected",
+         Way::DayHeader, CZUDPPlannerManagerCtrl::TypeDay, &ZUDP_PLANNER_SELECT_APPOINTMENT},
     };
     std::deque<std::string> names;  // the rows' words, which stay where they are
     std::vector<trovtest::CScriptedApp::NamedStep> table;
@@ -139,13 +141,15 @@ TEST(PlannerParentEndsMouseTest, AControlItsParentEndsAsItHearsOfTheUsersChangeI
                 ctrl->SetType(nType, FALSE);
                 ctrl->SetDate(Date(2024, 5, 15), FALSE);
                 pEdited = nullptr;
-                if (way == Way::WheelWhileEditing) {
+                if (way == Way::WheelWhileEditing || way == Way::DayHeader) {
                     pEdited = new CZUDPAppointment;
                     pEdited->SetInterval(Date(2024, 5, 15, 10, 0, 0), Date(2024, 5, 15, 12, 0, 0));
                     pEdited->SetDescription("Review");
                     app.Check(ctrl->AddAppointment(pEdited, TRUE, TRUE) != FALSE, "the appointment was not added");
                 }
                 ctrl->AdjustLayout(TRUE);
+                if (way == Way::DayHeader && pEdited != nullptr)
+                    ctrl->SelectAppointment(pEdited, TRUE, TRUE);
                 ctrl->UpdateWindow();
                 ctrl->SetFocus();
                 parent.m_nHeard = 0;
@@ -186,8 +190,9 @@ TEST(PlannerParentEndsMouseTest, AControlItsParentEndsAsItHearsOfTheUsersChangeI
                 break;
             case Way::DayCaption:
             case Way::WeekCaption:
+            case Way::DayHeader:
                 row(prefix + "the caption clicked", [&, way, pEndOn] {
-                    const CPoint at = PointOfCode(*ctrl, way == Way::DayCaption ? 7 : 8);
+                    const CPoint at = PointOfCode(*ctrl, way == Way::DayCaption ? 7 : way == Way::WeekCaption ? 8 : 3);
                     app.Check(at.x >= 0, "the view shows no such caption");
                     parent.m_endOn = *pEndOn;
                     if (at.x >= 0)
