@@ -1039,8 +1039,12 @@ void CZUDPMainClientAreaWnd::ActivateMDIChild(HWND hWndChild)
             }
         }
         pGroup->SetActiveInGroup(TRUE);
+        // The program hears of the tab; closing its document may end the
+        // group (its last tab gone), whose tab is then drawn no more.
+        const HWND hGroup = pGroup->GetSafeHwnd();
         pGroup->ActivateTab(iTab);
-        pGroup->InvalidateTab(iTab);
+        if (IsLiveWindowOf(hGroup, pGroup))
+            pGroup->InvalidateTab(iTab);
         return;
     }
     if (m_bMDITabs && m_wndTab.GetSafeHwnd() != nullptr) {

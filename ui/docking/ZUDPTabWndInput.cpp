@@ -912,8 +912,12 @@ DROPEFFECT CZUDPTabWnd::OnTabDragOver(COleDataObject* pDataObject, DWORD dwKeySt
         return DROPEFFECT_NONE;
     const int iTab = HitTestTab(point);
     if (iTab >= 0 && iTab != m_iActiveTab) {
+        // The owner hears of the tab and may end this window meanwhile.
+        const HWND hWndSelf = m_hWnd;
         m_bUserSelectedTab = TRUE;
         ActivateTab(iTab);
+        if (!IsLiveWindowOf(hWndSelf, this))
+            return DROPEFFECT_NONE;
         m_bUserSelectedTab = FALSE;
     }
     g_toolbarDropSource.m_bDeleteOnDrop = FALSE;
