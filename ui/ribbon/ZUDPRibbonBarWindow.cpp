@@ -818,7 +818,13 @@ void CZUDPRibbonBar::OnAutoCommandTimer()
     // Only while the held button is still under the mouse.
     if (!m_pPressed->m_rect.PtInRect(pt))
         return;
-    if (!m_pPressed->OnAutoRepeat() || m_pPressed == nullptr || m_pPressed->m_rect.IsRectEmpty()) {
+    // A step may run the program's command (an element of the program's
+    // own that repeats one), which may end the frame with this bar.
+    const HWND hWnd = m_hWnd;
+    const BOOL bGoesOn = m_pPressed->OnAutoRepeat();
+    if (!IsLiveWindowOf(hWnd, this))
+        return;
+    if (!bGoesOn || m_pPressed == nullptr || m_pPressed->m_rect.IsRectEmpty()) {
         KillTimer(kAutoCommandTimer);
         m_bAutoCommandTimer = FALSE;
     }
