@@ -760,6 +760,77 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsItsTabChangesIsNotTouchedAfter)
         }
 }
 
+namespace {
+
+// A page that, asked to close, takes its tab out of its tab window and
+// goes: the tab window then shows another tab.
+class CTabRemovingPage : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CLOSE) {
+            auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, GetParent());
+            const int iTab = pTabs != nullptr ? pTabs->FindTabByWindow(m_hWnd) : -1;
+            if (iTab >= 0)
+                pTabs->RemoveTabAt(iTab);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// The close button on the active tab clicked, through the loop: the page
+// takes its tab out, the next tab becomes active, and the owner closes the
+// tab window as it hears so.  The window goes, and nothing of it is read or
+// written after the owner was told (its memory faults once freed).  Twice.
+TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsTheClosedTabsSuccessorShowsIsNotTouchedAfter)
+{
+    for (int nRun = 1; nRun <= 2; ++nRun) {
+        SCOPED_TRACE("run " + std::to_string(nRun));
+        Create(CZUDPTabWnd::TabStyle3D);
+        CRect rectClient;
+        m_host->GetClientRect(&rectClient);
+        m_tabs->DestroyWindow();
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            m_tabs.reset(new tabtest::CTestTabWnd);
+        }
+        ASSERT_TRUE(m_tabs->CreateWithStyle(CZUDPTabWnd::TabStyle3D, rectClient, m_host.get(), 7));
+        std::vector<std::unique_ptr<CTabRemovingPage>> pages;
+        for (const char* pszLabel : {"One", "Two", "Three"}) {
+            pages.push_back(std::make_unique<CTabRemovingPage>());
+            ASSERT_TRUE(pages.back()->CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), m_tabs.get(),
+                                               UINT(300 + pages.size())));
+            ASSERT_GE(m_tabs->AppendTab(pages.back().get(), pszLabel, -1, FALSE), 0);
+        }
+        m_tabs->EnableActiveTabCloseButton(TRUE);
+        m_tabs->RecalcLayout();
+        m_host->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::SetForegroundWindow(m_host->m_hWnd);
+        trovtest::PumpPending();
+        ASSERT_EQ(0, m_tabs->GetActiveTabIndex());
+        const CRect close = m_tabs->m_rectCloseButton;
+        ASSERT_FALSE(close.IsRectEmpty());
+        const HWND hWndTabs = m_tabs->m_hWnd;
+        m_host->Clear();
+        m_host->onChange = [this] {
+            m_tabs->DestroyWindow();
+            m_tabs.reset();
+        };
+        m_cursor = ScreenPoint(close.CenterPoint());
+        trovtest::PostPress(hWndTabs, close.CenterPoint());
+        trovtest::PostRelease(hWndTabs, close.CenterPoint());
+        EXPECT_TRUE(trovtest::PumpUntil([this] { return m_tabs == nullptr; })) << "the owner did not hear of the change";
+        trovtest::PumpPending();
+        m_host->onChange = nullptr;
+        EXPECT_FALSE(::IsWindow(hWndTabs));
+        EXPECT_TRUE(::IsWindow(m_host->m_hWnd));
+        EXPECT_EQ(1u, m_host->Of(ZUDM_ONCHANGE_ACTIVE_TAB).size()) << "the change was told once";
+    }
+}
+
 // The user's click on the tab-list button, through the loop, opens the
 // list; the tab chosen there becomes active.
 TEST_F(TabInputTest, TheUsersClickOnTheTabListButtonOpensTheList)
