@@ -37,6 +37,20 @@ bool MakeGalleryGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd
 bool PhotographMenuWhileOpen(const std::function<void(const std::string&, HWND)>& photograph, const char* name,
                              const std::function<void()>& openMenu);
 
+// Runs openMenu, which opens a library popup menu tracked for its owner
+// and returns when it closes, and while that menu shows, painted whole,
+// runs the steps in turn from the menu's own loop, one at each tick of a
+// timer of the program's own: what the program does while the menu is open
+// and what the user then does in it.  A menu the steps leave open is closed
+// after them; false when the menu closed before every step ran.
+bool RunWhileMenuOpen(const std::function<void()>& openMenu,
+                      const std::vector<std::function<void(CZUDPPopupMenu&)>>& steps);
+
+// A mouse message at a screen point posted where the system delivers it:
+// to the window that holds the capture, else to the window under the
+// point, in that window's client coordinates; the pointer is put there.
+void PostGalleryMouse(UINT message, WPARAM wParam, POINT ptScreen);
+
 // Opens the menu item at the index of an open library menu as a click
 // would, and answers its submenu; null when the menu, the item or the
 // submenu is not there.

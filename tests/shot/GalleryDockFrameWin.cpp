@@ -169,6 +169,71 @@ bool PhotographMenuWhileOpen(const std::function<void(const std::string&, HWND)>
     return shot.done;
 }
 
+namespace {
+
+// The steps to run while a menu is open (one run at a time).
+struct OpenMenuSteps {
+    const std::vector<std::function<void(CZUDPPopupMenu&)>>* steps = nullptr;
+    size_t next = 0;
+    int ticksLeft = 100;
+};
+OpenMenuSteps* g_openMenuSteps = nullptr;
+
+VOID CALLBACK RunOpenMenuStep(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    OpenMenuSteps* run = g_openMenuSteps;
+    if (run == nullptr)
+        return;
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    const bool bShown = pPopup != nullptr && ::IsWindow(pPopup->m_hWnd) && pPopup->IsWindowVisible();
+    if (bShown && run->next >= run->steps->size()) {
+        // Left open by the steps, or never reached by them in time.
+        ::KillTimer(nullptr, idEvent);
+        pPopup->SendMessage(WM_CLOSE);
+        return;
+    }
+    if (--run->ticksLeft <= 0) {
+        ::KillTimer(nullptr, idEvent);
+        if (bShown)
+            pPopup->SendMessage(WM_CLOSE);
+        return;
+    }
+    if (!bShown || !pPopup->IsAnimationDone())
+        return;
+    pPopup->UpdateWindow();
+    (*run->steps)[run->next++](*pPopup);
+}
+
+} // namespace
+
+bool RunWhileMenuOpen(const std::function<void()>& openMenu,
+                      const std::vector<std::function<void(CZUDPPopupMenu&)>>& steps)
+{
+    OpenMenuSteps run;
+    run.steps = &steps;
+    g_openMenuSteps = &run;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, &RunOpenMenuStep);
+    openMenu();
+    ::KillTimer(nullptr, timer);
+    g_openMenuSteps = nullptr;
+    return run.next == steps.size();
+}
+
+void PostGalleryMouse(UINT message, WPARAM wParam, POINT ptScreen)
+{
+    // The pointer stands there too: popups ask the system where it is (a
+    // hot item is let go of when the pointer is elsewhere).
+    ::SetCursorPos(ptScreen.x, ptScreen.y);
+    HWND hWnd = ::GetCapture();
+    if (hWnd == nullptr)
+        hWnd = ::WindowFromPoint(ptScreen);
+    if (hWnd == nullptr)
+        return;
+    POINT pt = ptScreen;
+    ::ScreenToClient(hWnd, &pt);
+    ::PostMessageA(hWnd, message, wParam, MAKELPARAM(pt.x, pt.y));
+}
+
 bool MakeGalleryGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd& frame, UINT nID, LPCTSTR lpszTitle)
 {
     if (!pane.CreateBar(lpszTitle, &frame, CRect(0, 0, 180, 200), TRUE, nID,

@@ -105,8 +105,10 @@ void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::fu
 bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // A ribbon button's menu on its second opening, the first closed by a
 // choice: in its panel, from its collapsed panel's popup and from the
-// application menu (RibbonMenuButtonSheetWin.cpp); false when the frame
-// could not be made or a first opening showed no items.
+// application menu, and the application menu after a press on that menu's
+// top edge closed it (RibbonMenuButtonSheetWin.cpp); false when the frame
+// could not be made, a first opening showed no items, or the press did not
+// close the menu and leave the application menu.
 bool ShootRibbonMenuButtonSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon's floating mini toolbar opened with a context menu, and
 // laid over a document at the opacities it fades through

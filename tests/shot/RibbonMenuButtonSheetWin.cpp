@@ -1,7 +1,11 @@
 // A ribbon button's menu (a menu the button keeps, given by SetMenu) on
 // its second opening, the first closed by a choice: in its panel, from the
 // panel's popup once the panel has collapsed, and from the application
-// menu.  Each picture shows the menu's items again.
+// menu.  Each picture shows the menu's items again.  Then the application
+// menu after a press on the top edge of that menu, where it lies over the
+// application menu's next element: the menu closed and the element under
+// the press pressed, the program going on.
+#include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GalleryPaint.h"
 #include "tests/shot/GallerySheets.h"
 
@@ -24,6 +28,7 @@ constexpr UINT kLayoutGuides = 0x9502;
 constexpr UINT kLayoutMargins = 0x9503;
 constexpr UINT kExportText = 0x9511;
 constexpr UINT kExportXml = 0x9512;
+constexpr UINT kPrint = 0x9513;
 
 HMENU MenuOfItems(std::initializer_list<std::pair<UINT, const char*>> items)
 {
@@ -97,6 +102,30 @@ void CloseWindowOf(HWND hWnd, const std::function<void(DWORD)>& pump)
     pump(20);
 }
 
+// The screen point one pixel above the menu bar of the open menu, near its
+// left end; (-1, -1) when the menu is gone.
+CPoint TopEdgeOf(HWND hMenu)
+{
+    CZUDPPopupMenu* pMenu = MenuButtonSheetPopup(hMenu);
+    CZUDPPopupMenuBar* pBar = pMenu != nullptr ? pMenu->GetMenuBar() : nullptr;
+    if (pBar == nullptr || !::IsWindow(pBar->GetSafeHwnd()))
+        return CPoint(-1, -1);
+    CRect rect;
+    pBar->GetClientRect(&rect);
+    pBar->ClientToScreen(&rect);
+    return CPoint(rect.left + 8, rect.top - 1);
+}
+
+// The element's rectangle on the screen; empty when it is not shown.
+CRect ScreenRectOf(CZUDPBaseRibbonElement* pElement)
+{
+    if (pElement == nullptr || pElement->GetParentWnd() == nullptr)
+        return CRect();
+    CRect rect = pElement->GetRect();
+    pElement->GetParentWnd()->ClientToScreen(&rect);
+    return rect;
+}
+
 }  // namespace
 
 bool ShootRibbonMenuButtonSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -112,9 +141,14 @@ bool ShootRibbonMenuButtonSheets(const GalleryPhotographer& photograph, const st
         auto* pFile = new CZUDPRibbonCategory(&ribbon, "File", 0, 0);
         FillMenuButtonSheetStrip(pFile->GetImages(FALSE), 16);
         FillMenuButtonSheetStrip(pFile->GetImages(TRUE), 32);
-        auto* pExport = new CZUDPRibbonButton(0, "Export", 1, 1);
+        // Small: the application menu lists its buttons in a column.
+        auto* pExport = new CZUDPRibbonButton(0, "Export", 1);
         pExport->SetMenu(MenuOfItems({{kExportText, "As &Text"}, {kExportXml, "As &XML"}}), TRUE);
-        pFile->AddPanel("File")->Add(pExport);
+        CZUDPRibbonPanel* pFilePanel = pFile->AddPanel("File");
+        pFilePanel->Add(pExport);
+        // Below Export: its menu opens over it.
+        auto* pPrint = new CZUDPRibbonButton(kPrint, "Print", 3);
+        pFilePanel->Add(pPrint);
         ribbon.SetMainCategory(pFile);
         CZUDPRibbonButton mainButton(0, "");
         ribbon.SetMainButton(&mainButton);
@@ -176,6 +210,28 @@ bool ShootRibbonMenuButtonSheets(const GalleryPhotographer& photograph, const st
             pump(100);
             photograph("ribbon-menu-button-second-opening-application-menu", hApplicationMenu);
             photograph("ribbon-menu-button-second-opening-application-menu-menu", hMenu);
+
+            // A press on the menu's top edge, one pixel above its items,
+            // where Print lies below it: the menu's bar hands the press on
+            // to the application menu, whose Print takes it and closes the
+            // menu (and the bar with it).  The application menu stays, with
+            // Print pressed.
+            const CPoint ptEdge = TopEdgeOf(hMenu);
+            const bool bOverPrint = ScreenRectOf(CopyShownIn(hApplicationMenu, pPrint)).PtInRect(ptEdge) != FALSE;
+            CRect rectMenu;
+            ::GetWindowRect(hMenu, &rectMenu);
+            ok = bOverPrint && rectMenu.PtInRect(ptEdge) && ok;
+            if (bOverPrint) {
+                PostGalleryMouse(WM_MOUSEMOVE, 0, ptEdge);
+                pump(50);
+                PostGalleryMouse(WM_LBUTTONDOWN, MK_LBUTTON, ptEdge);
+                pump(100);
+                ok = !::IsWindow(hMenu) && MenuButtonSheetPopup(hApplicationMenu) != nullptr && ok;
+                photograph("ribbon-menu-button-application-menu-after-edge-press", hApplicationMenu);
+                PostGalleryMouse(WM_LBUTTONUP, 0, ptEdge);
+                pump(100);
+            }
+            CloseWindowOf(hMenu, pump);
             CloseWindowOf(hApplicationMenu, pump);
         }
         pFrame->DestroyWindow();

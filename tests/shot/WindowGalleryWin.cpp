@@ -922,7 +922,9 @@ void ShootRibbonSheets()
     if (!ShootRibbonPopupSheets(Photograph, Pump))
         Fail("ribbon-popups", "the frame could not be made");
     if (!ShootRibbonMenuButtonSheets(Photograph, Pump))
-        Fail("ribbon-menu-button-second-opening", "the frame could not be made or a menu's first opening showed no items");
+        Fail("ribbon-menu-button-second-opening",
+             "the frame could not be made, a menu's first opening showed no items, or a press on the top edge of the "
+             "application menu's drop-down (over Print) did not close it and leave the application menu open");
     if (!ShootRibbonFloatySheets(Photograph, Pump))
         Fail("ribbon-floaty", "the floaty could not be shown");
 }
