@@ -1,8 +1,9 @@
 // The gallery's floating frames: a floating toolbar with its "Toolbar
 // Options" caption button and that button's menu open, also with "Add or
 // Remove Buttons" and the toolbar's list of its buttons open (the frame and
-// its menus put together in one picture), a frame unrolled
-// and rolled up to its caption, the outline of a frame moved in outline
+// its menus put together in one picture), the bar with a button hidden
+// from that list and shown again, a frame unrolled and rolled up to its
+// caption, the outline of a frame moved in outline
 // mode, a pane dragged beside a docked pane and onto its caption (the
 // docking outline and the tab outline), and a menu torn off as a floating
 // bar.  The outline is drawn on
@@ -119,6 +120,62 @@ bool PhotographAddRemoveButtons(const GalleryPhotographer& photograph, const std
     pump(100);
     photograph("floating-toolbar-options-add-remove-buttons", picture->m_hWnd);
     picture->DestroyWindow();
+    return ok;
+}
+
+// The floating toolbar's options list opened from its caption and the row
+// of its second button clicked, then the menus closed: the bar as the
+// click left it.  False when the list did not open.
+bool ClickSecondButtonsRow(const std::function<void(DWORD)>& pump, CZUDPMiniFrameWnd& floating)
+{
+    floating.ShowCustomizeMenu(ZUDP_HIT_OPTIONS);
+    pump(200);
+    CZUDPPopupMenu* pOptions = g_activePopupMenu;
+    CZUDPPopupMenu* pAddRemove = OpenGalleryMenuItem(pOptions, 0);
+    pump(100);
+    CZUDPPopupMenu* pList = OpenGalleryMenuItem(pAddRemove, 0);
+    pump(200);
+    if (pList == nullptr || !::IsWindow(pList->GetSafeHwnd()) || pList->CountItems() < 2)
+        return false;
+    CRect rectRow = pList->ItemAt(1)->Rect();
+    pList->GetMenuBar()->ClientToScreen(&rectRow);
+    const CPoint ptRow = rectRow.CenterPoint();
+    PostGalleryMouse(WM_MOUSEMOVE, 0, ptRow);
+    pump(50);
+    PostGalleryMouse(WM_LBUTTONDOWN, MK_LBUTTON, ptRow);
+    pump(50);
+    PostGalleryMouse(WM_LBUTTONUP, 0, ptRow);
+    pump(200);
+    if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()))
+        g_activePopupMenu->SendMessage(WM_CLOSE);
+    pump(200);
+    return true;
+}
+
+// The floating toolbar (wrapping its buttons at the width it was given)
+// with its second button hidden from the options list, and with it shown
+// again from the list: the bar narrower in the same row, then as wide as
+// with every button shown, still one row.  False when the list did not
+// open or the bar's size is not so.
+bool PhotographButtonShownAgain(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
+                                CZUDPToolBar& toolbar, CZUDPMiniFrameWnd& floating)
+{
+    CRect rectAllShown;
+    floating.GetWindowRect(&rectAllShown);
+    if (!ClickSecondButtonsRow(pump, floating))
+        return false;
+    CRect rectHidden;
+    floating.GetWindowRect(&rectHidden);
+    CZUDPToolbarButton* pSecond = toolbar.GetButtonAt(1);
+    bool ok = pSecond != nullptr && !pSecond->visible && rectHidden.Width() < rectAllShown.Width() &&
+              rectHidden.Height() == rectAllShown.Height();
+    photograph("floating-toolbar-button-hidden", floating.m_hWnd);
+    if (!ClickSecondButtonsRow(pump, floating))
+        return false;
+    CRect rectShown;
+    floating.GetWindowRect(&rectShown);
+    ok = ok && pSecond->visible && rectShown.Size() == rectAllShown.Size();
+    photograph("floating-toolbar-button-shown-again", floating.m_hWnd);
     return ok;
 }
 
@@ -322,6 +379,9 @@ bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::
     if (!MakeGalleryToolBar(toolbar, frame, kOptionsToolbarId, "Machines", {"Find", "Upload", nullptr, "Restart", "Log"}))
         return false;
     toolbar.SetOverflowButton(TRUE, kOptionsCustomize, "Customize...");
+    // Floating, it wraps its buttons at the width it was given, as a
+    // program's toolbars commonly do.
+    toolbar.ReplaceBarStyle(toolbar.GetBarStyle() | CBRS_SIZE_DYNAMIC);
     frame.DockBarAtSite(&toolbar, AFX_IDW_DOCKBAR_TOP, nullptr);
     toolbar.FloatBar(CRect(600, 100, 760, 160), ZUDP_DM_MENU, TRUE);
     pump(200);
@@ -341,6 +401,8 @@ bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::
         ok = false;
     }
     pump(100);
+    if (!PhotographButtonShownAgain(photograph, pump, toolbar, *pToolbarFrame))
+        ok = false;
 
     // A pane whose frame rolls up once the cursor is away from it.
     CRollUpPane pane;

@@ -175,9 +175,11 @@ bool ShootCustomizeDragSheets(const GalleryPhotographer& photograph, const std::
 
 // Floating frames: a floating toolbar with its "Toolbar Options" button and
 // that button's menu, also open on the toolbar's "Add or Remove Buttons"
-// list, and a frame unrolled and rolled up to its caption
-// (FloatingFrameSheetWin.cpp); false when a frame
-// could not be made, the menu did not open or the frame did not roll up.
+// list, the toolbar with a button hidden from that list and shown again
+// (one row, as wide as before), and a frame unrolled and rolled up to its
+// caption (FloatingFrameSheetWin.cpp); false when a frame could not be made,
+// the menu did not open, the toolbar's size did not follow the list or the
+// frame did not roll up.
 bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 
 // Docking panes with their own captions in a frame: one active with its

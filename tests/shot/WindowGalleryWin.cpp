@@ -1011,8 +1011,9 @@ std::vector<GalleryRow> GalleryTable(const std::string& work)
         {"customize", [] { return ShootCustomizeDragSheets(Photograph, Pump); }, "customize-button-moved-into-menu",
          "the frame could not be made or the toolbar's button did not move into the menu"},
         {"floating", [] { return ShootFloatingFrameSheets(Photograph, Pump); }, "floating-frames",
-         "a frame could not be made, its options menu did not open, it did not roll up, its outline move drew no "
-         "outline or no menu could be torn off"},
+         "a frame could not be made, its options menu did not open, a button hidden and shown again from its list "
+         "did not narrow and widen the bar in one row, it did not roll up, its outline move drew no outline or no "
+         "menu could be torn off"},
         {"panes", [] { return ShootDockingPaneSheets(Photograph, Pump); }, "docking-panes",
          "a docking pane could not be made"},
         {"layout", [] { return ShootLayoutTreeSheets(Photograph, Pump); }, "layout-tree",
