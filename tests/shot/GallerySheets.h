@@ -203,8 +203,10 @@ bool ShootSmartDockingSheets(const GalleryPhotographer& photograph, const std::f
 bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // An MDI frame with its documents as MDI tabs at the top, in two vertical
 // tab groups with a tab dragged from one to the other (its outline shown),
-// and the tab context menu (MdiSheetWin.cpp); false when a window could
-// not be made.
+// the tab context menu, and a tab group's list of its documents open after
+// the program closed one and the group after the user chose a document
+// listed after it (MdiSheetWin.cpp); false when a window could not be made
+// or the chosen document is not the active one.
 bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // A floating group of two panes side by side, and a group whose tabbed
 // pane took another group's pane as a tab (FloatingGroupSheetWin.cpp);

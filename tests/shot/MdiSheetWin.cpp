@@ -5,6 +5,11 @@
 // the client area stands in for it.  Then a frame with a menu bar after
 // a switch to another document type's menu, its Window menu open with the
 // documents listed, and open again after the program renamed a document.
+// Last a tab group's list of its documents, open after the program closed a
+// document listed before the one the user then chooses in it, and the
+// group after that choice: the chosen document active.
+#include "tests/shot/GalleryComposite.h"
+#include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/Seam.h"
@@ -12,9 +17,12 @@
 #include "tests/common/ui/DocumentMenu.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPTabWnd.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPMessages.h"
 
 #include <memory>
@@ -146,6 +154,101 @@ bool ShootWindowMenusOfMenuBar(const GalleryPhotographer& photograph, const std:
     return ok;
 }
 
+// The screen middle of the item of the open menu whose text is given;
+// (-1, -1) when it lists none.
+CPoint MenuItemCentre(CZUDPPopupMenu& menu, const char* text)
+{
+    CZUDPPopupMenuBar* pBar = menu.GetMenuBar();
+    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
+        CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
+        if (pItem == nullptr || pItem->text != text)
+            continue;
+        CRect rect = pItem->Rect();
+        pBar->ClientToScreen(&rect);
+        return rect.CenterPoint();
+    }
+    return CPoint(-1, -1);
+}
+
+// A tab group listing its documents by its tab list button.  The list is
+// opened by a click on that button; while it is open the program closes
+// Drives (listed third) and the user clicks Firmware (listed fifth, a place
+// nearer the front since): the picture of the list shows it over the frame
+// whose group no longer shows Drives, and the frame after the click shows
+// Firmware active.
+bool ShootTabListChosenAfterAClose(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPContextMenuManager contextMenus;
+    CZUDPMDIFrameWnd frame;
+    if (!frame.Create(nullptr, "MDI documents", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 620, 420)))
+        return false;
+    CZUDPMDITabOptions options;
+    options.m_bTabList = TRUE;
+    frame.EnableMDITabGroups(TRUE, options);
+    std::vector<std::unique_ptr<CZUDPMDIChildWnd>> children;
+    const char* const names[] = {"Backup", "Controllers", "Drives", "Event log", "Firmware", "Machines"};
+    bool ok = true;
+    // Opened one by one, each in a pass of the loop, as a user opens them.
+    for (const char* name : names) {
+        ok = AddDocument(frame, children, name, name) != nullptr && ok;
+        pump(50);
+    }
+    auto windowOf = [&](const char* name) {
+        for (size_t i = 0; i < children.size(); ++i)
+            if (std::string(names[i]) == name)
+                return children[i]->GetSafeHwnd();
+        return HWND(nullptr);
+    };
+    const HWND hClosed = windowOf("Drives");
+    const HWND hChosen = windowOf("Firmware");
+    if (ok) {
+        frame.MDIActivate(children.front().get());
+        pump(200);
+    }
+    CZUDPMainClientAreaWnd& area = frame.GetClientArea();
+    auto* pGroup = ok && area.GetTabGroups().GetCount() == 1 ? static_cast<CZUDPTabWnd*>(area.GetTabGroups().GetHead())
+                                                             : nullptr;
+    CWnd* pListButton = pGroup != nullptr ? &pGroup->GetScrollRightButton() : nullptr;
+    if (pListButton == nullptr || !pListButton->IsWindowVisible()) {
+        frame.DestroyWindow();
+        return false;
+    }
+    CRect rectButton;
+    pListButton->GetWindowRect(&rectButton);
+    CPoint ptChosen(-1, -1);
+    bool listed = false;
+    ok = RunWhileMenuOpen(
+        [&] {
+            PostGalleryMouse(WM_LBUTTONDOWN, MK_LBUTTON, rectButton.CenterPoint());
+            PostGalleryMouse(WM_LBUTTONUP, 0, rectButton.CenterPoint());
+            pump(300);
+        },
+        {
+            [&](CZUDPPopupMenu& list) {
+                listed = MenuItemCentre(list, "Drives").x >= 0 && MenuItemCentre(list, "Firmware").x >= 0;
+                ::SendMessageA(hClosed, WM_CLOSE, 0, 0);
+            },
+            [&](CZUDPPopupMenu& list) {
+                listed = listed && !::IsWindow(hClosed) && pGroup->FindTabByWindow(hChosen) == 3;
+                if (auto picture = ComposeGalleryWindows({frame.m_hWnd, list.m_hWnd})) {
+                    photograph("mdi-tab-group-list-after-document-closed", picture->m_hWnd);
+                    picture->DestroyWindow();
+                }
+                ptChosen = MenuItemCentre(list, "Firmware");
+                PostGalleryMouse(WM_MOUSEMOVE, 0, ptChosen);
+                PostGalleryMouse(WM_LBUTTONDOWN, MK_LBUTTON, ptChosen);
+            },
+            [&](CZUDPPopupMenu&) { PostGalleryMouse(WM_LBUTTONUP, 0, ptChosen); },
+        }) &&
+         listed;
+    pump(200);
+    ok = ok && g_activePopupMenu == nullptr && frame.MDIGetActiveHwnd() == hChosen &&
+         pGroup->GetActiveTabWindow() != nullptr && pGroup->GetActiveTabWindow()->GetSafeHwnd() == hChosen;
+    photograph("mdi-tab-group-list-chosen-after-document-closed", frame.m_hWnd);
+    frame.DestroyWindow();
+    return ok;
+}
+
 } // namespace
 
 bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -232,6 +335,8 @@ bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<v
     }
     frame.DestroyWindow();
     if (!ShootWindowMenusOfMenuBar(photograph, pump))
+        ok = false;
+    if (!ShootTabListChosenAfterAClose(photograph, pump))
         ok = false;
     return ok;
 }

@@ -1023,7 +1023,8 @@ std::vector<GalleryRow> GalleryTable(const std::string& work)
         {"groups", [] { return ShootAutoHideSheets(Photograph, Pump); }, "autohide-strips",
          "a frame, a pane, a strip or the dialog bar could not be made, or a renamed pane's strip kept its length"},
         {"mdi", [] { return ShootMdiSheets(Photograph, Pump); }, "mdi",
-         "the frame, a document, a tab group or the tab menu could not be made, or the Window menu did not list the documents"},
+         "the frame, a document, a tab group or the tab menu could not be made, the Window menu did not list the "
+         "documents, or a document chosen from a tab group's list after the program closed another is not active"},
         {"groups", [] { return ShootFloatingGroupSheets(Photograph, Pump); }, "floating-groups",
          "a frame or a pane could not be made, or a pane did not join its group"},
         {"tabbed", [] { return ShootTabbedPaneSheets(Photograph, Pump); }, "tabbed-pane",
