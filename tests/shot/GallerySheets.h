@@ -236,9 +236,11 @@ bool ShootPaneDocumentSheets(const GalleryPhotographer& photograph, const std::f
 bool ShootToolBoxSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // A docked task pane with a special group, a collapsed group, a hot task, a
 // disabled task, a hosted window and its scroll buttons; the same pane with
-// its scroll bar; wrapped links and labels (TasksPaneSheetWin.cpp); false
-// when a window could not be made, the pane did not scroll or no task
-// became hot.
+// its scroll bar; wrapped links and labels; the pages menu of its caption
+// open after the program removed a page, and the pane after the user chose
+// a page listed after it (TasksPaneSheetWin.cpp); false when a window could
+// not be made, the pane did not scroll, no task became hot or the chosen
+// page does not show.
 bool ShootTasksPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // An Outlook bar in the normal look (four pages, a hot page button, the
 // active page's scroll button and background image) and in the

@@ -3,7 +3,11 @@
 // (an edit box) and its scroll buttons, scrolled one row with the down
 // button under the cursor; the same pane scrolling by its scroll bar; a
 // pane of wrapped links and labels with task images; and a pane whose
-// navigation toolbar's Back button lists the pages behind, its list open.
+// navigation toolbar's Back button lists the pages behind, its list open;
+// and a pane's pages menu open from its caption after the program removed
+// a page listed before the one the user then chooses, and the pane showing
+// the chosen page.
+#include "tests/shot/GalleryComposite.h"
 #include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
@@ -11,6 +15,9 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "res/ui/ribbon.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/docking/ZUDPCaptionButton.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "ui/ribbon/ZUDPTasksPaneToolBar.h"
 
@@ -58,6 +65,103 @@ bool MakeGalleryTasksPane(CZUDPFrameWnd& frame, CZUDPTasksPane& pane, CEdit& edi
 }
 
 void Hover(CZUDPTasksPane& pane, CPoint pt) { pane.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y)); }
+
+// The screen middle of the item of the open menu whose text is given;
+// (-1, -1) when it lists none.
+CPoint PagesMenuItemCentre(CZUDPPopupMenu& menu, const char* text)
+{
+    CZUDPPopupMenuBar* pBar = menu.GetMenuBar();
+    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
+        CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
+        if (pItem == nullptr || pItem->text != text)
+            continue;
+        CRect rect = pItem->Rect();
+        pBar->ClientToScreen(&rect);
+        return rect.CenterPoint();
+    }
+    return CPoint(-1, -1);
+}
+
+// A docked pane of four pages whose caption's button lists them.  The
+// menu is opened by a click on that button; while it is open the program
+// removes Firmware (listed second) and the user clicks Network (listed
+// third, a place nearer the front since): the picture of the menu shows it
+// beside the pane, and the pane afterwards shows Network's tasks.
+bool ShootPagesMenuChosenAfterARemoval(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPContextMenuManager contextMenus;
+    CZUDPFrameWnd frame;
+    if (!MakeGalleryDockFrame(frame, "Task pane", CRect(40, 40, 400, 420)))
+        return false;
+    CZUDPTasksPane pane;
+    bool ok = pane.CreateBarEx(0, "Machine tasks", &frame, CRect(0, 0, 230, 330), TRUE, 316,
+                               WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20,
+                               ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) != FALSE;
+    CPoint ptButton(-1, -1);
+    if (ok) {
+        pane.SetWindowPos(nullptr, 0, 0, 230, 330, SWP_NOZORDER | SWP_NOACTIVATE);
+        pane.SetIconsList(IDB_ZUDP_IMAGE_EDITOR_TOOLS_HICOLOR, 16);
+        const char* pages[] = {"Machines", "Firmware", "Network", "Runtime"};
+        const char* tasks[] = {"Find machines", "Update firmware", "Change addresses", "Restart runtime"};
+        pane.SetPageCaption(0, pages[0]);
+        for (int i = 1; i < 4; ++i)
+            pane.AddPage(pages[i]);
+        for (int i = 0; i < 4; ++i)
+            pane.AddTask(pane.AddGroup(i, pages[i], FALSE), tasks[i], i, 32830 + UINT(i));
+        pane.SetActivePage(0);
+        pane.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pump(100);
+        CZUDPCaptionButton* pButton = pane.FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES);
+        if (pButton != nullptr && !pButton->m_bHidden) {
+            CRect rectWindow;
+            pane.GetWindowRect(&rectWindow);
+            ptButton = pButton->GetRect().CenterPoint() + rectWindow.TopLeft();
+        }
+        ok = ptButton.x >= 0;
+    }
+    bool listed = false;
+    if (ok) {
+        CPoint ptChosen(-1, -1);
+        ok = RunWhileMenuOpen(
+            [&] {
+                // Over the button (the pane takes the mouse while a caption
+                // button is hot), then its click.
+                const LRESULT nHit = pane.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptButton.x, ptButton.y));
+                pane.PostMessage(WM_NCMOUSEMOVE, WPARAM(nHit), MAKELPARAM(ptButton.x, ptButton.y));
+                pump(50);
+                PostGalleryMouse(WM_LBUTTONDOWN, MK_LBUTTON, ptButton);
+                PostGalleryMouse(WM_LBUTTONUP, 0, ptButton);
+                pump(300);
+            },
+            {
+                [&](CZUDPPopupMenu& menu) {
+                    listed = PagesMenuItemCentre(menu, "Firmware").x >= 0 && PagesMenuItemCentre(menu, "Network").x >= 0;
+                    pane.RemovePage(1);
+                },
+                [&](CZUDPPopupMenu& menu) {
+                    listed = listed && pane.GetPageCount() == 3;
+                    if (auto picture = ComposeGalleryWindows({frame.m_hWnd, menu.m_hWnd})) {
+                        photograph("task-pane-pages-menu-after-page-removed", picture->m_hWnd);
+                        picture->DestroyWindow();
+                    }
+                    ptChosen = PagesMenuItemCentre(menu, "Network");
+                    PostGalleryMouse(WM_MOUSEMOVE, 0, ptChosen);
+                    PostGalleryMouse(WM_LBUTTONDOWN, MK_LBUTTON, ptChosen);
+                },
+                [&](CZUDPPopupMenu&) { PostGalleryMouse(WM_LBUTTONUP, 0, ptChosen); },
+            }) &&
+             listed;
+        pump(200);
+        const CZUDPTasksPanePage* pShown = pane.GetActivePagePtr();
+        ok = ok && g_activePopupMenu == nullptr && pShown != nullptr && pShown->m_strName == "Network";
+        pane.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pump(100);
+        photograph("task-pane-page-chosen-after-page-removed", pane.m_hWnd);
+    }
+    pane.DestroyWindow();
+    frame.DestroyWindow();
+    return ok;
+}
 
 } // namespace
 
@@ -177,5 +281,7 @@ bool ShootTasksPaneSheets(const GalleryPhotographer& photograph, const std::func
         pane.DestroyWindow();
         frame.DestroyWindow();
     }
+    if (ok)
+        ok = ShootPagesMenuChosenAfterARemoval(photograph, pump);
     return ok;
 }

@@ -1037,7 +1037,8 @@ std::vector<GalleryRow> GalleryTable(const std::string& work)
         {"toolbox", [] { return ShootToolBoxSheets(Photograph, Pump); }, "toolbox",
          "a window could not be made, the task pane did not float in its own frame or its pages menu did not open"},
         {"taskspane", [] { return ShootTasksPaneSheets(Photograph, Pump); }, "task-pane",
-         "a window could not be made, the pane did not scroll or no task became hot"},
+         "a window could not be made, the pane did not scroll, no task became hot, or a page chosen from the pages "
+         "menu after the program removed another does not show"},
         {"outlook", [] { return ShootOutlookBarSheets(Photograph, Pump); }, "outlook-bar",
          "a bar or a page could not be made, or the chevron's menu did not open"},
         {"outlook", [] { return ShootOutlookPageSheets(Photograph, Pump); }, "outlook-page",
