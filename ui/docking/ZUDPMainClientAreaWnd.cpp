@@ -258,9 +258,15 @@ void CZUDPMainClientAreaWnd::EnableMDITabGroups(BOOL bEnable, const CZUDPMDITabO
     if (m_bMDITabs) {
         m_bMDITabs = m_bTabsShown = FALSE;
         if (m_hWnd != nullptr) {
-            // The embedded strip's tabs go: the groups take the children.
-            if (m_wndTab.GetSafeHwnd() != nullptr)
+            // The embedded strip's tabs go: the groups take the children,
+            // in the strip's order.
+            if (m_wndTab.GetSafeHwnd() != nullptr) {
+                m_arrTabOrder.RemoveAll();
+                for (int i = 0; i < m_wndTab.GetTabCount(); ++i)
+                    if (CWnd* pWnd = m_wndTab.GetTabWindow(i))
+                        m_arrTabOrder.Add(pWnd->GetSafeHwnd());
                 m_wndTab.RemoveEveryTab();
+            }
         }
     }
     if (m_wndTab.GetSafeHwnd() != nullptr)
@@ -273,11 +279,15 @@ void CZUDPMainClientAreaWnd::EnableMDITabGroups(BOOL bEnable, const CZUDPMDITabO
     const HWND hActive = (HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0);
 
     if (m_bTabGroups && !bEnable) {
+        // The strip, when it comes, takes the children in the groups' order.
+        m_arrTabOrder.RemoveAll();
         for (POSITION pos = m_lstTabGroups.GetHeadPosition(); pos != nullptr;) {
             CZUDPTabWnd* pGroup = static_cast<CZUDPTabWnd*>(m_lstTabGroups.GetNext(pos));
             pGroup->ShowWindow(SW_HIDE);
             for (int i = 0; i < pGroup->GetTabCount(); ++i) {
                 CWnd* pWnd = pGroup->GetTabWindow(i);
+                if (pWnd != nullptr)
+                    m_arrTabOrder.Add(pWnd->GetSafeHwnd());
                 if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr)
                     pWnd->ModifyStyle(0, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, SWP_NOZORDER | SWP_FRAMECHANGED);
             }
@@ -340,6 +350,24 @@ void CZUDPMainClientAreaWnd::CollectChildren(CArray<HWND, HWND>& children) const
             continue;   // the area's own tab windows
         children.Add(hChild);
     }
+}
+
+void CZUDPMainClientAreaWnd::CollectChildrenInTabOrder(CArray<HWND, HWND>& children)
+{
+    CArray<HWND, HWND> found;
+    CollectChildren(found);
+    for (int i = 0; i < m_arrTabOrder.GetSize(); ++i) {
+        for (int j = 0; j < found.GetSize(); ++j) {
+            if (found[j] == m_arrTabOrder[i]) {
+                children.Add(found[j]);
+                found.RemoveAt(j);
+                break;
+            }
+        }
+    }
+    for (int j = 0; j < found.GetSize(); ++j)
+        children.Add(found[j]);
+    m_arrTabOrder.RemoveAll();
 }
 
 int CZUDPMainClientAreaWnd::IconIndex(CImageList& images, CMap<HICON, HICON, int, int>& indexes, HICON hIcon)
@@ -422,8 +450,11 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
                            0, 1);
     }
 
+    // The active child, which a first tab appended to an empty strip would
+    // otherwise take over.
+    const HWND hActive = (HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0);
     CArray<HWND, HWND> children;
-    CollectChildren(children);
+    CollectChildrenInTabOrder(children);
     // Many tabs at once (the children of a loaded layout, a mode switch):
     // the strip is drawn once at the end, not at every tab.  The area
     // itself is not held: adding tabs does not draw it, and releasing it
@@ -498,6 +529,8 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
     m_wndTab.EndTabBatch();
 
     // The strip's active tab stays the active child's.
+    if (IsShownChild(hActive) && (HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0) != hActive)
+        ::SendMessageA(m_hWnd, WM_MDIACTIVATE, WPARAM(hActive), 0);
     const int iActiveChild = m_wndTab.FindTabByWindow((HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0));
     if (iActiveChild >= 0 && iActiveChild != m_wndTab.GetActiveTabIndex())
         m_wndTab.ActivateTab(iActiveChild);
@@ -526,8 +559,9 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
     BOOL bChanged = FALSE;
     CZUDPMDIChildWnd* pToActivate = nullptr;
 
+    const HWND hActive = (HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0);
     CArray<HWND, HWND> children;
-    CollectChildren(children);
+    CollectChildrenInTabOrder(children);
     // Each group is laid out once for all the tabs it takes up here.
     CArray<CZUDPTabWnd*, CZUDPTabWnd*> batched;
     auto batch = [&batched](CZUDPTabWnd* pGroup) {
@@ -617,8 +651,14 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
         LayoutGroupWindows(static_cast<CZUDPTabWnd*>(m_lstTabGroups.GetNext(pos)));
     if (bChanged)
         RecalcFrameLayout();
-    if (IsLiveWindow(pToActivate))
+    // New tabs show the child that was active, when the groups hold it:
+    // several children may have taken tabs here, the active one not last.
+    if (IsLiveWindow(pToActivate)) {
+        auto* pActive = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hActive));
+        if (pActive != nullptr && IsTabGroup(pActive->m_pTabGroup))
+            pToActivate = pActive;
         ActivateMDIChild(pToActivate->GetSafeHwnd());
+    }
     if (bEnsureActiveVisible) {
         CZUDPTabWnd* pActive = GetActiveTabGroup();
         if (pActive != nullptr)
@@ -1018,7 +1058,17 @@ void CZUDPMainClientAreaWnd::ActivateMDIChild(HWND hWndChild)
         return;
     if (m_bTabGroups) {
         CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hWndChild));
-        if (pChild == nullptr || !IsTabGroup(pChild->m_pTabGroup))
+        if (pChild == nullptr)
+            return;
+        // A child activated before the groups took it up (the program opened
+        // it, and maybe others, since the loop last ran) takes its tab now,
+        // as in the strip of MDI tabs: left to the update the child's
+        // showing posted, the children opened together took their tabs in
+        // the windows' order (the newest first) and the last of them was
+        // made active, whichever the program had activated.
+        if (!IsTabGroup(pChild->m_pTabGroup) && !pChild->m_bBeingDestroyed)
+            UpdateTabGroups(FALSE);
+        if (!IsLiveWindowOf(hWndChild, pChild) || !IsTabGroup(pChild->m_pTabGroup))
             return;
         CZUDPTabWnd* pGroup = pChild->m_pTabGroup;
         const int iTab = pGroup->FindTabByWindow(hWndChild);

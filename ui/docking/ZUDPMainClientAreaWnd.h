@@ -175,6 +175,10 @@ protected:
     int IconIndex(CImageList& images, CMap<HICON, HICON, int, int>& indexes, HICON hIcon);
     // The MDI children in the client's z-order (first is topmost).
     void CollectChildren(CArray<HWND, HWND>& children) const;
+    // The MDI children for the tabs to take up: those the other mode's tabs
+    // showed when it was switched off first, in the order those tabs stood,
+    // then the rest in z-order; the order kept is used up here.
+    void CollectChildrenInTabOrder(CArray<HWND, HWND>& children);
     // The icon of a child's taskbar tab when the child has none of its own:
     // the frame's small icon, or one made from its large icon once per
     // child, kept until the child or the area goes.
@@ -225,6 +229,10 @@ protected:
     BOOL m_bLayoutSuspended = FALSE;
     int m_nRoundingCarry = 0;
     BOOL m_bSyncingTabs = FALSE;          // the strip changes for the children, not for the user
+    // The windows of the strip's or the groups' tabs in their order as that
+    // mode was switched off, for the other mode's tabs to keep it: in
+    // z-order the active child came first and the rest as last activated.
+    CArray<HWND, HWND> m_arrTabOrder;
     // The area got WM_DESTROY: the system's MDI data of the window is gone
     // and its children follow; no tab group activates another child then.
     BOOL m_bClosing = FALSE;

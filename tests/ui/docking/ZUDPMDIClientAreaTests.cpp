@@ -294,6 +294,87 @@ TEST_F(MdiTabsTest, APlainClassChildDestroyedDirectlyLeavesNoTab)
     strip.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+// Documents the program opens together, before its loop runs again (a
+// handler that opens a set of files, a start that opens the last ones),
+// then one of them activated by the program: once the loop has run, the
+// tabs stand in the order the documents were opened and the program's
+// choice is the active document, in the strip of MDI tabs and in a tab
+// group alike.  Twice in each mode: the second set joins the first.
+TEST_F(MdiFrameCommandsTest, DocumentsOpenedTogetherTakeTabsInTheirOrderAndTheProgramsActiveOne)
+{
+    const struct {
+        const char* mode;
+        bool bGroups;
+    } modes[] = {{"MDI tabs", false}, {"tab groups", true}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.mode);
+        if (mode.bGroups)
+            frame.EnableMDITabGroups(TRUE);
+        else
+            frame.EnableMDITabs(TRUE);
+        const struct {
+            std::vector<const char*> opened;
+            size_t activated;  // which of them the program activates
+        } sets[] = {{{"One", "Two", "Three"}, 0}, {{"Four", "Five", "Six"}, 1}};
+        std::vector<CString> expected;
+        for (const auto& set : sets) {
+            std::vector<CZUDPMDIChildWnd*> opened;
+            for (const char* title : set.opened) {
+                children.push_back(std::make_unique<CZUDPMDIChildWnd>());
+                ASSERT_TRUE(children.back()->Create(nullptr, title, kTabbedStyle, CFrameWnd::rectDefault, &frame));
+                opened.push_back(children.back().get());
+                expected.push_back(title);
+            }
+            frame.MDIActivate(opened[set.activated]);
+            trovtest::PumpPending();
+            CZUDPTabWnd* pStrip = mode.bGroups ? Group(0) : &Area().GetMDITabs();
+            ASSERT_NE(nullptr, pStrip);
+            EXPECT_EQ(expected, Labels(pStrip)) << "the tabs' order after opening " << set.opened.front() << "...";
+            char active[64] = "";
+            ::GetWindowTextA(Active(), active, sizeof active);
+            EXPECT_EQ(std::string(set.opened[set.activated]), active) << "the active document";
+            EXPECT_EQ(Active(), pStrip->GetActiveTabWindow() != nullptr ? pStrip->GetActiveTabWindow()->m_hWnd : nullptr)
+                << "the active tab is not the active document's";
+        }
+        for (auto& child : children)
+            if (::IsWindow(child->GetSafeHwnd()))
+                child->DestroyWindow();
+        trovtest::PumpPending();
+        children.clear();
+    }
+}
+
+// Documents opened one by one, the second then activated by its tab: a
+// switch from the strip of MDI tabs to tab groups and back keeps the tabs'
+// order and the active document, twice.
+TEST_F(MdiFrameCommandsTest, SwitchingBetweenTheStripAndTabGroupsKeepsTheTabsOrderAndTheActiveOne)
+{
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd* a = Add("Alpha");
+    CZUDPMDIChildWnd* b = Add("Beta");
+    CZUDPMDIChildWnd* c = Add("Gamma");
+    ASSERT_TRUE(a && b && c);
+    CZUDPTabWnd& strip = Area().GetMDITabs();
+    strip.ActivateTab(strip.FindTabByWindow(b->m_hWnd));
+    trovtest::PumpPending();
+    const std::vector<CString> order{"Alpha", "Beta", "Gamma"};
+    for (int nTime = 1; nTime <= 2; ++nTime) {
+        for (const bool bGroups : {true, false}) {
+            SCOPED_TRACE(std::string(bGroups ? "to tab groups" : "to the strip") + ", time " + std::to_string(nTime));
+            if (bGroups)
+                frame.EnableMDITabGroups(TRUE);
+            else
+                frame.EnableMDITabs(TRUE);
+            trovtest::PumpPending();
+            CZUDPTabWnd* pTabs = bGroups ? Group(0) : &strip;
+            ASSERT_NE(nullptr, pTabs);
+            EXPECT_EQ(order, Labels(pTabs)) << "the tabs' order";
+            EXPECT_EQ(b->m_hWnd, Active()) << "the active document";
+            EXPECT_EQ(b, pTabs->GetActiveTabWindow()) << "the active tab";
+        }
+    }
+}
+
 // Switching to tab groups puts every child into one group and strips its
 // frame; switching back gives the frames back.
 TEST_F(TabGroupsTest, ModesMoveTheChildrenBetweenStripAndGroups)
