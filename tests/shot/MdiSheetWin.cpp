@@ -188,11 +188,8 @@ bool ShootTabListChosenAfterAClose(const GalleryPhotographer& photograph, const 
     std::vector<std::unique_ptr<CZUDPMDIChildWnd>> children;
     const char* const names[] = {"Backup", "Controllers", "Drives", "Event log", "Firmware", "Machines"};
     bool ok = true;
-    // Opened one by one, each in a pass of the loop, as a user opens them.
-    for (const char* name : names) {
+    for (const char* name : names)
         ok = AddDocument(frame, children, name, name) != nullptr && ok;
-        pump(50);
-    }
     auto windowOf = [&](const char* name) {
         for (size_t i = 0; i < children.size(); ++i)
             if (std::string(names[i]) == name)
