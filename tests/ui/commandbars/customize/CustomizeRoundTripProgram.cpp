@@ -252,8 +252,16 @@ void LibraryAtProcessStart::Apply()
     CZUDPMenuPage::ContextMenuPosition() = CPoint(20, 500);
 }
 
+void CRoundTripApp::OnBeforeSaveState()
+{
+    CWorkspaceApp::OnBeforeSaveState();
+    CZUDPMenuBar& menuBar = m_frame.MenuBar();
+    if (::IsWindow(menuBar.GetSafeHwnd()))
+        m_menuAtSave = menuBar.GetMenu() == menuBar.GetDefaultMenu() ? MenuAtSave::Frames : MenuAtSave::DocumentTypes;
+}
+
 ProgramStart::ProgramStart(const CString& company, const std::string& userImagesPath)
-    : app(company), m_userImagesPath(userImagesPath)
+    : app(company, frame), m_userImagesPath(userImagesPath)
 {
 }
 

@@ -125,6 +125,28 @@ private:
     std::vector<UINT> m_coreCommands;
 };
 
+// The program's application object.  It notes, as the close saves, which
+// menu the menu bar shows: the docked bars' places the close saves follow
+// the bar's height, which follows the menu it shows (a button with an
+// image dropped on one menu makes the bar taller while that menu shows).
+// A close with the customization sheet open ends the sheet first, and the
+// bar goes back to the menu the frame shows then: the menu it showed just
+// before the close is not the one the close saved with.
+class CRoundTripApp : public trovtest::CWorkspaceApp {
+public:
+    CRoundTripApp(const CString& company, CRoundTripFrame& frame) : CWorkspaceApp(company), m_frame(frame) {}
+
+    enum class MenuAtSave { NotSaved, Frames, DocumentTypes };
+    MenuAtSave MenuShownAtSave() const { return m_menuAtSave; }
+
+protected:
+    void OnBeforeSaveState() override;
+
+private:
+    CRoundTripFrame& m_frame;
+    MenuAtSave m_menuAtSave = MenuAtSave::NotSaved;
+};
+
 // One start of the program.
 class ProgramStart {
 public:
@@ -139,7 +161,7 @@ public:
     // The menus to let go when the program ends; taken as it closes.
     void NoteMenusHeld() { m_menusHeld = frame.MenusHeld(); }
 
-    trovtest::CWorkspaceApp app;
+    CRoundTripApp app;  // made first, as a program's; it is given the frame only to look at as the close saves
     CRoundTripFrame frame;
     CZUDPToolBarImages userImages;
 

@@ -22,7 +22,6 @@
 #include "tests/ui/commandbars/customize/CustomizeRoundTripProgram.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "framework/win/Ole.h"
-#include "ui/commandbars/ZUDPMenuBar.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +69,8 @@ struct StartRequest {
     int run = 0;
     bool bSystemInput = false;
     std::vector<customize_round_trip::Action> actions;
-    // A later start closes showing the menu the first close showed: the
-    // frame's (no document open) or the document type's (one open).
+    // A later start closes showing the menu the first close saved with:
+    // the frame's (no document open) or the document type's (one open).
     bool bFramesMenuAtClose = false;
 };
 struct StartResult {
@@ -79,7 +78,7 @@ struct StartResult {
     std::vector<std::string> done;
     int nSkipped = 0;
     std::vector<std::string> findings;
-    bool bFramesMenuAtClose = false;  // the menu bar showed the frame's menu as the program closed
+    bool bFramesMenuAtClose = false;  // the menu bar showed the frame's menu as the close saved
 };
 
 // A start's request and result as lines of a file, for a start in a new
@@ -175,9 +174,9 @@ const char kStartInItsOwnProcess[] = "CustomizeRoundTripStart.DISABLED_OneStartO
 // What shows is recorded (with the customization sheet open as the user
 // sees it; else with no document open, then the document type's menu with
 // one open), then the program is closed as a user closes it.  The first
-// start says which menu the bar showed as it closed; a later start closes
-// showing the same (the bars' docked places a close saves follow the menu
-// bar's height, which follows the menu it shows).
+// start says which menu the bar showed as its close saved; a later start
+// closes showing the same (the bars' docked places a close saves follow
+// the menu bar's height, which follows the menu it shows).
 void AddRecordAndClose(trovtest::StepTable& table, customize_round_trip::ProgramStart& program,
                        const StartRequest& request, StartResult& result)
 {
@@ -208,23 +207,35 @@ void AddRecordAndClose(trovtest::StepTable& table, customize_round_trip::Program
                          program.app.Check(program.frame.Documents().size() == 1, "a document opened");
                          customize_round_trip::RecordDocumentMenu(program, record);
                      }});
-    table.push_back({"the frame's menu shown as the first close showed it", [&program, &request, pWithSheet] {
+    table.push_back({"the frame's menu shown as the first close saved with it", [&program, &request, pWithSheet] {
                          if (request.run == 0 || *pWithSheet || !request.bFramesMenuAtClose)
                              return;
                          for (customize_round_trip::CEventLogChild* pDocument : program.frame.Documents())
                              ::PostMessageA(pDocument->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
                      }});
-    table.push_back({"the program closed", [&program, &request, &result] {
-                         CZUDPMenuBar& menuBar = program.frame.MenuBar();
-                         result.bFramesMenuAtClose = menuBar.GetMenu() == menuBar.GetDefaultMenu();
-                         if (request.run > 0)
-                             program.app.Check(result.bFramesMenuAtClose == request.bFramesMenuAtClose,
-                                               std::string("the program closes showing the ") +
-                                                   (result.bFramesMenuAtClose ? "frame's" : "document type's") +
-                                                   " menu, the first close showed the other");
+    table.push_back({"the program closed", [&program] {
                          program.NoteMenusHeld();
                          ::PostMessageA(program.frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
                      }});
+}
+
+// Which menu the bar showed as the close saved (a close with the sheet
+// open ends it first, and the bar goes back to the menu the frame shows):
+// a later start's close must save with the one the first close did.
+void NoteTheMenuAtTheSave(const customize_round_trip::ProgramStart& program, const StartRequest& request,
+                          StartResult& result)
+{
+    using MenuAtSave = customize_round_trip::CRoundTripApp::MenuAtSave;
+    const MenuAtSave menu = program.app.MenuShownAtSave();
+    if (menu == MenuAtSave::NotSaved) {
+        result.findings.push_back("run " + std::to_string(request.run + 1) + ": the program's close saved nothing");
+        return;
+    }
+    result.bFramesMenuAtClose = menu == MenuAtSave::Frames;
+    if (request.run > 0 && result.bFramesMenuAtClose != request.bFramesMenuAtClose)
+        result.findings.push_back("run " + std::to_string(request.run + 1) + ": the program's close saved with the " +
+                                  (result.bFramesMenuAtClose ? "frame's" : "document type's") +
+                                  " menu on the menu bar, the first close with the other");
 }
 
 
@@ -264,6 +275,8 @@ StartResult PlayStart(const StartRequest& request, customize_round_trip::Library
             };
     for (const std::string& failure : program.app.RunTable(&program.frame, table))
         result.findings.push_back(std::string("run ") + std::to_string(request.run + 1) + ": " + failure);
+    if (result.findings.empty())
+        NoteTheMenuAtTheSave(program, request, result);
     if (request.run == 0) {
         result.done = user.Done();
         result.nSkipped = user.Skipped();
@@ -548,6 +561,11 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
         {"a button of Standard dragged to Edit, Standard hidden on the Toolbars page, then Reset All: the hidden "
          "Standard takes back the length of its buttons at once, as the next start lays it out",
          {{A::DragBetweenToolbars, 0, 5, 6, 4}, {A::ShowHideToolbar, 0, 0, 2, 4}, {A::ResetAllToolbars, 1, 2, 6, 1}}},
+        {"a button of Edit, which has an image, dragged onto the menu bar, then the document type's menu chosen on "
+         "the Menu page and the program closed with the sheet open: the sheet ends first and the close saves with the "
+         "frame's menu back on the bar, as tall as the image makes it, as a later close with no document open does",
+         {{A::DragOntoMenuBar, 1, 5, 7, 1}, {A::ChooseMenu, 1, 0, 0, 0}},
+         Way{true, true}},
     };
     for (const Row& row : rows) {
         if (const char* only = std::getenv("TROV_ROUND_TRIP_ROW"); only != nullptr && std::string(row.name).find(only) == std::string::npos)
