@@ -1340,6 +1340,18 @@ void CZUDPControlBar::DockToRecentPosition(CZUDPDockManager* pDockManager)
     }
 }
 
+void CZUDPControlBar::PreferRecentDockedPlace()
+{
+    const CRect rectSaved = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
+    if (m_hWnd == nullptr || m_pParentDockBar == nullptr || m_pDockBarRow == nullptr || !IsDockedPlace(rectSaved))
+        return;
+    UpdateVirtualRect();
+    if (m_pDockBarRow->IsHorizontal())
+        m_rectVirtual.OffsetRect(rectSaved.left - m_rectVirtual.left, 0);
+    else
+        m_rectVirtual.OffsetRect(0, rectSaved.top - m_rectVirtual.top);
+}
+
 BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
     BOOL bWritten = FALSE;

@@ -87,6 +87,10 @@ public:
     // Docks at the recent place (a bar that was floating only shows or
     // hides itself as it was saved).
     virtual void DockToRecentPosition(CZUDPDockManager* pDockManager);
+    // A bar docked back at its saved place takes that place along its row
+    // as the one it goes back to (its virtual rectangle's), wherever its
+    // row has put it meanwhile.
+    void PreferRecentDockedPlace();
     // Ends a drag: releases the mouse and refreshes the recent place.
     virtual void FinishDrag();
     virtual BOOL AllowFloating(CRect& rect, int nDockMethod) { (void)rect; (void)nDockMethod; return TRUE; }

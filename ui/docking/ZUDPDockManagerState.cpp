@@ -1111,6 +1111,19 @@ void ReturnBarsToRecentPlaces(LoadedLayout& layout)
             pBar->UpdateVirtualRect();
         }
     }
+    // Each docked bar goes back to the place along its row the close left
+    // it at.  Its dock bar still has the length of the frame's layout
+    // before the load, which a neighbouring side may have changed (a row
+    // of the top's emptied, or a torn-off bar docked there for a moment as
+    // the program started, and the right's dock bar is shorter): the row
+    // pushed the bar in from its end to fit.  The frame's layout after the
+    // load gives the dock bar its length, and the row lets the bar go back
+    // towards its place as far as that allows.  After every bar docked, as
+    // a later one's row may have refreshed the places of the bars in it.
+    for (CZUDPControlBar* pBar : work) {
+        if (HasHandle(pBar) && pBar->IsRestoredFromRegistry() && !pBar->WasFloatingWhenSaved())
+            pBar->PreferRecentDockedPlace();
+    }
 }
 
 // The rect a loaded group had as the close left it (the dock site's client
