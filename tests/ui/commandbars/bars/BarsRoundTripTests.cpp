@@ -612,22 +612,22 @@ const std::vector<NamedRow>& NamedRows()
           {A::kWhileOpen, 4, 3, 11, 31},
           {A::kFloatToolbar, 5, 15, 6, 7},
           {A::kFloatToolbar, 3, 13, 8, 11}}},
-    };
-    return rows;
-}
-
-// Rows of faults the seeds found that are not mended yet, shrunk as the
-// named rows are; they fail until their fault is mended, and play only
-// when asked for (BarsRoundTripTest.DISABLED_KnownOpenFaults).
-const std::vector<NamedRow>& OpenFaultRows()
-{
-    using A = Act;
-    static const std::vector<NamedRow> rows = {
-        // Tools docked at the frame's right edge comes back 26 px higher at
-        // the next start, and the close after it saves another docked place
-        // ("(869, 265, 896, 636) then (869, 239, 896, 610)": seed 21621).
+        // A toolbar docked at the end of the frame's right edge comes back
+        // there, though the right's dock bar is shorter while the layout
+        // loads: the top had a row more in the frame's layout before it (a
+        // torn-off bar, docked for a moment as the program started: seed
+        // 21621, 26 px higher and another docked place saved; the
+        // toolbars' row of the top, which the close left empty).
         {"Tools floated, dragged by its caption onto the right edge, then the Format menu torn off",
          {{A::kFloatToolbar, 2, 13, 9, 2}, {A::kDockToolbar, 5, 3, 0, 8}, {A::kTearOff, 0, 16, 8, 1}}},
+        {"Tools floated, dragged by its caption onto the right edge, then the colour palette torn off",
+         {{A::kFloatToolbar, 2, 0, 0, 0}, {A::kDockToolbar, 2, 3, 0, 0}, {A::kTearOff, 1, 0, 0, 0}}},
+        {"Standard, Format and Tools floated, the top's row of toolbars emptied, then Tools dragged by its caption "
+         "onto the right edge",
+         {{A::kFloatToolbar, 0, 0, 0, 0},
+          {A::kFloatToolbar, 1, 1, 0, 0},
+          {A::kFloatToolbar, 2, 2, 0, 0},
+          {A::kDockToolbar, 2, 3, 0, 0}}},
     };
     return rows;
 }
@@ -1127,16 +1127,6 @@ TEST_F(BarsRoundTripTest, NamedSequencesComeBackExactly)
 } // namespace bars_round_trip
 
 namespace bars_round_trip {
-
-// The rows of the faults still open, each played as a named row is.
-TEST_F(BarsRoundTripTest, DISABLED_KnownOpenFaults)
-{
-    for (const NamedRow& row : OpenFaultRows()) {
-        SCOPED_TRACE(row.name);
-        const Outcome outcome = PlayActions(CaseKey(), row.actions, row.way);
-        EXPECT_TRUE(outcome.failure.empty()) << row.name << ": " << Describe(row.actions) << outcome.failure;
-    }
-}
 
 // A start of the program in a process of its own: the request given by the
 // round trip that started this run (tests/common/RoundTripStartWin.h)
