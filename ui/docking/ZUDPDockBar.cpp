@@ -542,6 +542,12 @@ void CZUDPDockBar::DockControlBar(CZUDPControlBar* pBar, int nDockMethod, LPCREC
     const int nPlacedThickness = bHorz ? sizePlaced.cy : sizePlaced.cx;
     if (nPlacedThickness > 0 && nPlacedThickness != nNewRowHeight)
         ResizeRow(pRow, nPlacedThickness, TRUE);
+    // A bar docked back by a double click goes back to its place in its
+    // row also when the row had no room for it there (a bar joined a side
+    // next to this one since, and this dock bar is shorter): when the room
+    // comes back, so does the bar, as a bar that stayed docked does.
+    if (nDockMethod == ZUDP_DM_DBLCLICK)
+        pBar->PreferRecentDockedPlace();
     ShowWindow(SW_SHOW);
     RecalcFrameLayout();
 }
