@@ -1124,6 +1124,50 @@ TEST_F(BarsRoundTripTest, NamedSequencesComeBackExactly)
     }
 }
 
+// A toolbar docked back by a double click on its caption where its row has
+// no room for its place (a bar docked at the next side since) goes back
+// to that place once the room comes back, as a bar that stayed docked
+// does: Tools at the right edge's end, floated, Standard docked at the
+// bottom (the right's dock bar shorter), Tools double-clicked back, then
+// Standard floated again.  Tools shows where it was docked at first.
+TEST_F(BarsRoundTripTest, AToolbarDockedBackByADoubleClickGoesBackToItsPlaceWhenItsRowHasRoomAgain)
+{
+    using A = Act;
+    const std::vector<Action> dockedAtTheEnd = {{A::kFloatToolbar, 2, 0, 0, 0}, {A::kDockToolbar, 2, 3, 0, 0}};
+    std::vector<Action> dockedBack = dockedAtTheEnd;
+    for (const Action& action : std::vector<Action>{{A::kFloatToolbar, 2, 1, 0, 0},
+                                                    {A::kFloatToolbar, 0, 2, 0, 0},
+                                                    {A::kDockToolbar, 0, 1, 0, 0},
+                                                    {A::kDockToolbar, 2, 0, 1, 0},
+                                                    {A::kFloatToolbar, 0, 2, 0, 0}})
+        dockedBack.push_back(action);
+    LibraryAtStart library;
+    trovtest::SeenRecord shown[2];
+    const std::vector<Action>* sequences[] = {&dockedAtTheEnd, &dockedBack};
+    int i = 0;
+    for (const std::vector<Action>* pActions : sequences) {
+        StartRequest request;
+        request.company = CaseKey();
+        request.actions = *pActions;
+        const StartResult result = PlayStart(request, library, false);
+        ASSERT_TRUE(result.failure.empty()) << Describe(*pActions) << result.failure;
+        ASSERT_EQ(pActions->size(), result.played.size()) << Describe(*pActions) << ": the user could not do each";
+        for (const trovtest::SeenField& field : result.record)
+            if (field.owner == "toolbar Tools")
+                shown[i].push_back(field);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, CString("Software\\") + request.company);
+        ++i;
+    }
+    ASSERT_FALSE(shown[0].empty()) << "nothing of Tools showed";
+    const std::vector<std::string> lines = trovtest::RecordDifferences(shown[0], shown[1], 0);
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    EXPECT_TRUE(lines.empty()) << "Tools docked back by a double click, after Standard left the bottom, is not where "
+                                  "it was docked (docked at first, then docked back):"
+                               << text;
+}
+
 } // namespace bars_round_trip
 
 namespace bars_round_trip {
