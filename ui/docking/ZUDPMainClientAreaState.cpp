@@ -547,7 +547,10 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
     // (the place it left as it became a document), not those the load gave
     // it before it made it a document again; so the next save writes what
     // this load read.  So do the tabs its tabbed pane kept, which recorded
-    // the tabbed pane's place again as it left.
+    // the tabbed pane's place again as it left: their shares, and a tab the
+    // load closed its rectangle too, which the next save writes as it is
+    // (it keeps the place it had as it closed, and in the run that saved it
+    // that tab may have closed after this pane left).
     const CRect rectSaved = pPane->GetRecentDockedRect();
     if (pChild != nullptr && pPane->IsRestoredFromRegistry() && !rectSaved.IsRectEmpty())
         pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
@@ -558,8 +561,12 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
                           ? DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(hTabbedBar))
                           : nullptr;
         for (int i = 0; pKept != nullptr && i < pKept->GetTabCount(); ++i)
-            if (auto* pTab = DYNAMIC_DOWNCAST(CZUDPControlBar, pKept->GetTabPane(i, TRUE)))
+            if (auto* pTab = DYNAMIC_DOWNCAST(CZUDPControlBar, pKept->GetTabPane(i, TRUE))) {
                 pTab->KeepSavedDockedShare();
+                const CRect rectTab = pTab->GetRecentDockedRect();
+                if (pTab->IsRestoredFromRegistry() && pTab->IsClosedTab() && !rectTab.IsRectEmpty())
+                    pTab->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectTab;
+            }
     }
     return pChild;
 }

@@ -3354,6 +3354,25 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDragToSideGuide, kTabEId, 0, 0, false},
           {Act::kShowFromBarsMenu, kRightId, 0, 0, false},
           {Act::kMakeDocument, kHideId, 0, 0, false}}},
+        // Seeds 8258, 9044 and 8951, shrunk: a tab closed while its tabbed
+        // pane holds it, and another tab of it made a tabbed document.  The
+        // start makes the document again after it closed the tab, and the
+        // tabbed pane recorded its place as the closed tab's place: the
+        // first close wrote the place the tab had as it closed, every later
+        // close the tabbed pane's (Tab E's top 20 px higher, Tab A's bottom
+        // 250 px higher).
+        {"Tab D made a tabbed document, then Tab E, the last tab of the program's tabbed pane with an id of its own, "
+         "closed",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kClose, kTabEId, 0, 0, false}}},
+        {"Tab D made a tabbed document, then Tab E, the last tab of the program's tabbed pane without an id, closed",
+         mdi,
+         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kClose, kTabEId, 0, 0, false}}},
+        {"Tab A closed, Tab B made a tabbed document, then Tab E dragged onto the bottom arrow over Tab C",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabAId, 0, 0, false},
+          {Act::kMakeDocument, kTabBId, 0, 0, false},
+          {Act::kDragToArrow, kTabEId, kTabCId, 3, false}}},
     };
     return rows;
 }
