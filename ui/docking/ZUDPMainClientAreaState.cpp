@@ -546,10 +546,12 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
     // Its recent place keeps the rectangle and the share it was saved with
     // (the place it left as it became a document), not those the load gave
     // it before it made it a document again; so the next save writes what
-    // this load read.  So do the tabs its tabbed pane kept, which recorded
-    // the tabbed pane's place again as it left: their shares, and a tab the
-    // load closed its rectangle too, which the next save writes as it is
-    // (it keeps the place it had as it closed, and in the run that saved it
+    // this load read.  So do the tabbed pane it leaves and the tabs that
+    // tabbed pane kept, which recorded the tabbed pane's place again as it
+    // left, at a moment the run that saved them had not (the group may
+    // have changed around them since): their shares, and a tab the load
+    // closed its rectangle too, which the next save writes as it is (it
+    // keeps the place it had as it closed, and in the run that saved it
     // that tab may have closed after this pane left).
     const CRect rectSaved = pPane->GetRecentDockedRect();
     if (pChild != nullptr && pPane->IsRestoredFromRegistry() && !rectSaved.IsRectEmpty())
@@ -560,6 +562,8 @@ CWnd* CZUDPMainClientAreaWnd::OpenSavedWindow(const CString& strPath, CObject* p
         auto* pKept = ::IsWindow(hTabbedBar)
                           ? DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(hTabbedBar))
                           : nullptr;
+        if (pKept != nullptr)
+            pKept->KeepSavedDockedShare();
         for (int i = 0; pKept != nullptr && i < pKept->GetTabCount(); ++i)
             if (auto* pTab = DYNAMIC_DOWNCAST(CZUDPControlBar, pKept->GetTabPane(i, TRUE))) {
                 pTab->KeepSavedDockedShare();

@@ -3373,6 +3373,22 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClose, kTabAId, 0, 0, false},
           {Act::kMakeDocument, kTabBId, 0, 0, false},
           {Act::kDragToArrow, kTabEId, kTabCId, 3, false}}},
+        // Seeds 8715 and 8315, shrunk: a tab made a tabbed document, its
+        // tabbed pane (with an id of its own) left with a share of a group
+        // that changed since (the tabbed pane moved alone to a side, or the
+        // pane beside it floated).  The start makes the document again in
+        // the group it loaded and recorded the tabbed pane's share there:
+        // the first close wrote 47, every later close 100.
+        {"Tab D dragged onto the left side guide, then made a tabbed document, beside the program's tabbed pane with "
+         "an id of its own",
+         Program{Kind::kMDI, false, true},
+         {{Act::kDragToSideGuide, kTabDId, 0, 0, false}, {Act::kMakeDocument, kTabDId, 0, 0, false}}},
+        {"Tab E's tab clicked, Tab E made a tabbed document from the program's tabbed pane with an id of its own, "
+         "then Right floated by a double click",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClickTab, kTabDId, 0, 1, false},
+          {Act::kMakeDocument, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kRightId, 0, 0, false}}},
     };
     return rows;
 }
