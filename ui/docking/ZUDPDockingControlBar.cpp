@@ -1128,7 +1128,16 @@ std::vector<int> SharesOutwardFromPart(const CZUDPBarContainer* pNode, BOOL bFir
         const CZUDPBarContainer* pWritten = pNode;
         while (pWritten->GetParentNode()->IsLetGoWhenRead())
             pWritten = pWritten->GetParentNode();
-        shares.push_back(pWritten->GetPercent());
+        // A node alone in its parent (nothing beside it, no part kept
+        // there) is the whole of it, whatever share it had before its
+        // sibling went: a start that makes the group again gives it no
+        // other, as nothing of it shows.
+        const CZUDPBarContainer* pParent = pWritten->GetParentNode();
+        const BOOL bWrittenFirst = pParent->GetFirstNode() == pWritten;
+        const BOOL bAlone = (bWrittenFirst ? pParent->GetSecondPane() : pParent->GetFirstPane()) == nullptr &&
+                            (bWrittenFirst ? pParent->GetSecondNode() : pParent->GetFirstNode()) == nullptr &&
+                            pParent->KeptForPaneId(!bWrittenFirst) == 0;
+        shares.push_back(bAlone ? 100 : pWritten->GetPercent());
         pFrom = pWritten;
         pNode = pWritten->GetParentNode();
     }

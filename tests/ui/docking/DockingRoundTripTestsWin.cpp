@@ -3389,6 +3389,23 @@ const std::vector<NamedSequence>& NamedRows()
          {{Act::kClickTab, kTabDId, 0, 1, false},
           {Act::kMakeDocument, kTabEId, 0, 0, false},
           {Act::kDoubleClickCaption, kRightId, 0, 0, false}}},
+        // Seed 8986, shrunk: Tab E away as a tabbed document, the part its
+        // tabbed pane held kept in a group nothing of which shows (Right's
+        // tabbed pane floated, its part kept too), and the part beside the
+        // node of the two parts gone.  That node is the whole of its group:
+        // the run kept the share it had before (100), where a start gives a
+        // node nothing of which shows half, so the first close wrote 100 in
+        // Tab E's shares and every later close 50.
+        {"Float pinned, Tab C onto the tab target over Hide, Tab A pinned, Tab D closed, Left onto the tab target "
+         "over Right, Right floated by a double click, then Tab E onto the tab target over Left",
+         Program{Kind::kMDI, false, true},
+         {{Act::kPin, kFloatId, 0, 0, false},
+          {Act::kDragToTabs, kTabCId, kHideId, 0, false},
+          {Act::kPin, kTabAId, 0, 0, false},
+          {Act::kClose, kTabDId, 0, 0, false},
+          {Act::kDragToTabs, kLeftId, kRightId, 1, false},
+          {Act::kDoubleClickCaption, kRightId, 0, 0, false},
+          {Act::kDragToTabs, kTabEId, kLeftId, 0, false}}},
     };
     return rows;
 }
