@@ -1617,9 +1617,13 @@ void PutPanesOnStrips(LoadedLayout& layout)
             // at the head's place: that place is its tab host's, as it is
             // for a tab pinned away with its tabbed pane in that run (the
             // side's own slider it was pinned from goes).
+            // The part is the head's, the share the pane's own: the one
+            // its tabbed pane had as they left together (the head's is
+            // another where the head was not a tab of it, or closed).
             pPane->GetRecentDockInfo().TakeTabHostPlace(pGroupHead->GetRecentDockInfo());
             if (!rectSaved.IsRectEmpty())
                 pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
+            pPane->KeepSavedDockedShare();
         } else if (!bInKeptPart && pTabHost == nullptr && pPane->IsAutoHideMode() &&
                    pPane->GetRecentTabHostPane() > 0) {
             // A tab of a tabbed pane pinned away on its own, its part

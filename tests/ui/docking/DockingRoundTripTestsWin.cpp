@@ -3406,6 +3406,13 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDragToTabs, kLeftId, kRightId, 1, false},
           {Act::kDoubleClickCaption, kRightId, 0, 0, false},
           {Act::kDragToTabs, kTabEId, kLeftId, 0, false}}},
+        // Seed 8373, shrunk: the tabbed pane's later tabs pinned away with
+        // their group, its first tab closed.  The start put them back on
+        // their strips as tabs of the group's head with the head's share
+        // (50), where they left with their tabbed pane's (76): the first
+        // close wrote 76, every later close 50.
+        {"Tab A closed, then the left group pinned whole, Ctrl held on Tab B's pin", Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabAId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, true}}},
     };
     return rows;
 }
