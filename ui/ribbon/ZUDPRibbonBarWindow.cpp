@@ -470,6 +470,14 @@ BOOL CZUDPRibbonBar::HandleCategoryKey(UINT nKey)
     if (IsLiveWindow(g_activePopupMenu) || m_dwHideFlags != 0 || m_pActiveCategory == nullptr ||
         IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU))
         return FALSE;
+    // A focus an edit box handed back as a press elsewhere ended its typing
+    // is not the keyboard mode: no key tips, no element marked, nothing
+    // shows the bar has the keys.  An arrow meant for a drop-down that
+    // closed meanwhile (the program replaced its items) marked the first
+    // element, Enter then acted on it, and the next Alt only ended that
+    // mode.
+    if (m_bFocusFromEdit && m_nKeyTipLevel < 0 && FindKeyTipFocusedElement() == nullptr)
+        return FALSE;
     return m_pActiveCategory->HandleKey(nKey);
 }
 
