@@ -678,6 +678,12 @@ const std::vector<NamedSequence>& NamedRows()
         {"Arrange's items replaced by the program while its drop-down is open, then Arrange's key tips open it",
          {{Act::kEvent, kArrange, kPanel, int(ProgramEvent::kArrangeItemsReplaced), kWhileDropDownThenKeys},
           {Act::kKeyTips, kArrange, kPanel, int(KeyWalk::kDropDownEscape), 0}}},
+        // Seed 21693: typing in Find ended by a click elsewhere, then the
+        // same event with Down and Enter: the next Alt showed no key tips.
+        {"typing in Find ended by a click elsewhere, then Arrange's items replaced by the program while its drop-down "
+         "is open, Down and Enter, then Alt",
+         {{Act::kEdit, 14, kPanel, 1, 1},
+          {Act::kEvent, kArrange, kPanel, int(ProgramEvent::kArrangeItemsReplaced), kWhileDropDownThenKeys}}},
         // A quick-access copy's items replaced by the program at its start:
         // the program crashed.
         {"Arrange added to the quick-access toolbar, whose copy the program gives Arrange's items at the next start",
