@@ -414,9 +414,18 @@ BOOL CZUDPRibbonBar::HandleSysKeyDown(CFrameWnd* pFrameWnd, WPARAM wParam, LPARA
     if (!bWindow)
         return FALSE;
     const BOOL bRepeat = (lParam & (1 << 30)) != 0;
-    CWnd* pTarget = ::GetFocus() == m_hWnd && !bRepeat ? static_cast<CWnd*>(pFrameWnd) : this;
-    if (wParam == VK_F10 && IsLiveWindow(pTarget))
+    // A focus an edit box handed back is not the bar's keyboard mode: F10
+    // enters that mode from there as from the frame (it took the keys
+    // away to the frame instead).
+    const BOOL bHandedBack =
+        m_bFocusFromEdit && m_nKeyTipLevel < 0 && FindKeyTipFocusedElement() == nullptr;
+    CWnd* pTarget =
+        ::GetFocus() == m_hWnd && !bRepeat && !bHandedBack ? static_cast<CWnd*>(pFrameWnd) : this;
+    if (wParam == VK_F10 && IsLiveWindow(pTarget)) {
         pTarget->SetFocus();
+        if (pTarget == this)
+            m_bFocusFromEdit = FALSE;
+    }
     if (wParam == VK_MENU && m_nKeyTipLevel < 0)
         SetTimer(kShowKeyTipsTimer, kShowKeyTipsDelay, nullptr);
     return TRUE;
