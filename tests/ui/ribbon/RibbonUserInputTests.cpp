@@ -3,7 +3,8 @@
 // random user found: a click where a key-tip box lies over an element runs
 // the element; closing the object of a context category that is the active
 // one makes a category still shown active; Alt after typing in an edit
-// that a click elsewhere ended shows the key tips; a context category the
+// that a click elsewhere ended shows the key tips, and the arrows and Enter
+// then reach no element until F10; a context category the
 // program hides while a minimized ribbon shows it dropped down takes its
 // popup along.  Each is done twice.
 // The system's input goes to the desktop of the thread that sends it: the
@@ -86,6 +87,31 @@ protected:
                         "the key tips are at level " + std::to_string(ribbon.GetKeyTipLevel()));
             App().Check(nLevel < 0 ? nShown == 0 : nShown > 0, std::to_string(nShown) + " key-tip boxes shown");
         });
+    }
+
+    // "AB" typed into Find, the typing ended by a click on the frame below
+    // the ribbon, which runs Find.
+    void TypeInFindThenClickElsewhere()
+    {
+        Script().MoveOnto("Find's box", [this] {
+            CZUDPRibbonEdit* pFind = Frame().Find();
+            if (pFind == nullptr || !IsLiveWindow(pFind->GetEditCtrl()))
+                return CPoint(-1, -1);
+            CRect rect;
+            pFind->GetEditCtrl()->GetWindowRect(&rect);
+            return rect.CenterPoint();
+        });
+        Script().Click("Find's box");
+        Script().Type("A", 'A');
+        Script().Type("B", 'B');
+        Script().MoveOnto("the frame below the ribbon", [this] {
+            CRect rect;
+            Frame().GetClientRect(&rect);
+            Frame().ClientToScreen(&rect);
+            return CPoint(rect.CenterPoint().x, rect.bottom - 30);
+        });
+        Script().Click("the frame below the ribbon");
+        ExpectRan("Find", {ribbon_user::kFind});
     }
 
     std::unique_ptr<CRibbonUserApp> m_pApp;
@@ -178,25 +204,7 @@ TEST_F(RibbonUserInputTest, AltShowsTheKeyTipsAfterTheTypingInAnEditEndsWithACli
 {
     for (int nRound = 1; nRound <= 2; ++nRound) {
         Script().Prefix("round " + std::to_string(nRound) + ": ");
-        Script().MoveOnto("Find's box", [this] {
-            CZUDPRibbonEdit* pFind = Frame().Find();
-            if (pFind == nullptr || !IsLiveWindow(pFind->GetEditCtrl()))
-                return CPoint(-1, -1);
-            CRect rect;
-            pFind->GetEditCtrl()->GetWindowRect(&rect);
-            return rect.CenterPoint();
-        });
-        Script().Click("Find's box");
-        Script().Type("A", 'A');
-        Script().Type("B", 'B');
-        Script().MoveOnto("the frame below the ribbon", [this] {
-            CRect rect;
-            Frame().GetClientRect(&rect);
-            Frame().ClientToScreen(&rect);
-            return CPoint(rect.CenterPoint().x, rect.bottom - 30);
-        });
-        Script().Click("the frame below the ribbon");
-        ExpectRan("Find", {ribbon_user::kFind});
+        TypeInFindThenClickElsewhere();
         if (nRound == 1)
             Script().Type("Alt", VK_MENU);
         else
@@ -204,6 +212,63 @@ TEST_F(RibbonUserInputTest, AltShowsTheKeyTipsAfterTheTypingInAnEditEndsWithACli
         ExpectKeyTipLevel(0);
         Script().Type("Escape", VK_ESCAPE);
         ExpectKeyTipLevel(-1);
+    }
+    const std::string failures = Play();
+    EXPECT_TRUE(failures.empty()) << failures;
+}
+
+// Typing in Find ended by a click elsewhere leaves the bar the focus the box
+// handed back, which is not the bar's keyboard mode: Down and Enter reach
+// no element (Paste, enabled, does not run) and Alt shows the key tips;
+// F10 enters the keyboard mode from there as from the frame: Down marks
+// Paste, Enter opens its drop-down.  Twice each.
+TEST_F(RibbonUserInputTest, TheKeysAfterTheTypingInAnEditEndsWithAClickElsewhereReachNoElementUntilF10)
+{
+    Frame().document.bClipboardHolds = true;
+    auto keyboardMode = [this] {
+        Script().Expect("the ribbon has the keys without key tips", [this] {
+            CZUDPRibbonBar& ribbon = Frame().Ribbon();
+            App().Check(::GetFocus() == ribbon.GetSafeHwnd() && ribbon.GetKeyTipLevel() < 0, "it has not");
+        });
+    };
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        Script().Prefix("round " + std::to_string(nRound) + ", Down and Enter: ");
+        TypeInFindThenClickElsewhere();
+        Script().Type("Down", VK_DOWN);
+        Script().Expect("no element marked", [this] {
+            CZUDPBaseRibbonElement* pMarked = Frame().Ribbon().GetFocusedElement();
+            App().Check(pMarked == nullptr, "Down marked " + std::string((LPCTSTR)(pMarked != nullptr
+                                                                                       ? pMarked->GetText()
+                                                                                       : CString())));
+        });
+        Script().Type("Enter", VK_RETURN);
+        Script().Expect("nothing open", [this] {
+            App().Check(!IsLiveWindow(g_activePopupMenu), "a popup is open");
+        });
+        ExpectRan("nothing", {});
+        Script().Type("Alt", VK_MENU);
+        ExpectKeyTipLevel(0);
+        Script().Type("Escape", VK_ESCAPE);
+        ExpectKeyTipLevel(-1);
+
+        Script().Prefix("round " + std::to_string(nRound) + ", F10: ");
+        TypeInFindThenClickElsewhere();
+        Script().Type("F10", VK_F10);
+        keyboardMode();
+        Script().Type("Down", VK_DOWN);
+        Script().Expect("Paste marked", [this] {
+            CZUDPBaseRibbonElement* pMarked = Frame().Ribbon().GetFocusedElement();
+            App().Check(pMarked != nullptr && pMarked->GetID() == UINT(ribbon_user::kPaste), "it is not");
+        });
+        Script().Type("Enter", VK_RETURN);
+        Script().Expect("Paste's drop-down open", [this] {
+            App().Check(IsLiveWindow(g_activePopupMenu), "no popup is open");
+        });
+        Script().Type("Escape", VK_ESCAPE);
+        Script().Expect("Paste's drop-down closed", [this] {
+            App().Check(!IsLiveWindow(g_activePopupMenu), "a popup is still open");
+        });
+        ExpectRan("nothing", {});
     }
     const std::string failures = Play();
     EXPECT_TRUE(failures.empty()) << failures;
