@@ -924,7 +924,13 @@ int CZUDPBarContainer::AwayPaneIdOfPart(BOOL bFirst, BOOL bPinnedHeadOnly) const
     // group, stands for them (the others come back as its tabs), and for a
     // tab of it shown as a tabbed document, which docks back into the
     // tabbed pane they make again.
-    enum Rank { kNone, kPinnedInGroup, kElsewhere, kPinnedHead };
+    // Among the panes away elsewhere, one that left the part as its own
+    // (the last tab of a tabbed pane that went with it) comes before one
+    // that left it as a tab and comes back as a tab of what holds the part:
+    // a start gives the part to the pane it was written for and makes the
+    // others its tabs, so the windows' order (which document was active
+    // last) decides no more than once.
+    enum Rank { kNone, kPinnedInGroup, kElsewhereAsTab, kElsewhere, kPinnedHead };
     struct Search {
         const CZUDPBarContainer* pNode;
         BOOL bFirst;
@@ -961,7 +967,7 @@ int CZUDPBarContainer::AwayPaneIdOfPart(BOOL bFirst, BOOL bPinnedHeadOnly) const
         // windows: the others of its group, and its tabs shown as
         // documents, come back through it.
         const CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip();
-        Rank rank = kElsewhere;
+        Rank rank = info.GetRecentContainer(TRUE) == s.pNode ? kElsewhere : kElsewhereAsTab;
         if (pPane->IsAutoHideMode() && pStrip != nullptr)
             rank = pStrip->IsGroupStart() ? kPinnedHead : kPinnedInGroup;
         if (s.bPinnedHeadOnly && rank != kPinnedHead)

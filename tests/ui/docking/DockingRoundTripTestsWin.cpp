@@ -3413,6 +3413,43 @@ const std::vector<NamedSequence>& NamedRows()
         // close wrote 76, every later close 50.
         {"Tab A closed, then the left group pinned whole, Ctrl held on Tab B's pin", Program{Kind::kMDI, false, true},
          {{Act::kClose, kTabAId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, true}}},
+        // Seed 8562, shrunk: both tabs of the program's tabbed pane (no id)
+        // made documents, the tabbed pane gone with the last, then another
+        // document opened over theirs.  The part the group kept went to
+        // whichever of the two documents lay higher among the windows:
+        // Tab E at the first close (Tab D its tab host), Tab D once a start
+        // had made the documents again in another order, so Tab D wrote no
+        // tab host and Tab E, docked again after the restarts, went to a
+        // group of its own ("Tab D's RecentTabHostPane: 4 bytes then none").
+        {"Tab D, then Tab E, the program's tabbed pane's two tabs, made tabbed documents, then Float made a tabbed "
+         "document",
+         mdi,
+         {{Act::kMakeDocument, kTabDId, 0, 0, false},
+          {Act::kMakeDocument, kTabEId, 0, 0, false},
+          {Act::kMakeDocument, kFloatId, 0, 0, false}},
+         Way{false, true}},
+        // Seed 8438, shrunk: the same with a tab torn off its tabbed pane
+        // before it was made a document, and another group's tabs changed
+        // after: Tab B wrote its shares of the part at the first close,
+        // Tab A its tab host; after a start, the other way round.
+        {"Tab A made a tabbed document, Tab B dragged onto no guide and made a tabbed document, then Hide dragged "
+         "onto the tab target over Tab C",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kTabAId, 0, 0, false},
+          {Act::kDragToNowhere, kTabBId, 0, 0, false},
+          {Act::kMakeDocument, kTabBId, 0, 0, false},
+          {Act::kDragToTabs, kHideId, kTabCId, 2, false}},
+         Way{false, true}},
+        // Seed 9046, shrunk: a tab made a document and its tabbed pane
+        // (with an id) floated away from the part it held.  The part went
+        // to the document or to the floating tabbed pane as the windows
+        // lay, otherwise after a start, so the document wrote other shares
+        // of the part at the first close than at the next ("Tab D's
+        // ClosedPercents: ..., from byte 1: 35 then 64").
+        {"Tab D made a tabbed document, then its tabbed pane floated by a double click on Tab E's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kDoubleClickCaption, kTabEId, 0, 0, false}},
+         Way{false, true}},
     };
     return rows;
 }
