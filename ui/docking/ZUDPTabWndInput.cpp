@@ -507,7 +507,11 @@ BOOL CZUDPTabWnd::SwapTabs(int iFirst, int iSecond)
 
 BOOL CZUDPTabWnd::MoveTab(int iTab, int iNewPosition)
 {
+    // The owner told that the active tab moved may end this window.
+    const HWND hWnd = m_hWnd;
     const BOOL bMoved = CZUDPBaseTabWnd::MoveTab(iTab, iNewPosition);
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+        return bMoved;
     if (bMoved && (m_bIsStyle4 || m_bIsStyle5 || m_bIsStyle6Or7)) {
         // The tabs lie where the old offset put them until laid out again:
         // the active one is judged in view by where they lie at this one.

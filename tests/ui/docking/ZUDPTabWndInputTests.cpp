@@ -831,6 +831,42 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsTheClosedTabsSuccessorShowsIsNotT
     }
 }
 
+// A shaped strip lays its tabs out again after a move; the owner told that
+// the active tab moved may end the tab window meanwhile, and nothing of it
+// is written after (its memory faults once freed).  Twice.
+TEST_F(TabInputTest, AShapedTabWindowItsOwnerClosesAsItsActiveTabMovesIsNotTouchedAfter)
+{
+    for (int nStyle : {CZUDPTabWnd::TabStyleSlanted, CZUDPTabWnd::TabStyleRounded})
+        for (int nRun = 1; nRun <= 2; ++nRun) {
+            SCOPED_TRACE("style " + std::to_string(nStyle) + ", run " + std::to_string(nRun));
+            Create(nStyle);
+            CRect rectClient;
+            m_host->GetClientRect(&rectClient);
+            m_tabs->DestroyWindow();
+            {
+                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                m_tabs.reset(new tabtest::CTestTabWnd);
+            }
+            ASSERT_TRUE(m_tabs->CreateWithStyle(nStyle, rectClient, m_host.get(), 7));
+            m_panes.clear();
+            AddTabs({"One", "Two", "Three"});
+            m_tabs->RecalcLayout();
+            ASSERT_EQ(0, m_tabs->GetActiveTabIndex());
+            const HWND hWndTabs = m_tabs->m_hWnd;
+            m_host->Clear();
+            m_host->onChange = [this] {
+                m_tabs->DestroyWindow();
+                m_tabs.reset();
+            };
+            CZUDPTabWnd* pTabs = m_tabs.get();
+            EXPECT_TRUE(pTabs->MoveTab(0, 2));
+            m_host->onChange = nullptr;
+            EXPECT_EQ(nullptr, m_tabs) << "the owner did not hear that the active tab moved";
+            EXPECT_FALSE(::IsWindow(hWndTabs));
+            EXPECT_EQ(1u, m_host->Of(ZUDM_ONCHANGE_ACTIVE_TAB).size()) << "the change was told once";
+        }
+}
+
 // The user's click on the tab-list button, through the loop, opens the
 // list; the tab chosen there becomes active.
 TEST_F(TabInputTest, TheUsersClickOnTheTabListButtonOpensTheList)
