@@ -495,12 +495,23 @@ CWnd* CZUDPTabWnd::GetDragWindowAtPoint(CPoint point) const
 BOOL CZUDPTabWnd::SwapTabs(int iFirst, int iSecond)
 {
     const BOOL bSwapped = CZUDPBaseTabWnd::SwapTabs(iFirst, iSecond);
-    if (m_bIsStyle4 || m_bIsStyle5 || m_bIsStyle6Or7) {
+    if (bSwapped && (m_bIsStyle4 || m_bIsStyle5 || m_bIsStyle6Or7)) {
         // Laid out again at the offset they now have (see MoveTab).
         m_nTabsHorzOffset = 0;
         m_nFirstVisibleTab = 0;
         LayoutTabs();
-        EnsureTabVisible(m_iActiveTab);
+        // The swap leaves the active index to the caller: the active tab
+        // itself now lies at the other index.  With the tab list the
+        // strip brings a tab into view by moving it to the front, which
+        // would reorder the tabs under a caller still placing them (a
+        // drag, a restored order): the caller's activation shows it.
+        int iActive = m_iActiveTab;
+        if (iActive == iFirst)
+            iActive = iSecond;
+        else if (iActive == iSecond)
+            iActive = iFirst;
+        if (!m_bTabListMenu)
+            EnsureTabVisible(iActive);
     }
     return bSwapped;
 }

@@ -339,32 +339,38 @@ TEST_F(TabLayoutTest, ASizedTabWindowKeepsItsShownOrHiddenState)
 // list off, as a start restores the setting after it made the tabs; a
 // shaped strip's tabs moved or swapped) keeps its active tab in view: it
 // was judged in view where the old offset had laid it, and the next layout
-// put it past the strip's end, where a click hits no tab.
+// put it past the strip's end, where a click hits no tab.  A swap leaves
+// the active index to its caller, so the active tab is the active page's.
 TEST_F(TabLayoutTest, AStripStartedAgainFromItsFirstTabKeepsTheActiveTabInView)
 {
     struct Case {
         int nStyle;
+        int iActive;
         const char* what;
         void (*change)(CZUDPTabWnd& tabs);
     };
     const Case cases[] = {
-        {CZUDPTabWnd::TabStyleFlat, "the tab list turned off", [](CZUDPTabWnd& tabs) { tabs.EnableTabListMenu(FALSE); }},
-        {CZUDPTabWnd::TabStyleSlanted, "the first tab moved after the second",
+        {CZUDPTabWnd::TabStyleFlat, 3, "the tab list turned off",
+         [](CZUDPTabWnd& tabs) { tabs.EnableTabListMenu(FALSE); }},
+        {CZUDPTabWnd::TabStyleSlanted, 3, "the first tab moved after the second",
          [](CZUDPTabWnd& tabs) { tabs.MoveTab(0, 1); }},
-        {CZUDPTabWnd::TabStyleSlanted, "the first two tabs swapped", [](CZUDPTabWnd& tabs) { tabs.SwapTabs(0, 1); }},
+        {CZUDPTabWnd::TabStyleSlanted, 3, "the first two tabs swapped", [](CZUDPTabWnd& tabs) { tabs.SwapTabs(0, 1); }},
+        {CZUDPTabWnd::TabStyleSlanted, 0, "the active first tab swapped with the last",
+         [](CZUDPTabWnd& tabs) { tabs.SwapTabs(0, 3); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Create(c.nStyle, TabLocationTop, FALSE, 150, 100);
         AddTabs({"First", "Second", "Third", "Fourth"});
-        ASSERT_TRUE(m_tabs->ActivateTab(3));
-        ASSERT_EQ(3, m_tabs->HitTestTab(TabRect(3).CenterPoint())) << "the active last tab is scrolled into view";
+        ASSERT_TRUE(m_tabs->ActivateTab(c.iActive));
+        ASSERT_EQ(c.iActive, m_tabs->HitTestTab(TabRect(c.iActive).CenterPoint()))
+            << "the active tab is scrolled into view";
         c.change(*m_tabs);
         m_tabs->RecalcLayout();
-        const int iActive = m_tabs->GetActiveTabIndex();
+        const int iActive = m_tabs->FindTabByWindow(Pane(c.iActive).m_hWnd);
         ASSERT_GE(iActive, 0);
         EXPECT_EQ(iActive, m_tabs->HitTestTab(TabRect(iActive).CenterPoint()))
-            << "the active tab lies at (" << TabRect(iActive).left << ", " << TabRect(iActive).right
+            << "the active page's tab lies at (" << TabRect(iActive).left << ", " << TabRect(iActive).right
             << "), past the strip's end at " << Strip().right;
     }
 }
