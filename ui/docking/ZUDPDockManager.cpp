@@ -276,6 +276,15 @@ void CZUDPDockManager::RemoveHiddenBar(CZUDPBaseControlBar* pBar)
         m_lstRestoredHiddenBars.RemoveAt(pos);
 }
 
+void CZUDPDockManager::ForgetLoadedBar(const CObject* pBar)
+{
+    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posBar = pos;
+        if (m_lstLoadedBars.GetNext(pos) == pBar)
+            m_lstLoadedBars.RemoveAt(posBar);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Lookups
 

@@ -211,6 +211,10 @@ public:
     // Panes a loaded layout left hidden (listed in the bars menu).
     void AddHiddenBar(CZUDPBaseControlBar* pBar);
     void RemoveHiddenBar(CZUDPBaseControlBar* pBar);
+    // A loaded bar whose window goes leaves the loaded layout: the load
+    // itself ends some (a tabbed pane all of whose tabs went to strips)
+    // while it still walks the loaded bars.
+    void ForgetLoadedBar(const CObject* pBar);
     const CObList& GetBarList() const { return m_lstBars; }
     const CObList& GetAutoHideList() const { return m_lstAutoHideBars; }
     const CObList& GetMiniFrames() const { return m_lstMiniFrames; }

@@ -168,6 +168,8 @@ LRESULT CZUDPDockingControlBar::OnUpdateToolTips(WPARAM wParam, LPARAM)
 
 void CZUDPDockingControlBar::OnDestroy()
 {
+    if (CZUDPDockManager* pManager = DockManagerOfFrame(GetDockSiteFrame()))
+        pManager->ForgetLoadedBar(this);
     // An auto-hidden pane takes its button (and its strip) and its own
     // slider with it.
     if (m_bAutoHideMode)

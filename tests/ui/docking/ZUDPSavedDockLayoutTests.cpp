@@ -5,6 +5,7 @@
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/RegistryValuesWin.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
@@ -666,6 +667,45 @@ TEST_F(SavedDockLayoutTest, ATabbedPaneInATreeComesBackWithItsTabs)
 
     ASSERT_TRUE(Save());
     EXPECT_EQ("", Difference(bytes, Stored()));
+}
+
+// A tabbed pane the load makes whose tabs were each pinned to a strip of
+// their own goes with its window as its last tab leaves it for its strip;
+// a later record naming a pane this run has not (one the program no longer
+// makes) is looked up among the loaded bars, which no longer list the gone
+// tabbed pane (its memory faults once freed).
+TEST_F(SavedDockLayoutTest, ALoadedTabbedPaneWhoseTabsAllGoToStripsIsNotLookedAtAfterItWent)
+{
+    ASSERT_TRUE(Dock().EnableAutoHidePanes(CBRS_ALIGN_ANY));
+    CLayoutPane* a = site->Pane(101);
+    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 150, 150), TRUE, (UINT)-1,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    CLayoutPane* t1 = site->Pane(121);
+    CLayoutPane* t2 = site->Pane(122);
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t1, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t2, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(pTabbed->DockBesidePane(a, CBRS_ALIGN_BOTTOM));
+    CLayoutPane* gone = site->Pane(150);
+    ASSERT_TRUE(gone->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+    site->frame.RecalcLayout();
+    ASSERT_NE(nullptr, t1->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+    ASSERT_NE(nullptr, t2->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+    ASSERT_NE(nullptr, gone->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, nullptr, FALSE));
+    site->frame.RecalcLayout();
+    ASSERT_TRUE(Save());
+    gone->DestroyWindow();
+
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        ASSERT_TRUE(Load());
+        Dock().ApplyLoadedState();
+    }
+    EXPECT_TRUE(t1->IsAutoHideMode());
+    EXPECT_TRUE(t2->IsAutoHideMode());
+    EXPECT_EQ(nullptr, t1->GetParentTabbedBar());
+    EXPECT_EQ(nullptr, t2->GetParentTabbedBar());
 }
 
 // Panes that float together are written as one floating frame with its
