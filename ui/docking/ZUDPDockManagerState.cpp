@@ -725,9 +725,25 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
         data->pBar->GetTabWnd()->AdoptRestoredTabs(data->tabs, data->nActive, data->nLocation);
         m_lstLoadedTabbedBars.AddTail(data->pBar->GetSafeHwnd());
     }
-    for (const auto& binding : layout.bindings)
+    // A pane that went with its window as it left its strip (a tabbed
+    // pane whose tabs all left it) is no part of the loaded layout: what
+    // follows would use the freed pane.
+    std::vector<CZUDPDockingControlBar*> gone;
+    for (const auto& binding : layout.bindings) {
         if (LeaveAutoHideForLayout(binding.first))
             m_mapLoadedSliders.SetAt(binding.first, binding.second->GetSafeHwnd());
+        else
+            gone.push_back(binding.first);
+    }
+    if (!gone.empty()) {
+        auto isGone = [&gone](const CObject* pBar) {
+            return std::find(gone.begin(), gone.end(), pBar) != gone.end();
+        };
+        layout.bindings.erase(std::remove_if(layout.bindings.begin(), layout.bindings.end(),
+                                             [&](const auto& binding) { return isGone(binding.first); }),
+                              layout.bindings.end());
+        layout.bars.erase(std::remove_if(layout.bars.begin(), layout.bars.end(), isGone), layout.bars.end());
+    }
     // The sliders' archives have no side: each slider takes the side its
     // group lies at (its panes', and those of the parts it keeps for panes
     // that were away), and its panes take the slider's.
