@@ -102,6 +102,9 @@ struct ZUDP_AUTOHIDEBAR_SAVE_INFO {
     BOOL m_bLastInGroup = TRUE;
     BOOL m_bActiveInGroup = TRUE;
     CZUDPDockingControlBar* m_pSavedBar = nullptr;  // not stored
+    // Its window, by which the pane is re-found: later steps of the load
+    // may end a pane put on a strip before the panes are shown.
+    HWND m_hSavedBar = nullptr;  // not stored
 
     // The most pane ids one record may name: more is not a layout of ours.
     static constexpr int kMaxSiblingBars = 1024;

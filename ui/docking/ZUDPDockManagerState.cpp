@@ -1554,13 +1554,15 @@ void PutPanesOnStrips(LoadedLayout& layout)
 {
     // The pane back in its kept part that heads the group of strips being
     // put back: the panes of a tabbed pane pinned away together.
-    CZUDPDockingControlBar* pGroupHead = nullptr;
+    // By window: a later record may end it.
+    HWND hGroupHead = nullptr;
     std::vector<HWND> idlessPinned;
     for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
         ZUDP_AUTOHIDEBAR_SAVE_INFO& info = layout.loadedAutoHideInfo.GetNext(pos);
         info.m_pSavedBar = nullptr;
+        info.m_hSavedBar = nullptr;
         if (info.m_bFirstInGroup)
-            pGroupHead = nullptr;
+            hGroupHead = nullptr;
         CZUDPDockingControlBar* pPane = nullptr;
         if (info.m_nBarID == UINT(-1) && !info.m_lstSiblingBars.IsEmpty()) {
             // A tabbed pane without an id of its own, by its tabs.
@@ -1618,6 +1620,7 @@ void PutPanesOnStrips(LoadedLayout& layout)
         // place it left), whatever the strips moved since; so the next
         // save writes what this load read.
         const CRect rectSaved = pPane->GetRecentDockedRect();
+        auto* pGroupHead = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hGroupHead));
         if ((bInKeptPart || pTabHost != nullptr) && pPane->IsAutoHideMode() && pPane->GetDefaultSlider() != nullptr) {
             if (!rectSaved.IsRectEmpty())
                 pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
@@ -1627,7 +1630,7 @@ void PutPanesOnStrips(LoadedLayout& layout)
             layout.manager.AlignAutoHideBar(pPane->GetDefaultSlider(), TRUE);
             pPane->StartSlide(FALSE, FALSE);
             if (bInKeptPart && info.m_bFirstInGroup && !info.m_bLastInGroup)
-                pGroupHead = pPane;
+                hGroupHead = pPane->m_hWnd;
         } else if (!bInKeptPart && HasHandle(pGroupHead) && pPane->IsAutoHideMode()) {
             // A later pane of the group comes back as a tab of the head,
             // at the head's place: that place is its tab host's, as it is
@@ -1655,10 +1658,17 @@ void PutPanesOnStrips(LoadedLayout& layout)
             pStrip->SetShowActivateFlag(info.m_bActiveInGroup);
             pStrip->SetSavedVisibility(info.m_bIsVisible);
             info.m_pSavedBar = pPane;
+            info.m_hSavedBar = pPane->m_hWnd;
         }
         if (info.m_bLastInGroup)
-            pGroupHead = nullptr;
+            hGroupHead = nullptr;
     }
+}
+
+// The pane a record put on its strip, while its window lives.
+CZUDPDockingControlBar* SavedBarOf(const ZUDP_AUTOHIDEBAR_SAVE_INFO& info)
+{
+    return IsLiveWindowOf(info.m_hSavedBar, info.m_pSavedBar) ? info.m_pSavedBar : nullptr;
 }
 
 // A pane slid in behind its strip lies where the close left it, once the
@@ -1668,7 +1678,7 @@ void PutSlidInPanesWhereTheyWere(const LoadedLayout& layout)
 {
     for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
         const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = layout.loadedAutoHideInfo.GetNext(pos);
-        CZUDPDockingControlBar* pPane = info.m_pSavedBar;
+        CZUDPDockingControlBar* pPane = SavedBarOf(info);
         if (!HasHandle(pPane) || !pPane->IsAutoHideMode() || (pPane->GetStyle() & WS_VISIBLE) != 0 ||
             info.m_rectBar.IsRectEmpty())
             continue;
@@ -1685,8 +1695,8 @@ void ShowPanesOnStrips(const LoadedLayout& layout)
 {
     for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
         const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = layout.loadedAutoHideInfo.GetNext(pos);
-        if (HasHandle(info.m_pSavedBar))
-            info.m_pSavedBar->ShowBar(info.m_bIsVisible, FALSE, FALSE);
+        if (CZUDPDockingControlBar* pPane = SavedBarOf(info))
+            pPane->ShowBar(info.m_bIsVisible, FALSE, FALSE);
     }
 }
 
