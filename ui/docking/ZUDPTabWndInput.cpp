@@ -108,7 +108,11 @@ BOOL CZUDPTabWnd::ActivateTab(int iTab)
                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
+    // With the tab list the tab is brought into view by moving it to the
+    // front, which the owner hears as the active tab moving.
     EnsureTabVisible(m_iActiveTab);
+    if (gone())
+        return FALSE;
     if (m_bFlat)
         SyncSharedScrollBar();
 

@@ -831,15 +831,32 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsTheClosedTabsSuccessorShowsIsNotT
     }
 }
 
-// A shaped strip lays its tabs out again after a move; the owner told that
-// the active tab moved may end the tab window meanwhile, and nothing of it
-// is written after (its memory faults once freed).  Twice.
-TEST_F(TabInputTest, AShapedTabWindowItsOwnerClosesAsItsActiveTabMovesIsNotTouchedAfter)
+// The owner told that the active tab moved may end the tab window, and
+// nothing of it is touched after (its memory faults once freed): a shaped
+// strip lays its tabs out again after a move, and a strip with the tab
+// list brings a tab past its end into view by moving it to the front as
+// the tab is activated.  Twice each.
+TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsItsActiveTabMovesIsNotTouchedAfter)
 {
-    for (int nStyle : {CZUDPTabWnd::TabStyleSlanted, CZUDPTabWnd::TabStyleRounded})
+    struct Case {
+        const char* what;
+        int nStyle;
+        int width;
+        BOOL bTabList;
+        BOOL (*act)(CZUDPTabWnd& tabs);
+    };
+    const Case cases[] = {
+        {"slanted, the active tab moved", CZUDPTabWnd::TabStyleSlanted, 400, FALSE,
+         [](CZUDPTabWnd& tabs) { return tabs.MoveTab(0, 2); }},
+        {"rounded, the active tab moved", CZUDPTabWnd::TabStyleRounded, 400, FALSE,
+         [](CZUDPTabWnd& tabs) { return tabs.MoveTab(0, 2); }},
+        {"the tab list, a tab past the strip's end activated", CZUDPTabWnd::TabStyle3DScrolled, 160, TRUE,
+         [](CZUDPTabWnd& tabs) { return tabs.ActivateTab(3); }},
+    };
+    for (const Case& c : cases)
         for (int nRun = 1; nRun <= 2; ++nRun) {
-            SCOPED_TRACE("style " + std::to_string(nStyle) + ", run " + std::to_string(nRun));
-            Create(nStyle);
+            SCOPED_TRACE(std::string(c.what) + ", run " + std::to_string(nRun));
+            Create(c.nStyle, TabLocationTop, FALSE, c.width, 100);
             CRect rectClient;
             m_host->GetClientRect(&rectClient);
             m_tabs->DestroyWindow();
@@ -847,9 +864,10 @@ TEST_F(TabInputTest, AShapedTabWindowItsOwnerClosesAsItsActiveTabMovesIsNotTouch
                 trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
                 m_tabs.reset(new tabtest::CTestTabWnd);
             }
-            ASSERT_TRUE(m_tabs->CreateWithStyle(nStyle, rectClient, m_host.get(), 7));
+            ASSERT_TRUE(m_tabs->CreateWithStyle(c.nStyle, rectClient, m_host.get(), 7));
             m_panes.clear();
-            AddTabs({"One", "Two", "Three"});
+            AddTabs({"beta", "alpha", "gamma", "delta"});
+            m_tabs->EnableTabListMenu(c.bTabList);
             m_tabs->RecalcLayout();
             ASSERT_EQ(0, m_tabs->GetActiveTabIndex());
             const HWND hWndTabs = m_tabs->m_hWnd;
@@ -859,7 +877,7 @@ TEST_F(TabInputTest, AShapedTabWindowItsOwnerClosesAsItsActiveTabMovesIsNotTouch
                 m_tabs.reset();
             };
             CZUDPTabWnd* pTabs = m_tabs.get();
-            EXPECT_TRUE(pTabs->MoveTab(0, 2));
+            c.act(*pTabs);
             m_host->onChange = nullptr;
             EXPECT_EQ(nullptr, m_tabs) << "the owner did not hear that the active tab moved";
             EXPECT_FALSE(::IsWindow(hWndTabs));
