@@ -1624,6 +1624,11 @@ void PutPanesOnStrips(LoadedLayout& layout)
         if ((bInKeptPart || pTabHost != nullptr) && pPane->IsAutoHideMode() && pPane->GetDefaultSlider() != nullptr) {
             if (!rectSaved.IsRectEmpty())
                 pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
+            // A tab let go by its tabbed pane took the tabbed pane's share
+            // as the load laid it out (a closed tab shown again made it
+            // anew): the share is the one it left with.
+            if (pTabHost != nullptr)
+                pPane->KeepSavedDockedShare();
             // As a pane pinned from the record's rectangle: at the outer
             // edge with its slider, then slid in behind its strip.
             moveToRecordsRect();

@@ -3413,6 +3413,17 @@ const std::vector<NamedSequence>& NamedRows()
         // close wrote 76, every later close 50.
         {"Tab A closed, then the left group pinned whole, Ctrl held on Tab B's pin", Program{Kind::kMDI, false, true},
          {{Act::kClose, kTabAId, 0, 0, false}, {Act::kPin, kTabBId, 0, 0, true}}},
+        // Seed 8373 again, shrunk: the same, then the closed tab shown
+        // again from the bars menu (it makes the tabbed pane again).  The
+        // start let Tab B and Tab C go from that tabbed pane to their
+        // strips, recording its place with its share as loaded (50), where
+        // they left with its share then (76): the first close wrote 76,
+        // every later close 50.
+        {"Tab A closed, the left group pinned whole by Ctrl on Tab B's pin, then Tab A shown from the bars menu",
+         Program{Kind::kMDI, false, true},
+         {{Act::kClose, kTabAId, 0, 0, false},
+          {Act::kPin, kTabBId, 0, 0, true},
+          {Act::kShowFromBarsMenu, kTabAId, 0, 0, false}}},
         // Seed 8562, shrunk: both tabs of the program's tabbed pane (no id)
         // made documents, the tabbed pane gone with the last, then another
         // document opened over theirs.  The part the group kept went to
