@@ -359,7 +359,12 @@ void CZUDPBaseTabWnd::OnCancelMode()
 
 void CZUDPBaseTabWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
 {
+    // The size this sends lays the tabs out, which may tell the owner that
+    // the active tab moved, and the owner may end the window then.
+    const HWND hWnd = m_hWnd;
     CZUDPWnd::OnWindowPosChanged(lpwndpos);
+    if (!IsLiveWindowOf(hWnd, this))
+        return;
     m_bMovedSincePress = TRUE;
 }
 

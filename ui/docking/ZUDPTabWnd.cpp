@@ -806,12 +806,17 @@ void CZUDPTabWnd::OnSize(UINT nType, int cx, int cy)
     if (m_bIsStyle4 || m_bIsStyle5 || m_bIsStyle6Or7) {
         m_nTabsHorzOffset = 0;
         m_nFirstVisibleTab = 0;
+        // Bringing the active tab into view may move it to the front, which
+        // the owner hears of and may answer by ending the window.
+        const HWND hWnd = m_hWnd;
         {
             ScopedRedrawOff redrawOff(this);
             RecalcLayout();
             if (m_iActiveTab >= 0)
                 EnsureTabVisible(m_iActiveTab);
         }
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     } else {
         RecalcLayout();

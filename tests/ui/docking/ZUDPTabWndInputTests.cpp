@@ -844,14 +844,23 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsItsActiveTabMovesIsNotTouchedAfte
         int width;
         BOOL bTabList;
         BOOL (*act)(CZUDPTabWnd& tabs);
+        int iActiveBefore; // made active before the owner listens
     };
     const Case cases[] = {
         {"slanted, the active tab moved", CZUDPTabWnd::TabStyleSlanted, 400, FALSE,
-         [](CZUDPTabWnd& tabs) { return tabs.MoveTab(0, 2); }},
+         [](CZUDPTabWnd& tabs) { return tabs.MoveTab(0, 2); }, 0},
         {"rounded, the active tab moved", CZUDPTabWnd::TabStyleRounded, 400, FALSE,
-         [](CZUDPTabWnd& tabs) { return tabs.MoveTab(0, 2); }},
+         [](CZUDPTabWnd& tabs) { return tabs.MoveTab(0, 2); }, 0},
         {"the tab list, a tab past the strip's end activated", CZUDPTabWnd::TabStyle3DScrolled, 160, TRUE,
-         [](CZUDPTabWnd& tabs) { return tabs.ActivateTab(3); }},
+         [](CZUDPTabWnd& tabs) { return tabs.ActivateTab(3); }, 0},
+        // A shaped strip made narrower lays its tabs out from its start and
+        // brings the active tab, now past its end, to the front.
+        {"slanted with the tab list, the strip narrowed under its last tab, active", CZUDPTabWnd::TabStyleSlanted,
+         400, TRUE,
+         [](CZUDPTabWnd& tabs) {
+             return tabs.SetWindowPos(nullptr, 0, 0, 120, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         },
+         3},
     };
     for (const Case& c : cases)
         for (int nRun = 1; nRun <= 2; ++nRun) {
@@ -869,7 +878,9 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsItsActiveTabMovesIsNotTouchedAfte
             AddTabs({"beta", "alpha", "gamma", "delta"});
             m_tabs->EnableTabListMenu(c.bTabList);
             m_tabs->RecalcLayout();
-            ASSERT_EQ(0, m_tabs->GetActiveTabIndex());
+            if (c.iActiveBefore != 0)
+                m_tabs->ActivateTab(c.iActiveBefore);
+            ASSERT_EQ(c.iActiveBefore, m_tabs->GetActiveTabIndex());
             const HWND hWndTabs = m_tabs->m_hWnd;
             m_host->Clear();
             m_host->onChange = [this] {
