@@ -635,7 +635,10 @@ BOOL CZUDPControlBar::FloatBar(CRect rect, int nDockMethod, BOOL bShow)
 
     pFrame->AddHostedBar(this);
     pFrame->OnBarSetChanged();
-    SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    // Floating, the bar gives up its caption to the frame's: its client
+    // area is measured again now, since the frame's layout sends it no
+    // size change when the bar keeps the size it had docked.
+    SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     const BOOL bMoveWithMouse = nDockMethod == ZUDP_DM_MOUSE && (GetDockingMode() & ZUDP_DOCK_IMMEDIATE);
 
     OnFloated();

@@ -3461,6 +3461,19 @@ const std::vector<NamedSequence>& NamedRows()
          Program{Kind::kMDI, false, true},
          {{Act::kMakeDocument, kTabDId, 0, 0, false}, {Act::kDoubleClickCaption, kTabEId, 0, 0, false}},
          Way{false, true}},
+        // Seed 9369, shrunk: the tabbed pane, docked over Right at the same
+        // size it floats at, floated by a double click: its window kept the
+        // size, so it was not measured again and kept its docked caption
+        // inside the floating frame, 20 px that the next start did not show
+        // ("pane Tab D, rectangle: (11, 66, 197, 294) then (11, 46, 197,
+        // 294)").
+        {"Right dragged onto the left side guide, the tabbed pane by Tab D's caption onto the top arrow over Right, "
+         "then floated by a double click on Tab D's caption",
+         Program{Kind::kMDI, false, true},
+         {{Act::kDragToSideGuide, kRightId, 0, 0, false},
+          {Act::kDragToArrow, kTabDId, kRightId, 2, false},
+          {Act::kDoubleClickCaption, kTabDId, 0, 0, false}},
+         Way{true, false}},
     };
     return rows;
 }
