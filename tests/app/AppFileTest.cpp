@@ -254,7 +254,12 @@ TEST(AppFile, SizesFourGigabytesApartAreOrderedByTheWholeSize)
     std::string bytes = trovtest::TempDir::Read(big) + BigEndian32(4) + std::string("pad", 4);
     uint64_t rest = bigSize - bytes.size() - 4;
     dir.Write("big.lmx", bytes + BigEndian32((uint32_t)rest));
-    std::filesystem::resize_file(big, bigSize);
+    // Sparse, so it takes no room; a host that refuses a file this long
+    // (a file-size limit, a file system without holes) cannot show it.
+    std::error_code refused;
+    std::filesystem::resize_file(big, bigSize, refused);
+    if (refused)
+        GTEST_SKIP() << "this machine refuses a sparse file of 4 GiB + 10 bytes: " << refused.message();
     CGAppFile fs(small.c_str()), fb(big.c_str());
     fs.Open();
     fb.Open();
