@@ -1107,47 +1107,84 @@ TEST(ListChoiceMouseTest, ARightClickOnATabWhoseDocumentsTheProgramClosesAsTheyB
 
 namespace {
 
-// A frame whose program ends its Outlook bar as the bar's shown page
-// changes (the bar's window and the object, made where a read of its
-// memory after its free faults).
-class CEndingBarFrame : public CZUDPFrameWnd {
+// What the program does, once armed, as its Outlook bar's shown page
+// changes.
+enum class BarReaction {
+    kEndTheBar,          // ends the bar: its window and the object
+    kAddAPageInFront,    // inserts a page before the others
+};
+
+// A frame whose program changes its Outlook bar as the bar's shown page
+// changes (the bar made where a read of its memory after its free faults).
+class CChangingBarFrame : public CZUDPFrameWnd {
 public:
+    explicit CChangingBarFrame(BarReaction reaction) : m_reaction(reaction) {}
     std::unique_ptr<CZUDPOutlookBar> m_bar;
+    std::vector<std::unique_ptr<CWnd>> m_pages; // their windows go with the bar
     bool m_bArmed = false;
+
+    void AddPage(const CString& strLabel, int nInsertAt)
+    {
+        CZUDPOutlookBar& bar = *m_bar;
+        m_pages.push_back(std::make_unique<CWnd>());
+        CWnd* pPage = m_pages.back().get();
+        pPage->CreateEx(0, AfxRegisterWndClass(0), strLabel, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &bar,
+                        UINT(0xE980 + m_pages.size()));
+        if (nInsertAt < 0)
+            bar.GetOutlookWnd()->AppendTab(pPage, strLabel, -1, TRUE);
+        else
+            bar.GetOutlookWnd()->InsertTabAt(pPage, strLabel, nInsertAt, -1, TRUE);
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == ZUDM_ONCHANGE_ACTIVE_TAB && m_bArmed && m_bar) {
             m_bArmed = false;
-            m_bar->DestroyWindow();
-            m_bar.reset();
-            return 0;
+            if (m_reaction == BarReaction::kEndTheBar) {
+                m_bar->DestroyWindow();
+                m_bar.reset();
+                return 0;
+            }
+            AddPage("Added", 0);
         }
         return CZUDPFrameWnd::WindowProc(message, wParam, lParam);
     }
+
+private:
+    BarReaction m_reaction;
 };
 
-} // namespace
+// The pages of an Outlook bar in their order, a hidden one in brackets.
+std::string PagesShown(CZUDPOutlookBar* pBar)
+{
+    std::string text;
+    CZUDPOutlookWnd* pOutlook = pBar != nullptr ? pBar->GetOutlookWnd() : nullptr;
+    for (int i = 0; pOutlook != nullptr && i < pOutlook->GetTabCount(); ++i) {
+        CString strLabel;
+        pOutlook->GetTabLabelText(i, strLabel);
+        const std::string label = (LPCTSTR)strLabel;
+        text += (text.empty() ? "" : ", ") + (pOutlook->IsTabVisible(i) ? label : "(" + label + ")");
+    }
+    return text;
+}
 
 // An Outlook bar's options dialog opened with the system's own mouse; the
 // user clears the shown page's check box and another's, and clicks OK; as
-// the shown page is hidden another is shown, and the program ends the bar
-// as it hears so.  The dialog closes, the program goes on, and nothing of
-// the bar is touched after it went.  Twice.
-TEST(ListChoiceMouseTest, TheOutlookOptionsOfABarTheProgramEndsAsTheShownPageChangesTouchNothingOfIt)
+// the shown page is hidden another is shown, and the program changes the
+// bar as it hears so.  Twice.
+void RunOutlookOptionsOkAsTheProgramChangesTheBar(BarReaction reaction)
 {
     trovtest::InitFrameworkForTests();
     trovtest::MenuGlobalsScope menus;
-    trovtest::CScriptedApp app("Outlook options whose bar the program ends");
-    CEndingBarFrame frame;
+    trovtest::CScriptedApp app("Outlook options whose bar the program changes");
+    CChangingBarFrame frame(reaction);
     ASSERT_TRUE(frame.Create(nullptr, "Outlook options", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 540, 600)));
     frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
     frame.ShowWindow(SW_SHOW);
     frame.UpdateWindow();
     ::SetForegroundWindow(frame.m_hWnd);
     HWND hBar = nullptr;
-    std::vector<std::unique_ptr<CWnd>> pages;  // their windows go with the bar
     auto outlook = [&frame]() -> CZUDPOutlookWnd* { return frame.m_bar ? frame.m_bar->GetOutlookWnd() : nullptr; };
     auto chevron = [outlook]() -> CCustomizeButton* {
         CZUDPOutlookWnd* pOutlook = outlook();
@@ -1172,7 +1209,12 @@ TEST(ListChoiceMouseTest, TheOutlookOptionsOfABarTheProgramEndsAsTheShownPageCha
     };
     for (int nRun = 1; nRun <= 2; ++nRun) {
         script.Prefix("run " + std::to_string(nRun) + ": ");
-        script.Row("the bar with eight pages, Page 1 shown", [&app, &frame, &hBar, &pages] {
+        script.Row("the bar with eight pages, Page 1 shown", [&app, &frame, &hBar] {
+            if (frame.m_bar) {
+                frame.m_bar->DestroyWindow();
+                frame.m_bar.reset();
+            }
+            frame.m_pages.clear();
             {
                 trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
                 frame.m_bar.reset(new CZUDPOutlookBar);
@@ -1183,14 +1225,8 @@ TEST(ListChoiceMouseTest, TheOutlookOptionsOfABarTheProgramEndsAsTheShownPageCha
                                            WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0) != FALSE,
                       "the bar was not made");
             hBar = bar.GetSafeHwnd();
-            for (int i = 0; i < 8; ++i) {
-                const CString strLabel = ("Page " + std::to_string(i + 1)).c_str();
-                pages.push_back(std::make_unique<CWnd>());
-                CWnd* pPage = pages.back().get();
-                pPage->CreateEx(0, AfxRegisterWndClass(0), strLabel, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &bar,
-                                UINT(0xE980 + i));
-                bar.GetOutlookWnd()->AppendTab(pPage, strLabel, -1, TRUE);
-            }
+            for (int i = 0; i < 8; ++i)
+                frame.AddPage(("Page " + std::to_string(i + 1)).c_str(), -1);
             bar.GetOutlookWnd()->ActivateTab(0);
             bar.SetWindowPos(nullptr, 0, 0, 200, 500, SWP_NOZORDER | SWP_NOACTIVATE);
             frame.RecalcLayout();
@@ -1231,13 +1267,39 @@ TEST(ListChoiceMouseTest, TheOutlookOptionsOfABarTheProgramEndsAsTheShownPageCha
             app.NextWhen("the options dialog closed",
                          [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr; });
         });
-        script.Expect("the bar gone, the program goes on", [&app, &frame, &hBar] {
-            app.Check(!frame.m_bar && !::IsWindow(hBar), "the bar is still there");
-            app.Check(IsLiveWindow(frame.GetSafeHwnd()), "the frame went");
-            frame.m_bArmed = false;
-        });
+        if (reaction == BarReaction::kEndTheBar)
+            script.Expect("the bar gone, the program goes on", [&app, &frame, &hBar] {
+                app.Check(!frame.m_bar && !::IsWindow(hBar), "the bar is still there");
+                app.Check(IsLiveWindow(frame.GetSafeHwnd()), "the frame went");
+                frame.m_bArmed = false;
+            });
+        else
+            // The pages in the order the dialog listed them, the page the
+            // program added meanwhile after them, shown.
+            script.Expect("the pages as listed, the added page after them", [&app, &frame] {
+                const std::string shown = PagesShown(frame.m_bar.get());
+                app.Check(shown == "(Page 1), Page 2, Page 3, Page 4, (Page 5), Page 6, Page 7, Page 8, Added",
+                          "the bar shows " + shown);
+                frame.m_bArmed = false;
+            });
     }
     trovtest::RunScriptThenClose(app, script, frame);
+}
+
+} // namespace
+
+// The program ends the bar: the dialog closes, the program goes on, and
+// nothing of the bar is touched after it went.
+TEST(ListChoiceMouseTest, TheOutlookOptionsOfABarTheProgramEndsAsTheShownPageChangesTouchNothingOfIt)
+{
+    RunOutlookOptionsOkAsTheProgramChangesTheBar(BarReaction::kEndTheBar);
+}
+
+// The program puts a page in front of the others: the pages listed keep
+// the dialog's order and checks, the added page comes after them.
+TEST(ListChoiceMouseTest, TheOutlookOptionsOrderThePagesAsListedWhenTheProgramAddsAPageAsTheShownPageChanges)
+{
+    RunOutlookOptionsOkAsTheProgramChangesTheBar(BarReaction::kAddAPageInFront);
 }
 
 namespace {
