@@ -510,6 +510,10 @@ protected:
     BOOL TrackButtonResize(CPoint point);
     BOOL EndButtonResize(CPoint point);
     INT_PTR RunAppearanceDialog(CZUDPToolbarButton* pButton);
+    // Shows the button with the sides asked for; one without an image gets
+    // one from the appearance dialog first.  FALSE when the user cancelled
+    // (the sides it had are back) or the button went meanwhile.
+    BOOL ShowButtonSides(CZUDPToolbarButton* pButton, BOOL bText, BOOL bImage);
     // Whether the bar (or, in a tab window, the tab window or its parent)
     // has the focus.
     BOOL HasFocusForTracking() const;

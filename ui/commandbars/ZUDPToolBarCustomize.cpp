@@ -1029,24 +1029,31 @@ void CZUDPToolBar::OnButtonAppearance()
     }
 }
 
+BOOL CZUDPToolBar::ShowButtonSides(CZUDPToolbarButton* pButton, BOOL bText, BOOL bImage)
+{
+    const BOOL bTextBefore = pButton->showText, bImageBefore = pButton->showImage;
+    pButton->showText = bText;
+    pButton->showImage = bImage;
+    if (!bImage || pButton->GetActiveImage() >= 0)
+        return TRUE;
+    const INT_PTR nResult = RunAppearanceDialog(pButton);
+    if (nResult == IDABORT) // the button went while the dialog was open
+        return FALSE;
+    if (nResult != IDOK) {
+        pButton->showText = bTextBefore;
+        pButton->showImage = bImageBefore;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CZUDPToolBar::OnButtonImageOnly()
 {
     CZUDPToolbarButton* pButton = GetButtonAt(m_iSelected);
     if (pButton == nullptr)
         return;
-    const BOOL bText = pButton->showText, bImage = pButton->showImage;
-    pButton->showText = FALSE;
-    pButton->showImage = TRUE;
-    if (pButton->GetActiveImage() < 0) {
-        const INT_PTR nResult = RunAppearanceDialog(pButton);
-        if (nResult == IDABORT)
-            return;
-        if (nResult != IDOK) {
-            pButton->showText = bText;
-            pButton->showImage = bImage;
-            return;
-        }
-    }
+    if (!ShowButtonSides(pButton, FALSE, TRUE))
+        return;
     UpdateLayout();
     RecalcSizeInParent(TRUE);
 }
@@ -1074,19 +1081,8 @@ void CZUDPToolBar::OnButtonImageAndText()
     CZUDPToolbarButton* pButton = GetButtonAt(m_iSelected);
     if (pButton == nullptr)
         return;
-    const BOOL bText = pButton->showText, bImage = pButton->showImage;
-    pButton->showText = TRUE;
-    pButton->showImage = TRUE;
-    if (pButton->GetActiveImage() < 0) {
-        const INT_PTR nResult = RunAppearanceDialog(pButton);
-        if (nResult == IDABORT)
-            return;
-        if (nResult != IDOK) {
-            pButton->showText = bText;
-            pButton->showImage = bImage;
-            return;
-        }
-    }
+    if (!ShowButtonSides(pButton, TRUE, TRUE))
+        return;
     if (pButton->text.IsEmpty())
         UpdateButtonText(pButton);
     if (pButton->text.IsEmpty()) {
