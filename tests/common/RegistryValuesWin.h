@@ -65,6 +65,28 @@ inline int SetValuesOfKeysEndingIn(HKEY hParent, const std::string& path, const 
     return nWritten;
 }
 
+// The first byte at which two values part (the shorter one's length when
+// one begins the other).
+inline size_t FirstByteApart(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// Up to eight bytes from `at`, in hex ("34 00 ", "(end) " past the end).
+inline std::string HexFrom(const std::vector<BYTE>& bytes, size_t at)
+{
+    std::string text;
+    char two[4];
+    for (size_t i = at; i < bytes.size() && i < at + 8; ++i) {
+        std::snprintf(two, sizeof two, "%02x ", bytes[i]);
+        text += two;
+    }
+    return text.empty() ? std::string("(end) ") : text;
+}
+
 // Where two saves part, in words: "the second and the third close saved
 // other values: 12 then 0 values", or the first value whose key, name,
 // type or bytes differ, with the bytes from where they part; empty when
@@ -76,21 +98,10 @@ inline std::string SavesDifference(const std::vector<RegistryValue>& a, const st
     for (size_t n = 0; n < a.size(); ++n) {
         if (a[n].key == b[n].key && a[n].name == b[n].name && a[n].type == b[n].type && a[n].bytes == b[n].bytes)
             continue;
-        size_t at = 0;
-        while (at < a[n].bytes.size() && at < b[n].bytes.size() && a[n].bytes[at] == b[n].bytes[at])
-            ++at;
-        auto hex = [at](const std::vector<BYTE>& bytes) {
-            std::string text;
-            char two[4];
-            for (size_t i = at; i < bytes.size() && i < at + 8; ++i) {
-                std::snprintf(two, sizeof two, "%02x ", bytes[i]);
-                text += two;
-            }
-            return text.empty() ? std::string("(end) ") : text;
-        };
+        const size_t at = FirstByteApart(a[n].bytes, b[n].bytes);
         return "other bytes: " + a[n].key + "\\" + a[n].name + ": " + std::to_string(a[n].bytes.size()) + " then " +
-               std::to_string(b[n].bytes.size()) + " bytes, from byte " + std::to_string(at) + ": " + hex(a[n].bytes) +
-               "then " + hex(b[n].bytes);
+               std::to_string(b[n].bytes.size()) + " bytes, from byte " + std::to_string(at) + ": " +
+               HexFrom(a[n].bytes, at) + "then " + HexFrom(b[n].bytes, at);
     }
     return std::string();
 }
@@ -104,15 +115,6 @@ inline std::vector<std::string> SavedValueDifferences(const std::vector<Registry
 {
     auto where = [](const RegistryValue& value) { return value.key + "\\" + value.name; };
     auto same = [](const RegistryValue& x, const RegistryValue& y) { return x.key == y.key && x.name == y.name; };
-    auto hex = [](const std::vector<BYTE>& bytes, size_t at) {
-        std::string text;
-        char two[4];
-        for (size_t i = at; i < bytes.size() && i < at + 8; ++i) {
-            std::snprintf(two, sizeof two, "%02x ", bytes[i]);
-            text += two;
-        }
-        return text.empty() ? std::string("(end) ") : text;
-    };
     std::vector<std::string> lines;
     std::vector<bool> matched(b.size(), false);
     for (const RegistryValue& x : a) {
@@ -127,12 +129,10 @@ inline std::vector<std::string> SavedValueDifferences(const std::vector<Registry
         const RegistryValue& y = b[n];
         if (x.type == y.type && x.bytes == y.bytes)
             continue;
-        size_t at = 0;
-        while (at < x.bytes.size() && at < y.bytes.size() && x.bytes[at] == y.bytes[at])
-            ++at;
+        const size_t at = FirstByteApart(x.bytes, y.bytes);
         lines.push_back(where(x) + ": " + std::to_string(x.bytes.size()) + " then " + std::to_string(y.bytes.size()) +
                         " bytes" + (x.type != y.type ? ", of another type" : "") + ", from byte " +
-                        std::to_string(at) + ": " + hex(x.bytes, at) + "then " + hex(y.bytes, at));
+                        std::to_string(at) + ": " + HexFrom(x.bytes, at) + "then " + HexFrom(y.bytes, at));
     }
     for (size_t n = 0; n < b.size(); ++n)
         if (!matched[n])
