@@ -602,7 +602,11 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
         pOldFrame->DestroyWindow();
     pBar->RecalcParentLayout(FALSE);
     AddHostedBar(pBar);
-    pBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    // Hosted now, the bar floats: a pane that came as a tab measured its
+    // caption in as it left its tabbed pane (still docked then), and the
+    // frame's layout sends it no size change when the frame's client area
+    // is the size it had as a tab, so its client area is measured here.
+    pBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     CRect rectClient;
     GetClientRect(&rectClient);
     pBar->CalcFixedSize(rectClient.Height(), TRUE);

@@ -2101,3 +2101,90 @@ TEST_F(LayoutAcrossARestartTest, ATabTheUserTookOutOfATabbedPaneTheProgramMakesC
         });
     }
 }
+
+namespace {
+
+// A pane's window and client area on the screen, and whether it floats.
+std::string PaneFrameText(CZUDPDockingControlBar& pane)
+{
+    CRect rectClient;
+    pane.GetClientRect(&rectClient);
+    pane.ClientToScreen(&rectClient);
+    return "window " + RectText(WindowRectOf(pane)) + ", client area " + RectText(rectClient) +
+           (pane.GetParentMiniFrame(TRUE) != nullptr ? ", floating" : ", not floating");
+}
+
+} // namespace
+
+// The user drags Tab B out of its tabbed pane by its tab into the middle of
+// the frame: it floats alone, its frame's caption over it and no caption of
+// its own.  At the next starts it comes back so, although its frame's
+// client area is exactly the size the start-up gave it as a tab (the
+// program makes it at that size): taken out of its tabbed pane by the
+// load, it measured its caption in while still docked, and the frame's
+// layout, which left its size alone, never measured it again.
+TEST_F(LayoutAcrossARestartTest, ATabTornOutByItsTabComesBackFloatingWithoutACaptionOfItsOwn)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey());
+    // Tab B's floating frame, made from its size, has a client area of the
+    // size Tab B has as a tab below Right as a later start makes the frame
+    // at its saved place, before the layout is loaded.
+    const CSize sizeAsTab(194, 625);
+    const CRestartFrame::StartUp startUp = [sizeAsTab](CRestartFrame& frame) {
+        CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+        CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
+        CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", sizeAsTab + CSize(8, 24));
+        return pRight != nullptr && pTabA != nullptr && pTabB != nullptr &&
+               pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+               pTabA->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM) &&
+               pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) == pTabB;
+    };
+    auto checkFloatsWithoutCaption = [](CScriptedApp& app, CRestartFrame& frame) -> CScriptedApp::NamedStep {
+        CZUDPDockingControlBar* pTabB = frame.Pane(kTabBId);
+        CScriptedApp* pApp = &app;
+        return {"Tab B floats, its client area its whole window", [=] {
+                    CRect rectClient;
+                    pTabB->GetClientRect(&rectClient);
+                    pTabB->ClientToScreen(&rectClient);
+                    pApp->Check(pTabB->GetParentMiniFrame(TRUE) != nullptr && rectClient == WindowRectOf(*pTabB),
+                                "Tab B shows a caption of its own in its floating frame: " + PaneFrameText(*pTabB));
+                }};
+    };
+    const Places first = Run(app, startUp, [&](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CZUDPDockingControlBar* pTabB = frame.Pane(kTabBId);
+        CRestartFrame* pFrame = &frame;
+        UserInput* pInput = &input;
+        auto tabPoint = [=] {
+            CZUDPBaseTabbedBar* pTabbed = pTabB->GetParentTabbedBar();
+            CZUDPBaseTabWnd* pTabs = pTabbed != nullptr ? pTabbed->GetTabWnd() : nullptr;
+            CRect rect;
+            if (pTabs == nullptr || !pTabs->GetTabRectAt(1, rect))
+                return CPoint(-1000, -1000);
+            pTabs->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+        return std::vector<CScriptedApp::NamedStep>{
+            {"the user moves to Tab B's tab", [=] { pInput->MoveTo(tabPoint(), 0); }},
+            {"and presses it", [=] { pInput->Press(tabPoint()); }},
+            {"and drags it into the middle of the frame",
+             [=] {
+                 CRect rect;
+                 pFrame->GetClientRect(&rect);
+                 pFrame->ClientToScreen(&rect);
+                 MoveInSteps(*pInput, rect.CenterPoint() - CSize(100, 0));
+             }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            checkFloatsWithoutCaption(app, frame),
+        };
+    });
+    ASSERT_FALSE(first.empty());
+    for (const char* start : {"the next start", "the start after"}) {
+        SCOPED_TRACE(start);
+        const Places again = Run(app, startUp, [&](CScriptedApp& app, CRestartFrame& frame, UserInput&) {
+            return std::vector<CScriptedApp::NamedStep>{checkFloatsWithoutCaption(app, frame)};
+        });
+        EXPECT_EQ(PlacesText(first), PlacesText(again));
+    }
+}
