@@ -86,8 +86,14 @@ BOOL CZUDPTabWnd::ActivateTab(int iTab)
 
     const BOOL bHadActive = m_iActiveTab >= 0;
     CWnd* pOldWnd = GetActiveTabWindow();
-    if (bHadActive && m_bHideInactiveWindow && pOldWnd != nullptr && pOldWnd->GetSafeHwnd() != nullptr)
+    if (bHadActive && m_bHideInactiveWindow && pOldWnd != nullptr && pOldWnd->GetSafeHwnd() != nullptr) {
+        // The page hidden, and the one shown below, may end this window
+        // (the program closes the pane it lives in as the page comes or
+        // goes), or take tabs out.
         pOldWnd->ShowWindow(SW_HIDE);
+        if (gone() || !IsValidTab(iTab) || iTab >= m_arTabs.GetSize())
+            return FALSE;
+    }
     m_iActiveTab = iTab;
     HideActiveWindowScrollBar();
 
@@ -97,6 +103,8 @@ BOOL CZUDPTabWnd::ActivateTab(int iTab)
     const BOOL bHasWindow = pNewWnd != nullptr && pNewWnd->GetSafeHwnd() != nullptr;
     if (bHasWindow) {
         pNewWnd->ShowWindow(SW_SHOW);
+        if (gone())
+            return FALSE;
         if (!m_bHideInactiveWindow)
             pNewWnd->BringWindowToTop();
         if (m_bAutoSizeWindow) {
@@ -104,9 +112,13 @@ BOOL CZUDPTabWnd::ActivateTab(int iTab)
             // message.
             pNewWnd->SetWindowPos(nullptr, 0, 0, m_rectWndArea.Width() + 1, m_rectWndArea.Height(),
                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (gone())
+                return FALSE;
             pNewWnd->SetWindowPos(nullptr, 0, 0, m_rectWndArea.Width(), m_rectWndArea.Height(),
                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
+        if (gone())
+            return FALSE;
     }
     // With the tab list the tab is brought into view by moving it to the
     // front, which the owner hears as the active tab moving.

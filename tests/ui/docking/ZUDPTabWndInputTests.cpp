@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -757,6 +759,90 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsItsTabChangesIsNotTouchedAfter)
             const auto changes = m_host->Of(ZUDM_ONCHANGE_ACTIVE_TAB);
             ASSERT_EQ(1u, changes.size()) << "the change was told once";
             EXPECT_EQ(WPARAM(1), changes[0].wParam);
+        }
+}
+
+namespace {
+
+// A page that runs what it is given as it is shown or hidden (a program's
+// page that ends its tab window's owner then, say).
+class CShowWatchingPage : public CWnd {
+public:
+    std::function<void(BOOL bShow)> onShow;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT lResult = CWnd::WindowProc(message, wParam, lParam);
+        if (message == WM_SHOWWINDOW && onShow)
+            onShow(BOOL(wParam));
+        return lResult;
+    }
+};
+
+} // namespace
+
+// The user presses the second tab, through the loop: the first tab's page
+// hides, or the second tab's page shows, and that page ends the tab window
+// (the program closes the pane it lives in as the page comes or goes).
+// The window goes and nothing of it is read or written afterwards (its
+// memory faults once freed).  Each page twice.
+TEST_F(TabInputTest, ATabWindowAPageEndsAsItShowsOrHidesIsNotTouchedAfter)
+{
+    const struct {
+        const char* what;
+        int iPage;    // the page that ends the window
+        BOOL bShown;  // as it shows (or as it hides)
+    } rows[] = {
+        {"the second tab's page, as it shows", 1, TRUE},
+        {"the first tab's page, as it hides", 0, FALSE},
+    };
+    for (int nRun = 1; nRun <= 2; ++nRun)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", run " + std::to_string(nRun));
+            Create(CZUDPTabWnd::TabStyle3D);
+            CRect rectClient;
+            m_host->GetClientRect(&rectClient);
+            m_tabs->DestroyWindow();
+            {
+                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+                m_tabs.reset(new tabtest::CTestTabWnd);
+            }
+            ASSERT_TRUE(m_tabs->CreateWithStyle(CZUDPTabWnd::TabStyle3D, rectClient, m_host.get(), 7));
+            std::vector<std::unique_ptr<CShowWatchingPage>> pages;
+            for (const char* label : {"One", "Two", "Three"}) {
+                pages.push_back(std::make_unique<CShowWatchingPage>());
+                ASSERT_TRUE(pages.back()->Create(nullptr, label, WS_CHILD, CRect(0, 0, 10, 10), m_tabs.get(),
+                                                 UINT(100 + pages.size())));
+                m_tabs->AppendTab(pages.back().get(), label);
+            }
+            m_host->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+            trovtest::PumpPending();
+            ASSERT_EQ(0, m_tabs->GetActiveTabIndex());
+            const HWND hWndTabs = m_tabs->m_hWnd;
+            m_host->Clear();
+            const BOOL bShownWanted = row.bShown;
+            // Once: the window's end hides its pages again.
+            bool bEnded = false;
+            pages[size_t(row.iPage)]->onShow = [this, bShownWanted, &bEnded](BOOL bShow) {
+                if (bShow != bShownWanted || bEnded || m_tabs == nullptr)
+                    return;
+                bEnded = true;
+                m_tabs->DestroyWindow();
+                m_tabs.reset();
+            };
+
+            const CPoint ptTab = TabCentre(1);
+            m_cursor = ScreenPoint(ptTab);
+            trovtest::PostPress(hWndTabs, ptTab);
+            trovtest::PostRelease(hWndTabs, ptTab);
+            EXPECT_TRUE(trovtest::PumpUntil([this] { return m_tabs == nullptr; })) << "the page did not end the window";
+            trovtest::PumpPending();
+            for (auto& page : pages)
+                page->onShow = nullptr;
+            EXPECT_FALSE(::IsWindow(hWndTabs));
+            EXPECT_TRUE(::IsWindow(m_host->m_hWnd));
+            EXPECT_EQ(0, m_host->Count(ZUDM_ONCHANGE_ACTIVE_TAB)) << "the change was told by the freed window";
         }
 }
 
