@@ -26,6 +26,7 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/foundation/MouseLeaveTracking.h"
 #include "ui/foundation/ZUDPShowAllButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
@@ -200,6 +201,17 @@ void CZUDPToolBar::ApplyCustomizeMode(BOOL bCustomize)
     m_iButtonCapture = -1;
     m_iHot = -1;
     m_iSelected = -1;
+    // The switch ends the hover (the hot index above), and the watch for
+    // the pointer leaving with it.  That leave comes when the watch's timer
+    // first sees the pointer elsewhere, which a busy loop or a drag's start
+    // can put off until after the switch; in customization it takes the
+    // hot title, by then the one the user clicked or carried a button
+    // over, and closes its menu under the pointer.
+    if (m_bTracked && m_hWnd != nullptr) {
+        TRACKMOUSEEVENT tme = {sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_CANCEL, m_hWnd, 0};
+        TrackMouseLeave(&tme);
+    }
+    m_bTracked = FALSE;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolbarButton* pButton = static_cast<CZUDPToolbarButton*>(m_Buttons.GetNext(pos));
         pButton->CancelMode();

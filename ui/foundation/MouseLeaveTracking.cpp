@@ -22,6 +22,10 @@ BOOL TrackMouseLeave(LPTRACKMOUSEEVENT lpEventTrack)
         return FALSE;
     if ((lpEventTrack->dwFlags & TME_LEAVE) == 0)
         return 0;
+    if (lpEventTrack->dwFlags & TME_CANCEL) {
+        g_frameworkSeams.killTimer(lpEventTrack->hwndTrack, GetMouseLeaveTimerId());
+        return TRUE;
+    }
     return g_frameworkSeams.setTimer(lpEventTrack->hwndTrack, GetMouseLeaveTimerId(), kTrackingPeriod,
                                      MouseLeaveTimerProc) != 0;
 }

@@ -7,7 +7,9 @@
 
 // FALSE when the request is too small to hold its window or the window
 // does not exist; with TME_LEAVE starts the window's tracking timer and
-// answers its result; without it starts nothing and answers 0.
+// answers its result, with TME_LEAVE and TME_CANCEL stops it (a leave
+// already posted still comes) and answers TRUE; without TME_LEAVE starts
+// nothing and answers 0.
 BOOL TrackMouseLeave(LPTRACKMOUSEEVENT lpEventTrack);
 // WM_MOUSELEAVE tracking of one window.
 inline BOOL TrackMouseLeaveOf(HWND hWnd)

@@ -84,6 +84,12 @@ TEST(MouseLeaveTrackingTest, LeavingOntoAChildOrOutsidePostsOneMouseLeave)
         EXPECT_EQ(step.leaves, PeekMouseLeave(hWnd));
         EXPECT_EQ(step.leaves, !killed.empty());
     }
+    // Cancelled, the watch stops (its timer is killed) and none starts.
+    killed.clear();
+    request.dwFlags = TME_LEAVE | TME_CANCEL;
+    EXPECT_TRUE(TrackMouseLeave(&request));
+    EXPECT_EQ(std::vector<UINT_PTR>{timers[0].id}, killed);
+    EXPECT_EQ(1u, timers.size());
     ::DestroyWindow(hWnd);
 }
 

@@ -490,3 +490,62 @@ TEST_F(ButtonDragSystemLoopTest, AfterAButtonIsLetGoInFilesMenuAClickOnFileOpens
     }
     ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
 }
+
+// Customization begun with the pointer resting on the menu bar (Help
+// clicked, Customize... chosen with its key): File clicked opens its menu,
+// and the menu stays open as the pointer goes into it and rests there,
+// while the bars watch for the pointer leaving them.  The menu bar still
+// watched the pointer it had before the mode began, and its leave closed
+// the menu that the click opened (or that a carried button opened: the
+// drag above failed so when that leave came late).
+TEST_F(ButtonDragSystemLoopTest, AMenuClickedOpenInCustomizationBegunWithThePointerOnTheMenuBarStaysOpenUnderThePointer)
+{
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+    {
+        trovtest::TempDir folder;
+        const std::string imagesPath = folder.Write("user-images.bmp", customize_round_trip::ShippedUserImages());
+        customize_round_trip::LibraryAtProcessStart library;
+        library.Apply();
+        ProgramStart program(CompanyKey(), imagesPath);
+        std::string whyNot;
+        ASSERT_TRUE(program.Start(whyNot)) << whyNot;
+        CScriptedApp& app = program.app;
+        // The cursor onto Help and Help clicked, as the sheet's steps begin.
+        std::vector<CScriptedApp::NamedStep> steps = SheetOpenedSteps(program);
+        steps.resize(2);
+        steps.push_back({"Customize... chosen with its key, the pointer resting on Help", [this, &app, &program] {
+                             m_keys.Tap('C');
+                             app.NextWhen("the sheet open",
+                                          [&program] { return program.frame.Sheet() != nullptr && g_customizeMode; });
+                         }});
+        AddFileClicked(steps, program, true);
+        steps.push_back({"the pointer into File's menu, onto its last item", [this, &app, &program] {
+                             CZUDPPopupMenuBar* pItems = OpenFileMenuItems(program);
+                             app.Check(pItems != nullptr, "File's menu is not open");
+                             if (pItems == nullptr)
+                                 return;
+                             m_mouse.MoveTo(ScreenCentreOf(*pItems, pItems->GetButtonAt(pItems->GetCount() - 1)->rect));
+                             // Resting there for several looks of the bars'
+                             // watch (one each 100 ms), then an idle pass.
+                             const DWORD dwMoved = ::GetTickCount();
+                             app.NextWhen("the move taken in, the pointer resting a while", [dwMoved] {
+                                 return trovtest::InputTakenIn(QS_MOUSE) && ::GetTickCount() - dwMoved >= 500;
+                             });
+                         }});
+        steps.push_back({"File's menu under the pointer", [&app, &program] {
+                             CZUDPPopupMenuBar* pItems = OpenFileMenuItems(program);
+                             app.Check(pItems != nullptr, "File's menu closed under the pointer");
+                             POINT pt = {};
+                             ::GetCursorPos(&pt);
+                             app.Check(pItems == nullptr || ::WindowFromPoint(pt) == pItems->GetSafeHwnd(),
+                                       "File's menu does not lie under the pointer");
+                         }});
+        AddClose(steps, program);
+        const std::vector<std::string> failures = program.app.RunTable(&program.frame, steps);
+        m_mouse.ReleaseHeld();
+        m_keys.ReleaseHeld();
+        trovtest::PumpPending();
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    }
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+}
