@@ -281,8 +281,13 @@ protected:
             app.Check(bOwnPlace == (rectOwn.PtInRect(pt) != FALSE),
                       bOwnPlace ? "the point is not on the button's own place" : "the point is on the button's own place");
             m_mouse.MoveTo(pt);
-            app.NextWhen("the menu shows where the button would go",
-                         [pItems] { return pItems->GetInsertionIndex() >= 0; });
+            // Found anew at each look, by its window: the menu may close
+            // meanwhile, and its bar with it.
+            const HWND hItems = pItems->GetSafeHwnd();
+            app.NextWhen("the menu shows where the button would go", [&program, hItems] {
+                CZUDPPopupMenuBar* pOpen = OpenFileMenuItems(program);
+                return pOpen != nullptr && pOpen->GetSafeHwnd() == hItems && pOpen->GetInsertionIndex() >= 0;
+            });
         };
         switch (carry) {
         case Carry::OverItsPlaceInTheMenu:
