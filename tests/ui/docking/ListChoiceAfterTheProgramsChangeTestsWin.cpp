@@ -79,6 +79,17 @@ const ChoiceRow kChoiceRows[] = {
     {"Golf", "Golf"},
 };
 
+// The program's close timer has fired on the window: it stops, and the
+// window is closed as the program closes it (its own WM_CLOSE).
+bool ClosedOnTheTimer(CWnd& wnd, UINT message, WPARAM wParam)
+{
+    if (message != WM_TIMER || wParam != kCloseTimer)
+        return false;
+    wnd.KillTimer(kCloseTimer);
+    wnd.SendMessage(WM_CLOSE);
+    return true;
+}
+
 // A page of a tab window: on the program's timer it closes; closed, it
 // leaves its tab window.
 class CTimedPage : public CWnd {
@@ -91,11 +102,8 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_TIMER && wParam == kCloseTimer) {
-            KillTimer(kCloseTimer);
-            SendMessage(WM_CLOSE);
+        if (ClosedOnTheTimer(*this, message, wParam))
             return 0;
-        }
         if (message == WM_CLOSE) {
             auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, GetParent());
             const int iTab = pTabs != nullptr ? pTabs->FindTabByWindow(m_hWnd) : -1;
@@ -114,11 +122,8 @@ class CTimedChild : public CZUDPMDIChildWnd {
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_TIMER && wParam == kCloseTimer) {
-            KillTimer(kCloseTimer);
-            SendMessage(WM_CLOSE);
+        if (ClosedOnTheTimer(*this, message, wParam))
             return 0;
-        }
         return CZUDPMDIChildWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -343,6 +348,102 @@ CPoint ItemCentre(CZUDPPopupMenu* pMenu, int iItem)
     return rect.CenterPoint();
 }
 
+// A frame with a toolbar, "Standard", along its top: the buttons the test
+// puts on it, then its options button; shown in front.
+struct COptionsToolbarFrame {
+    CZUDPFrameWnd frame;
+    CZUDPToolBar bar;
+    CCustomizeButton* pOverflow = nullptr;
+
+    void Make(int nWidth, UINT nBarId, const std::function<void(CZUDPToolBar&)>& addButtons)
+    {
+        ASSERT_TRUE(frame.Create(nullptr, "Options list", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                 CRect(60, 60, 60 + nWidth, 360)));
+        ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, nBarId));
+        bar.SetWindowText("Standard");
+        addButtons(bar);
+        bar.SetOverflowButton(TRUE, 0x8400, "Customize...", TRUE);
+        frame.RegisterBar(&bar);
+        frame.RecalcLayout();
+        frame.ShowWindow(SW_SHOW);
+        frame.UpdateWindow();
+        ::SetForegroundWindow(frame.m_hWnd);
+        trovtest::PumpPending();
+        pOverflow = bar.GetOverflowButton();
+        ASSERT_NE(nullptr, pOverflow);
+    }
+};
+
+// The open menu of a toolbar's options button; null when it is not open.
+CZUDPPopupMenu* OptionsMenuOf(CCustomizeButton* pOverflow)
+{
+    CZUDPPopupMenu* pMenu = pOverflow != nullptr ? pOverflow->openPopup : nullptr;
+    return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
+}
+
+// The open list of the options menu's "Add or Remove Buttons" entry for
+// the toolbar: a row per button; null when it is not open.
+CZUDPPopupMenu* OptionRowsOf(CCustomizeButton* pOverflow)
+{
+    return SubmenuOf(SubmenuOf(OptionsMenuOf(pOverflow), -1), 0);
+}
+
+// The rows of the script that open a toolbar's list of its buttons with
+// the mouse: its options button, "Add or Remove Buttons", the toolbar's
+// entry.
+void AddOpenOptionRows(trovtest::CSystemInputScript& script, CZUDPToolBar& bar, CCustomizeButton* pOverflow)
+{
+    trovtest::CScriptedApp& app = script.App();
+    script.ClickOn("the options button", [&bar, pOverflow] {
+        CRect rect = pOverflow != nullptr ? pOverflow->rect : CRect();
+        if (rect.IsRectEmpty() || !bar.IsWindowVisible())
+            return CPoint(-1, -1);
+        bar.ClientToScreen(&rect);
+        return rect.CenterPoint();
+    });
+    script.ClickOn("Add or Remove Buttons", [pOverflow] { return ItemCentre(OptionsMenuOf(pOverflow), -1); });
+    script.Row("its list open", [&app, pOverflow] {
+        app.NextWhen("Add or Remove Buttons open",
+                     [pOverflow] { return SubmenuOf(OptionsMenuOf(pOverflow), -1) != nullptr; });
+    });
+    script.ClickOn("the toolbar's entry",
+                   [pOverflow] { return ItemCentre(SubmenuOf(OptionsMenuOf(pOverflow), -1), 0); });
+    script.Row("the rows open", [&app, pOverflow] {
+        app.NextWhen("the toolbar's rows", [pOverflow] { return OptionRowsOf(pOverflow) != nullptr; });
+    });
+}
+
+// The rows that close the list and the menus under it with Escape.
+void AddCloseOptionMenus(trovtest::CSystemInputScript& script, CCustomizeButton* pOverflow)
+{
+    trovtest::CScriptedApp& app = script.App();
+    script.TypePaced({{"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}}, 100);
+    script.Expect("the menus closed", [&app, pOverflow] {
+        app.Check(OptionsMenuOf(pOverflow) == nullptr, "the options menu is still open");
+    });
+}
+
+// The toolbar's buttons as it shows them, each named by name, a hidden one
+// marked: "One, Two (hidden), Three".  With removed and turned named: as
+// they should show once the button named removed is off the toolbar and
+// the one named turned was hidden or shown again.
+std::string ButtonsShown(CZUDPToolBar& bar, const std::function<std::string(const CZUDPToolbarButton&)>& name,
+                         const std::string& removed = std::string(), const std::string& turned = std::string())
+{
+    std::string text;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+        if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator())
+            continue;
+        const std::string label = name(*pButton);
+        if (!removed.empty() && label == removed)
+            continue;
+        const bool bVisible = !turned.empty() && label == turned ? !pButton->visible : pButton->visible != FALSE;
+        text += (text.empty() ? "" : ", ") + label + (bVisible ? "" : " (hidden)");
+    }
+    return text;
+}
+
 } // namespace
 
 // A toolbar with its options button ("Add or Remove Buttons", the
@@ -356,22 +457,14 @@ TEST(ListChoiceMouseTest, ARowOfAToolbarsOptionsListTogglesItsOwnButtonAfterTheP
     trovtest::InitFrameworkForTests();
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Options list chosen after the program removed a button");
-    CZUDPFrameWnd frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Options list", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 560, 360)));
-    CZUDPToolBar bar;
-    ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE961));
-    bar.SetWindowText("Standard");
-    for (size_t i = 0; i < std::size(kButtonCommands); ++i)
-        bar.InsertButton(new CZUDPToolbarButton(kButtonCommands[i], -1, kButtonTexts[i]));
-    bar.SetOverflowButton(TRUE, 0x8400, "Customize...", TRUE);
-    frame.RegisterBar(&bar);
-    frame.RecalcLayout();
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
-    CCustomizeButton* pOverflow = bar.GetOverflowButton();
-    ASSERT_NE(nullptr, pOverflow);
+    COptionsToolbarFrame made;
+    ASSERT_NO_FATAL_FAILURE(made.Make(500, 0xE961, [](CZUDPToolBar& bar) {
+        for (size_t i = 0; i < std::size(kButtonCommands); ++i)
+            bar.InsertButton(new CZUDPToolbarButton(kButtonCommands[i], -1, kButtonTexts[i]));
+    }));
+    CZUDPFrameWnd& frame = made.frame;
+    CZUDPToolBar& bar = made.bar;
+    CCustomizeButton* pOverflow = made.pOverflow;
 
     struct Row {
         UINT removed;
@@ -386,55 +479,23 @@ TEST(ListChoiceMouseTest, ARowOfAToolbarsOptionsListTogglesItsOwnButtonAfterTheP
                 return std::string(kButtonTexts[i]);
         return std::to_string(uiCommand);
     };
-    auto shown = [&bar, name] {
-        std::string text;
-        for (int i = 0; i < bar.GetCount(); ++i) {
-            CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
-            if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator())
-                continue;
-            text += (text.empty() ? "" : ", ") + name(pButton->commandId) + (pButton->visible ? "" : " (hidden)");
-        }
-        return text;
-    };
-    auto options = [pOverflow]() -> CZUDPPopupMenu* {
-        CZUDPPopupMenu* pMenu = pOverflow->openPopup;
-        return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
-    };
-    auto list = [options] { return SubmenuOf(SubmenuOf(options(), -1), 0); };
+    // Each button named by its command (the commands are unique on this
+    // toolbar).
+    auto buttonName = [name](const CZUDPToolbarButton& button) { return name(button.commandId); };
+    auto shown = [&bar, buttonName] { return ButtonsShown(bar, buttonName); };
+    auto list = [pOverflow] { return OptionRowsOf(pOverflow); };
     trovtest::CSystemInputScript script(app);
     auto expectedAfter = std::make_shared<std::string>();
     for (const Row& row : rows) {
         const bool bOwnRemoved = row.removed == row.clicked;
         script.Prefix(name(row.removed) + " taken off by the program while the list is open, " + name(row.clicked) +
                       "'s row clicked: ");
-        script.ClickOn("the options button", [&bar, pOverflow] {
-            CRect rect = pOverflow->rect;
-            if (rect.IsRectEmpty() || !bar.IsWindowVisible())
-                return CPoint(-1, -1);
-            bar.ClientToScreen(&rect);
-            return rect.CenterPoint();
-        });
-        script.ClickOn("Add or Remove Buttons", [options] { return ItemCentre(options(), -1); });
-        script.Row("its list open", [&app, options] {
-            app.NextWhen("Add or Remove Buttons open", [options] { return SubmenuOf(options(), -1) != nullptr; });
-        });
-        script.ClickOn("the toolbar's entry", [options] { return ItemCentre(SubmenuOf(options(), -1), 0); });
-        script.Row("the rows open", [&app, list] { app.NextWhen("the toolbar's rows", [list] { return list() != nullptr; }); });
+        AddOpenOptionRows(script, bar, pOverflow);
         script.Row("the program's timer takes " + name(row.removed) + " off",
-                   [&app, &bar, &frame, row, shown, expectedAfter, name, bOwnRemoved] {
+                   [&app, &bar, &frame, row, expectedAfter, name, buttonName] {
                        // What the click should leave: the removed button
                        // gone, the clicked one's visibility turned.
-                       std::string expected;
-                       for (int i = 0; i < bar.GetCount(); ++i) {
-                           CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
-                           if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator() ||
-                               pButton->commandId == row.removed)
-                               continue;
-                           const bool bVisible = pButton->commandId == row.clicked && !bOwnRemoved ? !pButton->visible
-                                                                                               : pButton->visible != FALSE;
-                           expected += (expected.empty() ? "" : ", ") + name(pButton->commandId) + (bVisible ? "" : " (hidden)");
-                       }
-                       *expectedAfter = expected;
+                       *expectedAfter = ButtonsShown(bar, buttonName, name(row.removed), name(row.clicked));
                        g_listTimerAction = [&bar, row] { bar.RemoveButton(bar.FindCommandIndex(row.removed)); };
                        app.Check(::SetTimer(frame.GetSafeHwnd(), 0x7A13, 10, &RunListTimer) != 0, "no timer");
                        app.NextWhen(name(row.removed) + " off the toolbar",
@@ -452,8 +513,7 @@ TEST(ListChoiceMouseTest, ARowOfAToolbarsOptionsListTogglesItsOwnButtonAfterTheP
                       [&app, shown, expectedAfter] {
                           app.Check(shown() == *expectedAfter, "the toolbar shows " + shown() + ", not " + *expectedAfter);
                       });
-        script.TypePaced({{"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}}, 100);
-        script.Expect("the menus closed", [&app, options] { app.Check(options() == nullptr, "the options menu is still open"); });
+        AddCloseOptionMenus(script, pOverflow);
     }
     trovtest::RunScriptThenClose(app, script, frame);
 }
@@ -469,35 +529,27 @@ TEST(ListChoiceMouseTest, ARowOfAButtonWithATwinTogglesItsOwnButtonAfterTheProgr
     trovtest::InitFrameworkForTests();
     trovtest::MenuGlobalsScope menus;
     trovtest::CScriptedApp app("Options list of twin buttons chosen after the program removed a button");
-    CZUDPFrameWnd frame;
-    ASSERT_TRUE(frame.Create(nullptr, "Options list", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 660, 360)));
-    CZUDPToolBar bar;
-    ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE962));
-    bar.SetWindowText("Standard");
-    trovtest::PumpPending();
-    // Buttons are named by their texts, which stay unique.
-    const struct {
-        UINT command;
-        const char* text;
-        bool menu;
-    } buttons[] = {{0x8D01, "One", false},    {0x8D02, "Two", false},    {0x8D03, "Three", false},
-                   {0x8D10, "Copy A", false}, {0x8D10, "Copy B", false}, {0, "Menu A", true},
-                   {0, "Menu B", true},       {0x8D08, "Eight", false}};
-    for (const auto& b : buttons) {
-        if (b.menu)
-            bar.InsertButton(new CZUDPToolbarMenuButton(b.command, nullptr, -1, b.text));
-        else
-            bar.InsertButton(new CZUDPToolbarButton(b.command, -1, b.text));
-    }
-    bar.SetOverflowButton(TRUE, 0x8400, "Customize...", TRUE);
-    CCustomizeButton* pOverflow = bar.GetOverflowButton();
-    frame.RegisterBar(&bar);
-    frame.RecalcLayout();
-    frame.ShowWindow(SW_SHOW);
-    frame.UpdateWindow();
-    ::SetForegroundWindow(frame.m_hWnd);
-    trovtest::PumpPending();
-    ASSERT_NE(nullptr, pOverflow);
+    COptionsToolbarFrame made;
+    ASSERT_NO_FATAL_FAILURE(made.Make(600, 0xE962, [](CZUDPToolBar& bar) {
+        trovtest::PumpPending();
+        // Buttons are named by their texts, which stay unique.
+        const struct {
+            UINT command;
+            const char* text;
+            bool menu;
+        } buttons[] = {{0x8D01, "One", false},    {0x8D02, "Two", false},    {0x8D03, "Three", false},
+                       {0x8D10, "Copy A", false}, {0x8D10, "Copy B", false}, {0, "Menu A", true},
+                       {0, "Menu B", true},       {0x8D08, "Eight", false}};
+        for (const auto& b : buttons) {
+            if (b.menu)
+                bar.InsertButton(new CZUDPToolbarMenuButton(b.command, nullptr, -1, b.text));
+            else
+                bar.InsertButton(new CZUDPToolbarButton(b.command, -1, b.text));
+        }
+    }));
+    CZUDPFrameWnd& frame = made.frame;
+    CZUDPToolBar& bar = made.bar;
+    CCustomizeButton* pOverflow = made.pOverflow;
 
     auto indexOf = [&bar](const std::string& text) {
         for (int i = 0; i < bar.GetCount(); ++i)
@@ -505,21 +557,9 @@ TEST(ListChoiceMouseTest, ARowOfAButtonWithATwinTogglesItsOwnButtonAfterTheProgr
                 return i;
         return -1;
     };
-    auto shown = [&bar] {
-        std::string text;
-        for (int i = 0; i < bar.GetCount(); ++i) {
-            CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
-            if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator())
-                continue;
-            text += (text.empty() ? "" : ", ") + std::string((LPCTSTR)pButton->text) + (pButton->visible ? "" : " (hidden)");
-        }
-        return text;
-    };
-    auto options = [&pOverflow]() -> CZUDPPopupMenu* {
-        CZUDPPopupMenu* pMenu = pOverflow != nullptr ? pOverflow->openPopup : nullptr;
-        return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
-    };
-    auto list = [options] { return SubmenuOf(SubmenuOf(options(), -1), 0); };
+    auto buttonText = [](const CZUDPToolbarButton& button) { return std::string((LPCTSTR)button.text); };
+    auto shown = [&bar, buttonText] { return ButtonsShown(bar, buttonText); };
+    auto list = [pOverflow] { return OptionRowsOf(pOverflow); };
     struct Row {
         const char* removed;
         const char* clicked;
@@ -531,33 +571,10 @@ TEST(ListChoiceMouseTest, ARowOfAButtonWithATwinTogglesItsOwnButtonAfterTheProgr
         const std::string removed = row.removed;
         const std::string clicked = row.clicked;
         script.Prefix(removed + " taken off by the program while the list is open, " + clicked + "'s row clicked: ");
-        script.ClickOn("the options button", [&bar, &pOverflow] {
-            CRect rect = pOverflow != nullptr ? pOverflow->rect : CRect();
-            if (rect.IsRectEmpty() || !bar.IsWindowVisible())
-                return CPoint(-1, -1);
-            bar.ClientToScreen(&rect);
-            return rect.CenterPoint();
-        });
-        script.ClickOn("Add or Remove Buttons", [options] { return ItemCentre(options(), -1); });
-        script.Row("its list open", [&app, options] {
-            app.NextWhen("Add or Remove Buttons open", [options] { return SubmenuOf(options(), -1) != nullptr; });
-        });
-        script.ClickOn("the toolbar's entry", [options] { return ItemCentre(SubmenuOf(options(), -1), 0); });
-        script.Row("the rows open", [&app, list] { app.NextWhen("the toolbar's rows", [list] { return list() != nullptr; }); });
+        AddOpenOptionRows(script, bar, pOverflow);
         script.Row("the program's timer takes " + removed + " off",
-                   [&app, &bar, &frame, removed, clicked, indexOf, expectedAfter] {
-                       std::string expected;
-                       for (int i = 0; i < bar.GetCount(); ++i) {
-                           CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
-                           if (pButton == nullptr || pButton == bar.GetOverflowButton() || pButton->IsSeparator())
-                               continue;
-                           const std::string text((LPCTSTR)pButton->text);
-                           if (text == removed)
-                               continue;
-                           const bool bVisible = text == clicked ? !pButton->visible : pButton->visible != FALSE;
-                           expected += (expected.empty() ? "" : ", ") + text + (bVisible ? "" : " (hidden)");
-                       }
-                       *expectedAfter = expected;
+                   [&app, &bar, &frame, removed, clicked, indexOf, expectedAfter, buttonText] {
+                       *expectedAfter = ButtonsShown(bar, buttonText, removed, clicked);
                        g_listTimerAction = [&bar, removed, indexOf] { bar.RemoveButton(indexOf(removed)); };
                        app.Check(::SetTimer(frame.GetSafeHwnd(), 0x7A16, 10, &RunListTimer) != 0, "no timer");
                        app.NextWhen(removed + " off the toolbar", [removed, indexOf] { return indexOf(removed) < 0; });
@@ -573,8 +590,7 @@ TEST(ListChoiceMouseTest, ARowOfAButtonWithATwinTogglesItsOwnButtonAfterTheProgr
         script.Expect(clicked + " turned, no other", [&app, shown, expectedAfter] {
             app.Check(shown() == *expectedAfter, "the toolbar shows " + shown() + ", not " + *expectedAfter);
         });
-        script.TypePaced({{"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}, {"Escape", VK_ESCAPE}}, 100);
-        script.Expect("the menus closed", [&app, options] { app.Check(options() == nullptr, "the options menu is still open"); });
+        AddCloseOptionMenus(script, pOverflow);
     }
     trovtest::RunScriptThenClose(app, script, frame);
 }
@@ -839,6 +855,80 @@ CPoint OptionsCheckBox(const std::string& text)
     return CPoint(-1, -1);
 }
 
+// A click in the options dialog.  Inside the dialog's modal loop no idle
+// pass of the program's comes: each input there is waited for until it is
+// taken in.
+void AddClickInOptionsDialog(trovtest::CSystemInputScript& script, const std::string& what, std::function<CPoint()> where)
+{
+    using Wait = trovtest::CSystemInputScript::Wait;
+    auto pt = std::make_shared<CPoint>(-1, -1);
+    script.MoveTo("near " + what, [where, pt] {
+        *pt = where();
+        return pt->x < 0 ? *pt : CPoint(pt->x - 1, pt->y);
+    }, Wait::kTaken);
+    script.MoveTo(what, [pt] { return *pt; }, Wait::kTaken);
+    script.Press(what, PrimaryMouseButton(), Wait::kTaken);
+    script.Release(what, PrimaryMouseButton(), Wait::kTaken);
+}
+
+// The rows that open an Outlook bar's options dialog with the mouse: its
+// chevron, then "Navigation Pane Options..." in the chevron's menu; the
+// last row does what opened asks (the program armed as the dialog comes),
+// then waits for the dialog.
+void AddOpenOutlookOptions(trovtest::CSystemInputScript& script, std::function<CZUDPOutlookWnd*()> outlook,
+                           std::function<void()> opened = nullptr)
+{
+    using Wait = trovtest::CSystemInputScript::Wait;
+    trovtest::CScriptedApp& app = script.App();
+    auto chevron = [outlook]() -> CCustomizeButton* {
+        CZUDPOutlookWnd* pOutlook = outlook();
+        return pOutlook != nullptr ? pOutlook->GetBottomToolBar().GetChevron() : nullptr;
+    };
+    script.ClickOn("the chevron", [outlook, chevron] {
+        CCustomizeButton* pChevron = chevron();
+        if (pChevron == nullptr || !outlook()->GetBottomToolBar().IsWindowVisible())
+            return CPoint(-1, -1);
+        CRect rect = pChevron->Rect();
+        outlook()->GetBottomToolBar().ClientToScreen(&rect);
+        return rect.CenterPoint();
+    });
+    script.MoveOnto("Navigation Pane Options...", [chevron] {
+        CCustomizeButton* pChevron = chevron();
+        CZUDPPopupMenu* pMenu = pChevron != nullptr ? pChevron->openPopup : nullptr;
+        if (pMenu == nullptr || !IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu))
+            return CPoint(-1, -1);
+        for (int i = 0; i < pMenu->CountItems(); ++i)
+            if (pMenu->ItemAt(i)->commandId == ZUDP_OUTLOOK_OPTIONS)
+                return ItemCentre(pMenu, i);
+        return CPoint(-1, -1);
+    });
+    script.Press("Navigation Pane Options...");
+    script.Release("Navigation Pane Options...", PrimaryMouseButton(), Wait::kTaken);
+    script.Row("the options dialog open", [&app, opened] {
+        if (opened)
+            opened();
+        app.NextWhen("the options dialog", [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) != nullptr; });
+    });
+}
+
+// The rows that click the options dialog's OK and wait for it to close.
+void AddOutlookOptionsOk(trovtest::CSystemInputScript& script)
+{
+    trovtest::CScriptedApp& app = script.App();
+    AddClickInOptionsDialog(script, "OK", [] {
+        const HWND hDialog = ShownDialogWith(CZUDPOutlookOptionsDlg::kListId);
+        const HWND hOk = hDialog != nullptr ? ::GetDlgItem(hDialog, IDOK) : nullptr;
+        RECT rect = {};
+        if (hOk == nullptr || !::GetWindowRect(hOk, &rect))
+            return CPoint(-1, -1);
+        return CRect(rect).CenterPoint();
+    });
+    script.Row("the dialog closed", [&app] {
+        app.NextWhen("the options dialog closed",
+                     [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr; });
+    });
+}
+
 } // namespace
 
 // An Outlook bar's navigation pane, eight pages, its options dialog
@@ -894,57 +984,18 @@ TEST(ListChoiceMouseTest, APageClearedInTheOutlookOptionsAfterTheProgramRemovedA
         }
         return text;
     };
-    auto chevron = [&outlook]() -> CCustomizeButton* { return outlook.GetBottomToolBar().GetChevron(); };
-    auto chevronMenu = [chevron]() -> CZUDPPopupMenu* {
-        CCustomizeButton* pChevron = chevron();
-        CZUDPPopupMenu* pMenu = pChevron != nullptr ? pChevron->openPopup : nullptr;
-        return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
-    };
     struct Row {
         const char* removed;
         const char* cleared;
     };
     const Row rows[] = {{"Page 2", "Page 4"}, {"Page 5", "Page 5"}, {"Page 3", "Page 7"}, {"Page 6", "Page 6"}};
     trovtest::CSystemInputScript script(app);
-    // Inside the dialog's modal loop no idle pass of the program's comes:
-    // each input there is waited for until it is taken in.
-    using Wait = trovtest::CSystemInputScript::Wait;
-    auto clickInDialog = [&script](const std::string& what, std::function<CPoint()> where) {
-        auto pt = std::make_shared<CPoint>(-1, -1);
-        script.MoveTo("near " + what, [where, pt] {
-            *pt = where();
-            return pt->x < 0 ? *pt : CPoint(pt->x - 1, pt->y);
-        }, Wait::kTaken);
-        script.MoveTo(what, [pt] { return *pt; }, Wait::kTaken);
-        script.Press(what, PrimaryMouseButton(), Wait::kTaken);
-        script.Release(what, PrimaryMouseButton(), Wait::kTaken);
-    };
     auto expected = std::make_shared<std::string>();
     for (const Row& row : rows) {
         const std::string removed = row.removed;
         const std::string cleared = row.cleared;
         script.Prefix(removed + " removed by the program while the options are open, " + cleared + " cleared: ");
-        script.ClickOn("the chevron", [&outlook, chevron] {
-            CCustomizeButton* pChevron = chevron();
-            CZUDPOutlookBarToolBar& toolBar = outlook.GetBottomToolBar();
-            if (pChevron == nullptr || !toolBar.IsWindowVisible())
-                return CPoint(-1, -1);
-            CRect rect = pChevron->Rect();
-            toolBar.ClientToScreen(&rect);
-            return rect.CenterPoint();
-        });
-        script.MoveOnto("Navigation Pane Options...", [chevronMenu] {
-            CZUDPPopupMenu* pMenu = chevronMenu();
-            for (int i = 0; pMenu != nullptr && i < pMenu->CountItems(); ++i)
-                if (pMenu->ItemAt(i)->commandId == ZUDP_OUTLOOK_OPTIONS)
-                    return ItemCentre(pMenu, i);
-            return CPoint(-1, -1);
-        });
-        script.Press("Navigation Pane Options...");
-        script.Release("Navigation Pane Options...", PrimaryMouseButton(), Wait::kTaken);
-        script.Row("the options dialog open", [&app] {
-            app.NextWhen("the options dialog", [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) != nullptr; });
-        });
+        AddOpenOutlookOptions(script, [&outlook]() -> CZUDPOutlookWnd* { return &outlook; });
         script.Row("the program's timer removes " + removed,
                    [&app, &frame, &outlook, pageHwnd, shown, expected, removed, cleared] {
                        const HWND hRemoved = pageHwnd(removed);
@@ -966,19 +1017,8 @@ TEST(ListChoiceMouseTest, APageClearedInTheOutlookOptionsAfterTheProgramRemovedA
                        app.NextWhen(removed + " removed",
                                     [&outlook, hRemoved] { return outlook.FindTabByWindow(hRemoved) < 0; });
                    });
-        clickInDialog(cleared + "'s check box", [cleared] { return OptionsCheckBox(cleared); });
-        clickInDialog("OK", [] {
-            const HWND hDialog = ShownDialogWith(CZUDPOutlookOptionsDlg::kListId);
-            const HWND hOk = hDialog != nullptr ? ::GetDlgItem(hDialog, IDOK) : nullptr;
-            RECT rect = {};
-            if (hOk == nullptr || !::GetWindowRect(hOk, &rect))
-                return CPoint(-1, -1);
-            return CRect(rect).CenterPoint();
-        });
-        script.Row("the dialog closed", [&app] {
-            app.NextWhen("the options dialog closed",
-                         [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr; });
-        });
+        AddClickInOptionsDialog(script, cleared + "'s check box", [cleared] { return OptionsCheckBox(cleared); });
+        AddOutlookOptionsOk(script);
         script.Expect("the pages as chosen", [&app, shown, expected] {
             app.Check(ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr, "the options dialog is still open");
             app.Check(shown() == *expected, "the bar shows " + shown() + ", not " + *expected);
@@ -1186,27 +1226,7 @@ void RunOutlookOptionsOkAsTheProgramChangesTheBar(BarReaction reaction)
     ::SetForegroundWindow(frame.m_hWnd);
     HWND hBar = nullptr;
     auto outlook = [&frame]() -> CZUDPOutlookWnd* { return frame.m_bar ? frame.m_bar->GetOutlookWnd() : nullptr; };
-    auto chevron = [outlook]() -> CCustomizeButton* {
-        CZUDPOutlookWnd* pOutlook = outlook();
-        return pOutlook != nullptr ? pOutlook->GetBottomToolBar().GetChevron() : nullptr;
-    };
-    auto chevronMenu = [chevron]() -> CZUDPPopupMenu* {
-        CCustomizeButton* pChevron = chevron();
-        CZUDPPopupMenu* pMenu = pChevron != nullptr ? pChevron->openPopup : nullptr;
-        return pMenu != nullptr && IsLiveWindowOf(pMenu->GetSafeHwnd(), pMenu) ? pMenu : nullptr;
-    };
     trovtest::CSystemInputScript script(app);
-    using Wait = trovtest::CSystemInputScript::Wait;
-    auto clickInDialog = [&script](const std::string& what, std::function<CPoint()> where) {
-        auto pt = std::make_shared<CPoint>(-1, -1);
-        script.MoveTo("near " + what, [where, pt] {
-            *pt = where();
-            return pt->x < 0 ? *pt : CPoint(pt->x - 1, pt->y);
-        }, Wait::kTaken);
-        script.MoveTo(what, [pt] { return *pt; }, Wait::kTaken);
-        script.Press(what, PrimaryMouseButton(), Wait::kTaken);
-        script.Release(what, PrimaryMouseButton(), Wait::kTaken);
-    };
     for (int nRun = 1; nRun <= 2; ++nRun) {
         script.Prefix("run " + std::to_string(nRun) + ": ");
         script.Row("the bar with eight pages, Page 1 shown", [&app, &frame, &hBar] {
@@ -1232,41 +1252,10 @@ void RunOutlookOptionsOkAsTheProgramChangesTheBar(BarReaction reaction)
             frame.RecalcLayout();
             frame.UpdateWindow();
         });
-        script.ClickOn("the chevron", [outlook, chevron] {
-            CCustomizeButton* pChevron = chevron();
-            if (pChevron == nullptr || !outlook()->GetBottomToolBar().IsWindowVisible())
-                return CPoint(-1, -1);
-            CRect rect = pChevron->Rect();
-            outlook()->GetBottomToolBar().ClientToScreen(&rect);
-            return rect.CenterPoint();
-        });
-        script.MoveOnto("Navigation Pane Options...", [chevronMenu] {
-            CZUDPPopupMenu* pMenu = chevronMenu();
-            for (int i = 0; pMenu != nullptr && i < pMenu->CountItems(); ++i)
-                if (pMenu->ItemAt(i)->commandId == ZUDP_OUTLOOK_OPTIONS)
-                    return ItemCentre(pMenu, i);
-            return CPoint(-1, -1);
-        });
-        script.Press("Navigation Pane Options...");
-        script.Release("Navigation Pane Options...", PrimaryMouseButton(), Wait::kTaken);
-        script.Row("the options dialog open", [&app, &frame] {
-            frame.m_bArmed = true;
-            app.NextWhen("the options dialog", [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) != nullptr; });
-        });
-        clickInDialog("Page 1's check box", [] { return OptionsCheckBox("Page 1"); });
-        clickInDialog("Page 5's check box", [] { return OptionsCheckBox("Page 5"); });
-        clickInDialog("OK", [] {
-            const HWND hDialog = ShownDialogWith(CZUDPOutlookOptionsDlg::kListId);
-            const HWND hOk = hDialog != nullptr ? ::GetDlgItem(hDialog, IDOK) : nullptr;
-            RECT rect = {};
-            if (hOk == nullptr || !::GetWindowRect(hOk, &rect))
-                return CPoint(-1, -1);
-            return CRect(rect).CenterPoint();
-        });
-        script.Row("the dialog closed", [&app] {
-            app.NextWhen("the options dialog closed",
-                         [] { return ShownDialogWith(CZUDPOutlookOptionsDlg::kListId) == nullptr; });
-        });
+        AddOpenOutlookOptions(script, outlook, [&frame] { frame.m_bArmed = true; });
+        AddClickInOptionsDialog(script, "Page 1's check box", [] { return OptionsCheckBox("Page 1"); });
+        AddClickInOptionsDialog(script, "Page 5's check box", [] { return OptionsCheckBox("Page 5"); });
+        AddOutlookOptionsOk(script);
         if (reaction == BarReaction::kEndTheBar)
             script.Expect("the bar gone, the program goes on", [&app, &frame, &hBar] {
                 app.Check(!frame.m_bar && !::IsWindow(hBar), "the bar is still there");
