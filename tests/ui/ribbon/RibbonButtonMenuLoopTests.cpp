@@ -206,6 +206,7 @@ CZUDPBaseRibbonElement* ShownElement(CMenuButtonFrame& frame, MenuPlace place, C
 }
 
 using trovtest::CheckCommandsRan;
+using trovtest::CommandPartPointOf;
 using trovtest::OpenDropDown;
 using trovtest::ScreenPointOf;
 using trovtest::ShownRibbonPopups;
@@ -263,6 +264,72 @@ void CheckNothingOpen(trovtest::CScriptedApp& app, CMenuButtonFrame& frame,
 {
     app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
     app.Check(frame.Ribbon().GetKeyTipLevel() < 0, pszKeyTipsUp);
+}
+
+// A row that checks that so many of the library's popups show.
+void ExpectPopupsShown(trovtest::CSystemInputScript& script, const std::string& what, size_t nPopups)
+{
+    script.Expect(what, [&app = script.App(), what, nPopups] {
+        const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
+        app.Check(nShown == nPopups, what + ": " + std::to_string(nShown) + " popups show, not " + std::to_string(nPopups));
+    });
+}
+
+// A popup that shows buttons of the ribbon as copies of its own, and how
+// the user opens it.
+struct PopupPlace {
+    const char* place;
+    const char* opener;
+    std::function<CPoint()> openerPoint;
+    int nFrameWidth;  // the frame's width there
+    bool bMinimized;  // the ribbon minimized (Ctrl+F1) to show it
+};
+
+// The application menu, the collapsed panel's popup and the minimized
+// ribbon's category.
+std::vector<PopupPlace> PopupPlacesOf(CMenuButtonFrame& frame)
+{
+    CZUDPRibbonTab& homeTab = frame.Ribbon().GetCategory(0)->GetTab();
+    return {
+        {"the application menu", "the application button", ApplicationButtonOf(frame), 800, false},
+        {"the collapsed panel's popup", "the collapsed panel", CollapsedPanelOf(frame), 350, false},
+        {"the minimized ribbon's category", "Home's tab", [&homeTab] { return ScreenPointOf(&homeTab, false); }, 800,
+         true},
+    };
+}
+
+// The rows that make the frame as wide as the place wants and minimize
+// the ribbon where it must be.
+void AddPlaceReady(trovtest::CSystemInputScript& script, CMenuButtonFrame& frame, const PopupPlace& at)
+{
+    const int cx = at.nFrameWidth;
+    script.Row("the frame's width", [&frame, cx] {
+        frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    if (at.bMinimized) {
+        script.Type("Ctrl+F1", VK_F1, true);
+        script.Expect("the ribbon minimized", [&app = script.App(), &frame] {
+            app.Check(frame.Ribbon().IsMinimizedMode() != FALSE, "it is not");
+        });
+    }
+}
+
+// The rows that click the place's opener: the place's popup alone shows.
+void AddPlaceOpened(trovtest::CSystemInputScript& script, const PopupPlace& at)
+{
+    script.ClickOn(at.opener, at.openerPoint);
+    ExpectPopupsShown(script, std::string(at.place) + " open", 1);
+}
+
+// The ribbon restored where the place minimized it.
+void AddPlaceDone(trovtest::CSystemInputScript& script, CMenuButtonFrame& frame, const PopupPlace& at)
+{
+    if (at.bMinimized) {
+        script.Type("Ctrl+F1", VK_F1, true);
+        script.Expect("the ribbon restored", [&app = script.App(), &frame] {
+            app.Check(frame.Ribbon().IsMinimizedMode() == FALSE, "it is not");
+        });
+    }
 }
 
 // A round that failed leaves the next one as it found it: what it left
@@ -337,14 +404,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         return [&frame, place, &button] { return ScreenPointOf(ShownElement(frame, place, button.pButton), true); };
     };
     auto commandPart = [&frame](MenuPlace place, const Button& button) -> std::function<CPoint()> {
-        return [&frame, place, &button] {
-            auto* pShown = DYNAMIC_DOWNCAST(CZUDPRibbonButton, ShownElement(frame, place, button.pButton));
-            if (pShown == nullptr || pShown->GetCommandRect().IsRectEmpty())
-                return CPoint(-1, -1);
-            CRect rect = pShown->GetCommandRect();
-            pShown->GetParentWnd()->ClientToScreen(&rect);
-            return rect.CenterPoint();
-        };
+        return [&frame, place, &button] { return CommandPartPointOf(ShownElement(frame, place, button.pButton)); };
     };
     auto itemPoint = [&](MenuPlace place, const Button& button, int nItem) -> std::function<CPoint()> {
         return [&, place, nItem] { return trovtest::DropDownItemPoint(dropDown(place, button), nItem); };
@@ -643,14 +703,7 @@ TEST(RibbonKeyTipsAfterMouseLoopTest, AKeyTipSequenceDoesWhatItsKeysSayWhateverT
         return [&, place, pButton] { return ScreenPointOf(element(place, pButton), true); };
     };
     auto commandPart = [&](MenuPlace place, CZUDPRibbonButton* pButton) -> std::function<CPoint()> {
-        return [&, place, pButton] {
-            auto* pShown = DYNAMIC_DOWNCAST(CZUDPRibbonButton, element(place, pButton));
-            if (pShown == nullptr || pShown->GetCommandRect().IsRectEmpty())
-                return CPoint(-1, -1);
-            CRect rect = pShown->GetCommandRect();
-            pShown->GetParentWnd()->ClientToScreen(&rect);
-            return rect.CenterPoint();
-        };
+        return [&, place, pButton] { return CommandPartPointOf(element(place, pButton)); };
     };
     auto item = [&](MenuPlace place, CZUDPRibbonButton* pButton, int nItem) -> std::function<CPoint()> {
         return [&, place, pButton, nItem] { return trovtest::DropDownItemPoint(OpenDropDown(element(place, pButton)), nItem); };
@@ -919,12 +972,7 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
     trovtest::CSystemInputScript script(app);
     const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
     const std::function<CPoint()> pasteCommand = [&frame] {
-        auto* pShown = DYNAMIC_DOWNCAST(CZUDPRibbonButton, ShownElement(frame, MenuPlace::Panel, frame.m_pPaste));
-        if (pShown == nullptr || pShown->GetCommandRect().IsRectEmpty())
-            return CPoint(-1, -1);
-        CRect rect = pShown->GetCommandRect();
-        pShown->GetParentWnd()->ClientToScreen(&rect);
-        return rect.CenterPoint();
+        return CommandPartPointOf(ShownElement(frame, MenuPlace::Panel, frame.m_pPaste));
     };
     auto type = [&](const std::vector<trovtest::CSystemInputScript::NamedKey>& keys) { script.TypePaced(keys, 250); };
     // F10: the ribbon has the keys, no key tips show.
@@ -942,6 +990,12 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
                           ", not the tabs'");
         });
     };
+    // Alt goes down and stays down as the application button is clicked.
+    auto clickApplicationButtonWithAlt = [&] {
+        script.MoveOnto("the application button", applicationButton);
+        script.KeyDown("Alt", VK_MENU);
+        script.Click("the application button");
+    };
     struct Round {
         const char* what;
         std::function<void()> rows;
@@ -950,9 +1004,7 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
     const std::vector<Round> rounds = {
         {"the application button clicked with Alt held, then Alt let go, F, E, Enter",
          [&] {
-             script.MoveOnto("the application button", applicationButton);
-             script.KeyDown("Alt", VK_MENU);
-             script.Click("the application button");
+             clickApplicationButtonWithAlt();
              script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
              script.KeyUp("Alt", VK_MENU);
              type({{"F", 'F'}, {"E", 'E'}, {"Enter", VK_RETURN}});
@@ -960,18 +1012,14 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
          {ID_EXPORT_TEXT}},
         {"the application button clicked with Alt held, then Alt let go, H, L, Enter",
          [&] {
-             script.MoveOnto("the application button", applicationButton);
-             script.KeyDown("Alt", VK_MENU);
-             script.Click("the application button");
+             clickApplicationButtonWithAlt();
              script.KeyUp("Alt", VK_MENU);
              type({{"H", 'H'}, {"L", 'L'}, {"Enter", VK_RETURN}});
          },
          {ID_LAYOUT_GRID}},
         {"the application button clicked with Alt held, then Alt let go, 1, Enter",
          [&] {
-             script.MoveOnto("the application button", applicationButton);
-             script.KeyDown("Alt", VK_MENU);
-             script.Click("the application button");
+             clickApplicationButtonWithAlt();
              script.KeyUp("Alt", VK_MENU);
              type({{"1", '1'}, {"Enter", VK_RETURN}});
          },
@@ -979,9 +1027,7 @@ TEST(RibbonKeysAfterPopupLoopTest, TheKeysMeetWhatTheyExpectAfterAPopupTheMouseO
         {"F10, then the application button clicked with Alt held, then Alt let go, F, E, Enter",
          [&] {
              keyboardMode();
-             script.MoveOnto("the application button", applicationButton);
-             script.KeyDown("Alt", VK_MENU);
-             script.Click("the application button");
+             clickApplicationButtonWithAlt();
              script.Expect("a popup open", [&] { app.Check(IsLiveWindow(g_activePopupMenu), "none is"); });
              script.KeyUp("Alt", VK_MENU);
              keyTipsShown("Alt let go");
@@ -1044,49 +1090,32 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenBeforeTheShowDelayIsN
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "A drop-down in a popup clicked open"));
 
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> applicationButton = ApplicationButtonOf(frame);
-    const std::function<CPoint()> collapsedPanel = CollapsedPanelOf(frame);
-    auto popupsShown = [&](const std::string& what, size_t nPopups) {
-        script.Expect(what, [&app, what, nPopups] {
-            const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
-            app.Check(nShown == nPopups,
-                      what + ": " + std::to_string(nShown) + " popups show, not " + std::to_string(nPopups));
-        });
-    };
+    const std::vector<PopupPlace> places = PopupPlacesOf(frame);
     const struct {
-        const char* place;
-        const char* opener;
-        std::function<CPoint()> openerPoint;
+        PopupPlace at;
         const char* element;
         MenuPlace where;
         CZUDPRibbonButton* pButton;
-        int nFrameWidth;
     } rows[] = {
-        {"the application menu", "the application button", applicationButton, "Export", MenuPlace::ApplicationMenu,
-         frame.m_pExport, 800},
-        {"the collapsed panel's popup", "the collapsed panel", collapsedPanel, "Arrange", MenuPlace::CollapsedPanel,
-         frame.m_pArrange, 350},
+        {places[0], "Export", MenuPlace::ApplicationMenu, frame.m_pExport},
+        {places[1], "Arrange", MenuPlace::CollapsedPanel, frame.m_pArrange},
     };
     trovtest::CMenuShowDelayRows showDelay(script);
     HWND hDropDown = nullptr;  // the drop-down the click opened
     for (int nRun = 1; nRun <= 2; ++nRun)
         for (const auto& row : rows)
             for (const bool bEscape : {true, false}) {
-                script.Prefix(std::string(row.element) + " in " + row.place + (bEscape ? "" : ", left open") + " (run " +
-                              std::to_string(nRun) + "): ");
-                const int cx = row.nFrameWidth;
-                script.Row("the frame's width", [&frame, cx] {
-                    frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                });
-                script.ClickOn(row.opener, row.openerPoint);
-                popupsShown(std::string(row.place) + " open", 1);
+                script.Prefix(std::string(row.element) + " in " + row.at.place + (bEscape ? "" : ", left open") +
+                              " (run " + std::to_string(nRun) + "): ");
+                AddPlaceReady(script, frame, row.at);
+                AddPlaceOpened(script, row.at);
                 showDelay.RestBegins("the element");
                 const MenuPlace where = row.where;
                 CZUDPRibbonButton* pButton = row.pButton;
                 script.ClickOn(row.element, [&frame, where, pButton] {
                     return ScreenPointOf(ShownElement(frame, where, pButton), true);
                 });
-                popupsShown(std::string(row.element) + "'s drop-down opened by the click", 2);
+                ExpectPopupsShown(script, std::string(row.element) + "'s drop-down opened by the click", 2);
                 script.Row("the drop-down's window", [&hDropDown] {
                     const std::vector<HWND> popups = trovtest::LibraryPopupMenusOfThread();
                     hDropDown = popups.empty() ? nullptr : popups.front();
@@ -1095,24 +1124,24 @@ TEST(RibbonButtonMenuLoopTest, ADropDownInAPopupClickedOpenBeforeTheShowDelayIsN
                     script.Type("Escape", VK_ESCAPE);
                 showDelay.StepsWithinTheDelay();
                 if (bEscape)
-                    popupsShown("Escape closed the drop-down", 1);
+                    ExpectPopupsShown(script, "Escape closed the drop-down", 1);
                 showDelay.DelayOver();
                 if (bEscape) {
-                    popupsShown("the drop-down stays closed after the show delay", 1);
+                    ExpectPopupsShown(script, "the drop-down stays closed after the show delay", 1);
                 } else {
                     // Left open, it is the same drop-down after the delay: not
                     // opened again over itself.
-                    popupsShown("the drop-down stays as it is after the show delay", 2);
+                    ExpectPopupsShown(script, "the drop-down stays as it is after the show delay", 2);
                     script.Expect("the same drop-down", [&app, &hDropDown] {
                         const std::vector<HWND> popups = trovtest::LibraryPopupMenusOfThread();
                         app.Check(!popups.empty() && popups.front() == hDropDown,
                                   "the drop-down was opened again after the show delay");
                     });
                     script.Type("Escape", VK_ESCAPE);
-                    popupsShown("Escape closed the drop-down", 1);
+                    ExpectPopupsShown(script, "Escape closed the drop-down", 1);
                 }
                 script.Type("Escape", VK_ESCAPE);
-                popupsShown("Escape closed the popup", 0);
+                ExpectPopupsShown(script, "Escape closed the popup", 0);
                 script.Expect("nothing ran", [&] {
                     app.Check(frame.m_commands.empty(), "ran" + trovtest::ListedCommands(frame.m_commands));
                 });
@@ -1138,53 +1167,29 @@ TEST(RibbonButtonMenuLoopTest, APressOnTheTopEdgeOfADropDownOverItsPopupClosesIt
     CMenuButtonFrame frame;
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "A press on a drop-down's edge"));
 
-    CZUDPRibbonBar& ribbon = frame.Ribbon();
-    CZUDPRibbonTab& homeTab = ribbon.GetCategory(0)->GetTab();
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> homeTabPoint = [&homeTab] { return ScreenPointOf(&homeTab, false); };
-    auto popupsShown = [&](const std::string& what, size_t nPopups) {
-        script.Expect(what, [&app, what, nPopups] {
-            const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
-            app.Check(nShown == nPopups,
-                      what + ": " + std::to_string(nShown) + " popups show, not " + std::to_string(nPopups));
-        });
-    };
+    const std::vector<PopupPlace> places = PopupPlacesOf(frame);
     const struct {
-        const char* place;
-        const char* opener;
-        std::function<CPoint()> openerPoint;
+        PopupPlace at;
         const char* element;  // whose drop-down is pressed on its edge
         CZUDPRibbonButton* pButton;
         CZUDPRibbonButton* pUnder;  // the element of the popup under that edge
         UINT nRuns;                 // what a click on it runs, or 0: it opens its drop-down
-        int nFrameWidth;
-        bool bMinimized;
     } rows[] = {
-        {"the application menu", "the application button", ApplicationButtonOf(frame), "Export", frame.m_pExport,
-         frame.m_pPrint, ID_PRINT, 800, false},
-        {"the collapsed panel's popup", "the collapsed panel", CollapsedPanelOf(frame), "Paste", frame.m_pPaste,
-         frame.m_pArrange, 0, 350, false},
-        {"the minimized ribbon's category", "Home's tab", homeTabPoint, "Paste", frame.m_pPaste, frame.m_pArrange, 0,
-         800, true},
+        {places[0], "Export", frame.m_pExport, frame.m_pPrint, ID_PRINT},
+        {places[1], "Paste", frame.m_pPaste, frame.m_pArrange, 0},
+        {places[2], "Paste", frame.m_pPaste, frame.m_pArrange, 0},
     };
     HWND hDropDown = nullptr;  // the drop-down the click opened
     CPoint ptEdge(-1, -1);     // the point of its edge pressed
     for (int nRun = 1; nRun <= 2; ++nRun)
         for (const auto& row : rows) {
-            script.Prefix(std::string(row.element) + " in " + row.place + " (run " + std::to_string(nRun) + "): ");
-            const int cx = row.nFrameWidth;
-            script.Row("the frame's width", [&frame, cx] {
-                frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            });
-            if (row.bMinimized) {
-                script.Type("Ctrl+F1", VK_F1, true);
-                script.Expect("the ribbon minimized", [&] { app.Check(ribbon.IsMinimizedMode() != FALSE, "it is not"); });
-            }
-            script.ClickOn(row.opener, row.openerPoint);
-            popupsShown(std::string(row.place) + " open", 1);
+            script.Prefix(std::string(row.element) + " in " + row.at.place + " (run " + std::to_string(nRun) + "): ");
+            AddPlaceReady(script, frame, row.at);
+            AddPlaceOpened(script, row.at);
             CZUDPRibbonButton* pButton = row.pButton;
             script.ClickOn(row.element, [pButton] { return ScreenPointOf(trovtest::ShownInPopup(pButton), true); });
-            popupsShown(std::string(row.element) + "'s drop-down open", 2);
+            ExpectPopupsShown(script, std::string(row.element) + "'s drop-down open", 2);
             script.Row("the drop-down's window", [&hDropDown] {
                 const std::vector<HWND> popups = trovtest::LibraryPopupMenusOfThread();
                 hDropDown = popups.empty() ? nullptr : popups.front();
@@ -1202,7 +1207,7 @@ TEST(RibbonButtonMenuLoopTest, APressOnTheTopEdgeOfADropDownOverItsPopupClosesIt
                 return ptEdge = CPoint(rect.left + 8, rect.top - 1);
             });
             CZUDPRibbonButton* pUnder = row.pUnder;
-            script.Expect(std::string("the edge lies over ") + LPCSTR(pUnder->GetText()) + " in " + row.place,
+            script.Expect(std::string("the edge lies over ") + LPCSTR(pUnder->GetText()) + " in " + row.at.place,
                           [&app, &ptEdge, &hDropDown, pUnder] {
                               CZUDPBaseRibbonElement* pShown = trovtest::ShownInPopup(pUnder);
                               CRect rect = pShown != nullptr ? pShown->GetRect() : CRect();
@@ -1235,14 +1240,11 @@ TEST(RibbonButtonMenuLoopTest, APressOnTheTopEdgeOfADropDownOverItsPopupClosesIt
                                                                   : "not the element's drop-down"));
                               });
                 script.Type("Escape", VK_ESCAPE);
-                popupsShown("Escape closed the drop-down", 1);
+                ExpectPopupsShown(script, "Escape closed the drop-down", 1);
                 script.Type("Escape", VK_ESCAPE);
-                popupsShown(std::string("Escape closed ") + row.place, 0);
+                ExpectPopupsShown(script, std::string("Escape closed ") + row.at.place, 0);
             }
-            if (row.bMinimized) {
-                script.Type("Ctrl+F1", VK_F1, true);
-                script.Expect("the ribbon restored", [&] { app.Check(ribbon.IsMinimizedMode() == FALSE, "it is not"); });
-            }
+            AddPlaceDone(script, frame, row.at);
         }
 
     trovtest::RunScriptThenClose(app, script, frame);
@@ -1263,17 +1265,8 @@ TEST(RibbonButtonMenuLoopTest, AButtonWhosePopupTheProgramClosesAsItsMenuIsAnnou
     CMenuButtonFrame frame;
     ASSERT_TRUE(ShowMenuButtonFrame(frame, "A popup closed as a menu is announced"));
 
-    CZUDPRibbonBar& ribbon = frame.Ribbon();
-    CZUDPRibbonTab& homeTab = ribbon.GetCategory(0)->GetTab();
     trovtest::CSystemInputScript script(app);
-    const std::function<CPoint()> homeTabPoint = [&homeTab] { return ScreenPointOf(&homeTab, false); };
-    auto popupsShown = [&](const std::string& what, size_t nPopups) {
-        script.Expect(what, [&app, what, nPopups] {
-            const size_t nShown = trovtest::LibraryPopupMenusOfThread().size();
-            app.Check(nShown == nPopups,
-                      what + ": " + std::to_string(nShown) + " popups show, not " + std::to_string(nPopups));
-        });
-    };
+    const std::vector<PopupPlace> places = PopupPlacesOf(frame);
     int nAnnounced = 0;
     frame.m_onMenuAnnounced = [&nAnnounced] {
         ++nAnnounced;
@@ -1283,47 +1276,30 @@ TEST(RibbonButtonMenuLoopTest, AButtonWhosePopupTheProgramClosesAsItsMenuIsAnnou
     // The popups and the copies in them are made while this is open.
     std::optional<trovtest::FreedBlocksFaultOnThisThread> faultAfterDelete;
     const struct {
-        const char* place;
-        const char* opener;
-        std::function<CPoint()> openerPoint;
+        PopupPlace at;
         const char* element;
         CZUDPRibbonButton* pButton;
-        int nFrameWidth;
-        bool bMinimized;
     } rows[] = {
-        {"the application menu", "the application button", ApplicationButtonOf(frame), "Export", frame.m_pExport, 800,
-         false},
-        {"the collapsed panel's popup", "the collapsed panel", CollapsedPanelOf(frame), "Paste", frame.m_pPaste, 350,
-         false},
-        {"the minimized ribbon's category", "Home's tab", homeTabPoint, "Paste", frame.m_pPaste, 800, true},
+        {places[0], "Export", frame.m_pExport},
+        {places[1], "Paste", frame.m_pPaste},
+        {places[2], "Paste", frame.m_pPaste},
     };
     for (int nRun = 1; nRun <= 2; ++nRun)
         for (const auto& row : rows) {
-            script.Prefix(std::string(row.element) + " in " + row.place + " (run " + std::to_string(nRun) + "): ");
-            const int cx = row.nFrameWidth;
-            script.Row("the frame's width", [&frame, cx] {
-                frame.SetWindowPos(nullptr, 0, 0, cx, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            });
-            if (row.bMinimized) {
-                script.Type("Ctrl+F1", VK_F1, true);
-                script.Expect("the ribbon minimized", [&] { app.Check(ribbon.IsMinimizedMode() != FALSE, "it is not"); });
-            }
+            script.Prefix(std::string(row.element) + " in " + row.at.place + " (run " + std::to_string(nRun) + "): ");
+            AddPlaceReady(script, frame, row.at);
             script.Row("the popup's memory faults once freed", [&] { faultAfterDelete.emplace(); });
-            script.ClickOn(row.opener, row.openerPoint);
-            popupsShown(std::string(row.place) + " open", 1);
+            AddPlaceOpened(script, row.at);
             CZUDPRibbonButton* pButton = row.pButton;
             script.Row("the announcements counted", [&nAnnounced] { nAnnounced = 0; });
             script.ClickOn(row.element, [pButton] { return ScreenPointOf(trovtest::ShownInPopup(pButton), true); });
             script.Row("the memory freed from now on is the system's again", [&] { faultAfterDelete.reset(); });
-            popupsShown("every popup closed, no drop-down", 0);
+            ExpectPopupsShown(script, "every popup closed, no drop-down", 0);
             script.Expect("the opening announced once, nothing ran", [&app, &frame, &nAnnounced] {
                 app.Check(nAnnounced == 1, std::to_string(nAnnounced) + " announcements");
                 CheckCommandsRan(app, frame.m_commands, {});
             });
-            if (row.bMinimized) {
-                script.Type("Ctrl+F1", VK_F1, true);
-                script.Expect("the ribbon restored", [&] { app.Check(ribbon.IsMinimizedMode() == FALSE, "it is not"); });
-            }
+            AddPlaceDone(script, frame, row.at);
         }
 
     trovtest::RunScriptThenClose(app, script, frame);

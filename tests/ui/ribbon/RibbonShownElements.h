@@ -95,6 +95,19 @@ inline CPoint ScreenPointOf(CZUDPBaseRibbonElement* pElement, bool bMenuPart)
     return rect.CenterPoint();
 }
 
+// The middle of a button's command part (a split button's part that runs
+// its command) on the screen; (-1, -1) when the element is no button or
+// has no command part.
+inline CPoint CommandPartPointOf(CZUDPBaseRibbonElement* pElement)
+{
+    auto* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pElement);
+    if (pButton == nullptr || pButton->GetCommandRect().IsRectEmpty())
+        return CPoint(-1, -1);
+    CRect rect = pButton->GetCommandRect();
+    pButton->GetParentWnd()->ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+
 // The drop-down the element shows open (a menu, or its sub-items), null
 // when none.
 inline CZUDPPopupMenu* OpenDropDown(CZUDPBaseRibbonElement* pElement)
