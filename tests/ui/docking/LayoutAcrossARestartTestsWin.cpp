@@ -193,6 +193,41 @@ bool LeftGroupAndRight(CRestartFrame& frame)
            pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE);
 }
 
+// Right at the right, Tab A docked below it, and Tab B docked into Tab A:
+// a tabbed pane below Right.
+bool TabsBelowRight(CRestartFrame& frame)
+{
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
+    CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
+    return pRight != nullptr && pTabA != nullptr && pTabB != nullptr &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pTabA->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM) &&
+           pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) == pTabB;
+}
+
+// Right at the right, and a tabbed pane the program makes itself (with
+// the id, and the caption buttons the program's panes have) of Tab A, Tab B
+// and Tab C at the left.
+bool ProgramsTabbedPaneAndRight(CRestartFrame& frame, UINT nTabbedId)
+{
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
+    CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
+    CZUDPDockingControlBar* pTabC = frame.MakePane(kFloatId, "Tab C", CSize(200, 300));
+    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
+    if (!pTabbed->CreateBar("Tabs", &frame, CRect(0, 0, 200, 300), TRUE, nTabbedId, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                            0x20, 0x0F)) {
+        delete pTabbed;
+        return false;
+    }
+    pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+    return pRight != nullptr && pTabA != nullptr && pTabB != nullptr && pTabC != nullptr &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pTabbed->AddPaneAsTab(pTabA, TRUE, FALSE, TRUE) && pTabbed->AddPaneAsTab(pTabB, TRUE, FALSE, TRUE) &&
+           pTabbed->AddPaneAsTab(pTabC, TRUE, FALSE, TRUE) && pTabbed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE);
+}
+
 class LayoutAcrossARestartTest : public trovtest::RegistryTestKey {
 protected:
     template <class TFrame>
@@ -329,16 +364,7 @@ TEST_F(LayoutAcrossARestartTest, GroupsTheProgramDocksComeBackAtTheirSides)
                     pTabbed->AddPaneAsTab(pTabB, TRUE, FALSE, TRUE) &&
                     pTabbed->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM);
          }},
-        {"a tabbed pane made by docking a pane into one below Right, nothing at the left",
-         [](CRestartFrame& frame) {
-             CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
-             CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
-             CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
-             return pRight != nullptr && pTabA != nullptr && pTabB != nullptr &&
-                    pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
-                    pTabA->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM) &&
-                    pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) == pTabB;
-         }},
+        {"a tabbed pane made by docking a pane into one below Right, nothing at the left", TabsBelowRight},
         {"a group at the bottom",
          [](CRestartFrame& frame) {
              CZUDPDockingControlBar* pBottom = frame.MakePane(kBottomId, "Bottom", CSize(400, 160));
@@ -565,15 +591,7 @@ TEST_F(LayoutAcrossARestartTest, APaneTheProgramFloatsDocksAsLargeAsItFloatedByA
 TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheUserFloatsComesBackFloatingWithItsTabs)
 {
     CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
-    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
-        CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
-        CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
-        CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
-        return pRight != nullptr && pTabA != nullptr && pTabB != nullptr &&
-               pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
-               pTabA->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM) &&
-               pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) == pTabB;
-    };
+    const CRestartFrame::StartUp startUp = TabsBelowRight;
     RunAcrossRestarts("a double click", startUp, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
         CZUDPDockingControlBar* pTabA = frame.Pane(kTabAId);
         CScriptedApp* pApp = &app;
@@ -1893,6 +1911,40 @@ std::string TabsSeen(CZUDPDockingControlBar& tab)
     return seen + "; tabs " + labels + "; active " + (LPCTSTR)active + "; shown " + shown;
 }
 
+// The steps that bring the mouse onto Tab C's tab (the third of Tab A's
+// tabbed pane) and then act there (a click, a double click); the tab not
+// there fails the second step.
+void AddStepsOnTabC(std::vector<CScriptedApp::NamedStep>& steps, CScriptedApp& app, UserInput& input,
+                    CZUDPDockingControlBar* pTabA, const char* pszMove, const char* pszAct,
+                    std::function<void(UserInput&, CPoint)> act)
+{
+    CScriptedApp* pApp = &app;
+    UserInput* pInput = &input;
+    // The middle of Tab C's tab on the screen; false when it is not there.
+    auto tabC = [pTabA](CPoint& at) {
+        CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
+        CRect rect;
+        if (pTabbed == nullptr || !pTabbed->GetTabWnd()->GetTabRectAt(2, rect))
+            return false;
+        pTabbed->GetTabWnd()->ClientToScreen(&rect);
+        at = rect.CenterPoint();
+        return true;
+    };
+    steps.push_back({pszMove, [=] {
+                         CPoint at;
+                         if (tabC(at))
+                             pInput->MoveTo(at, 0);
+                     }});
+    steps.push_back({pszAct, [=] {
+                         CPoint at;
+                         if (!tabC(at)) {
+                             pApp->Check(false, "Tab C's tab is not there: " + TabsSeen(*pTabA));
+                             return;
+                         }
+                         act(*pInput, at);
+                     }});
+}
+
 } // namespace
 
 // The program makes a tabbed pane of Tab A, Tab B and Tab C at the left
@@ -1920,64 +1972,24 @@ TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheProgramMakesComesBackWithTheTabTh
         SCOPED_TRACE(row.what);
         const UINT nTabbedId = row.nTabbedId;
         const CRestartFrame::StartUp startUp = [nTabbedId](CRestartFrame& frame) {
-                    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
-            CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
-            CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
-            CZUDPDockingControlBar* pTabC = frame.MakePane(kFloatId, "Tab C", CSize(200, 300));
-            auto* pTabbed = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
-            // With the caption buttons the program's panes have.
-            if (!pTabbed->CreateBar("Tabs", &frame, CRect(0, 0, 200, 300), TRUE, nTabbedId,
-                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F)) {
-                delete pTabbed;
-                return false;
-            }
-            pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
-            return pRight != nullptr && pTabA != nullptr && pTabB != nullptr && pTabC != nullptr &&
-                   pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
-                   pTabbed->AddPaneAsTab(pTabA, TRUE, FALSE, TRUE) && pTabbed->AddPaneAsTab(pTabB, TRUE, FALSE, TRUE) &&
-                   pTabbed->AddPaneAsTab(pTabC, TRUE, FALSE, TRUE) &&
-                   pTabbed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE);
+            return ProgramsTabbedPaneAndRight(frame, nTabbedId);
         };
         trovtest::InitFrameworkForTests();
         CWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
         std::string closed;
         Run(app, startUp, [&row, &closed](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
             CZUDPDockingControlBar* pTabA = frame.Pane(kTabAId);
-            CScriptedApp* pApp = &app;
             UserInput* pInput = &input;
             std::string* pClosed = &closed;
-            // The middle of Tab C's tab on the screen; false when it is not
-            // there.
-            auto tabC = [pTabA](CPoint& at) {
-                CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
-                CRect rect;
-                if (pTabbed == nullptr || !pTabbed->GetTabWnd()->GetTabRectAt(2, rect))
-                    return false;
-                pTabbed->GetTabWnd()->ClientToScreen(&rect);
-                at = rect.CenterPoint();
-                return true;
-            };
             // The mouse comes onto the tab, and onto the caption, in a step
             // of its own before it presses there: a tip shown where it
             // rested before goes as it comes.
-            std::vector<CScriptedApp::NamedStep> steps = {
-                {"the user moves to Tab C",
-                 [=] {
-                     CPoint at;
-                     if (tabC(at))
-                         pInput->MoveTo(at, 0);
-                 }},
-                {"and clicks it",
-                 [=] {
-                     CPoint at;
-                     if (!tabC(at)) {
-                         pApp->Check(false, "Tab C's tab is not there: " + TabsSeen(*pTabA));
-                         return;
-                     }
-                     pInput->Press(at);
-                     pInput->Release(at);
-                 }},
-            };
+            std::vector<CScriptedApp::NamedStep> steps;
+            AddStepsOnTabC(steps, app, input, pTabA, "the user moves to Tab C", "and clicks it",
+                           [](UserInput& hand, CPoint at) {
+                               hand.Press(at);
+                               hand.Release(at);
+                           });
             if (row.then == Then::kFloated) {
                 steps.push_back({"the user moves to the tabbed pane's caption",
                                  [=] { pInput->MoveTo(CaptionPoint(*pTabA->GetParentTabbedBar()), 0); }});
@@ -2017,24 +2029,7 @@ TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheProgramMakesComesBackWithTheTabTh
 TEST_F(LayoutAcrossARestartTest, ATabTheUserTookOutOfATabbedPaneTheProgramMakesComesBackWhereItWent)
 {
     CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
-    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
-        CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
-        CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
-        CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
-        CZUDPDockingControlBar* pTabC = frame.MakePane(kFloatId, "Tab C", CSize(200, 300));
-        auto* pTabbed = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
-        if (!pTabbed->CreateBar("Tabs", &frame, CRect(0, 0, 200, 300), TRUE, 0x7320,
-                                WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F)) {
-            delete pTabbed;
-            return false;
-        }
-        pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
-        return pRight != nullptr && pTabA != nullptr && pTabB != nullptr && pTabC != nullptr &&
-               pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
-               pTabbed->AddPaneAsTab(pTabA, TRUE, FALSE, TRUE) && pTabbed->AddPaneAsTab(pTabB, TRUE, FALSE, TRUE) &&
-               pTabbed->AddPaneAsTab(pTabC, TRUE, FALSE, TRUE) &&
-               pTabbed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE);
-    };
+    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) { return ProgramsTabbedPaneAndRight(frame, 0x7320); };
     const struct {
         const char* what;
         bool bOntoRight;
@@ -2050,39 +2045,14 @@ TEST_F(LayoutAcrossARestartTest, ATabTheUserTookOutOfATabbedPaneTheProgramMakesC
             CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
             CScriptedApp* pApp = &app;
             UserInput* pInput = &input;
-            // The middle of Tab C's tab on the screen; false when it is not
-            // there.
-            auto tabC = [pTabA](CPoint& at) {
-                CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
-                CRect rect;
-                if (pTabbed == nullptr || !pTabbed->GetTabWnd()->GetTabRectAt(2, rect))
-                    return false;
-                pTabbed->GetTabWnd()->ClientToScreen(&rect);
-                at = rect.CenterPoint();
-                return true;
-            };
-            std::vector<CScriptedApp::NamedStep> steps = {
-                {"the user moves to Tab C's tab",
-                 [=] {
-                     CPoint at;
-                     if (tabC(at))
-                         pInput->MoveTo(at, 0);
-                 }},
-                {"and double-clicks it",
-                 [=] {
-                     CPoint at;
-                     if (!tabC(at)) {
-                         pApp->Check(false, "Tab C's tab is not there: " + TabsSeen(*pTabA));
-                         return;
-                     }
-                     pInput->DoubleClick(at);
-                 }},
-                {"Tab C floats alone",
-                 [=] {
-                     pApp->Check(pTabC->GetParentMiniFrame(TRUE) != nullptr && pTabC->GetParentTabbedBar() == nullptr,
-                                 "Tab C does not float alone: " + TabsSeen(*pTabA));
-                 }},
-            };
+            std::vector<CScriptedApp::NamedStep> steps;
+            AddStepsOnTabC(steps, app, input, pTabA, "the user moves to Tab C's tab", "and double-clicks it",
+                           [](UserInput& hand, CPoint at) { hand.DoubleClick(at); });
+            steps.push_back({"Tab C floats alone", [=] {
+                                 pApp->Check(pTabC->GetParentMiniFrame(TRUE) != nullptr &&
+                                                 pTabC->GetParentTabbedBar() == nullptr,
+                                             "Tab C does not float alone: " + TabsSeen(*pTabA));
+                             }});
             if (bOntoRight) {
                 steps.push_back({"the user moves to its frame's caption",
                                  [=] { pInput->MoveTo(FloatingCaptionPoint(*pTabC), 0); }});
