@@ -319,6 +319,38 @@ private:
     std::vector<CScriptedApp::NamedStep> m_table;
 };
 
+// The program's frame as a start shows it: the application's main window,
+// shown, in front and with the focus, as a program's frame is as it
+// starts.
+inline void ShowAsTheProgramStarts(CWinApp& app, CWnd& frame)
+{
+    app.m_pMainWnd = &frame;
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.GetSafeHwnd());
+    frame.SetFocus();
+    PumpPending();
+}
+
+// The script's rows played through the program's loop, the frame its main
+// window, and last the user closes the program (WM_CLOSE); each failure a
+// finding of the test.  Then what the rows left held is let go; a frame
+// that did not close is a finding, and goes.  True when the rows played
+// without a failure.
+inline bool RunScriptThenTheUserCloses(CScriptedApp& app, CSystemInputScript& script, CWnd& frame)
+{
+    const HWND hFrame = frame.GetSafeHwnd();
+    script.Row("the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_CLOSE, 0, 0); });
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    script.ReleaseHeld();
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(hFrame)) << "the program's frame did not close";
+    if (::IsWindow(hFrame))
+        ::DestroyWindow(hFrame);
+    return failures.empty();
+}
+
 // The script's rows played through the program's loop, the window its main
 // window, each failure a finding of the test; then what they left held is
 // let go and the window goes.

@@ -25,6 +25,7 @@
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/WorkspaceApp.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "tests/ui/commandbars/bars/BarsRoundTripUser.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -84,17 +85,10 @@ protected:
             const char* name;
         } toolbars[] = {{m_standard, kStandardBarId, IDR_TEST_TOOLBAR, "Standard"},
                         {m_edit, kEditBarId, IDR_TEST_TOOLBAR_SECOND, "Edit"}};
-        for (const auto& made : toolbars) {
-            if (!made.bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
-                                     CRect(0, 0, 10, 10), this, made.id,
-                                     ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) ||
-                !made.bar.LoadButtonsResource(made.resource))
+        for (const auto& made : toolbars)
+            if (!toolbartest::MakeProgramToolbar(made.bar, *this, made.id, made.resource, made.name, CBRS_TOP,
+                                                 kResetCustomizeCommand))
                 return -1;
-            made.bar.SetWindowText(made.name);
-            made.bar.SetDockableSides(CBRS_ALIGN_ANY);
-            made.bar.SetOverflowButton(TRUE, kResetCustomizeCommand, "Customize...", TRUE);
-            made.bar.RecalcLayoutNow();
-        }
         CZUDPToolbarButton* pCut = m_edit.GetButtonAt(m_edit.FindCommandIndex(ID_TEST_CUT));
         if (pCut == nullptr)
             return -1;
@@ -241,26 +235,13 @@ protected:
         trovtest::CWorkspaceApp app(CompanyKey());
         auto* pFrame = new CResetFrame;
         ASSERT_TRUE(pFrame->LoadFrame(IDR_TEST_TOOLBAR, WS_OVERLAPPEDWINDOW)) << "the program's frame was not made";
-        app.m_pMainWnd = pFrame;
-        pFrame->ShowWindow(SW_SHOW);
-        pFrame->UpdateWindow();
-        ::SetForegroundWindow(pFrame->GetSafeHwnd());
-        pFrame->SetFocus();
-        trovtest::PumpPending();
-        const HWND hFrame = pFrame->GetSafeHwnd();
+        trovtest::ShowAsTheProgramStarts(app, *pFrame);
         trovtest::CSystemInputScript script(app);
         user(script, *pFrame);
         script.Expect("what shows as the program closes", [pFrame, &shownAtClose] {
             shownAtClose = "Standard " + Shown(pFrame->m_standard) + "; Edit " + Shown(pFrame->m_edit);
         });
-        script.Row("the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_CLOSE, 0, 0); });
-        const std::vector<std::string> failures = app.RunTable(pFrame, script.Table());
-        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-        script.ReleaseHeld();
-        trovtest::PumpPending();
-        EXPECT_FALSE(::IsWindow(hFrame)) << "the program's frame did not close";
-        if (::IsWindow(hFrame))
-            ::DestroyWindow(hFrame);
+        trovtest::RunScriptThenTheUserCloses(app, script, *pFrame);
         saved.clear();
         trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()), saved);
     }

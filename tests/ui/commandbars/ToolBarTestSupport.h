@@ -138,6 +138,26 @@ inline BOOL MakeToolbar(CZUDPToolBar& bar, CWnd& host, CSize size = CSize(300, 3
     return TRUE;
 }
 
+// A toolbar a program makes from its toolbar resource in its frame, to dock
+// it at a side: a pane of that side with a gripper and tips, that floats,
+// docks and closes, named, dockable at every side; with a command, its
+// chevron offers "Add or Remove Buttons" and "Customize..." runs the
+// command.  Laid out, not yet docked; false when it was not made.
+inline bool MakeProgramToolbar(CZUDPToolBar& bar, CWnd& frame, UINT nId, UINT nResource, const char* pszName,
+                               DWORD dwSide, UINT nCustomizeCommand = 0)
+{
+    if (!bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | dwSide | CBRS_GRIPPER | CBRS_TOOLTIPS, CRect(0, 0, 10, 10),
+                        &frame, nId, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) ||
+        !bar.LoadButtonsResource(nResource))
+        return false;
+    bar.SetWindowText(pszName);
+    bar.SetDockableSides(CBRS_ALIGN_ANY);
+    if (nCustomizeCommand != 0)
+        bar.SetOverflowButton(TRUE, nCustomizeCommand, "Customize...", TRUE);
+    bar.RecalcLayoutNow();
+    return true;
+}
+
 // A plain command button (no image unless given, no text unless given).
 inline CZUDPToolbarButton* NewButton(UINT id, int iImage = -1, LPCTSTR text = nullptr, UINT style = 0)
 {

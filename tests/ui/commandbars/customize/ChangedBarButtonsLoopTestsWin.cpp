@@ -30,6 +30,7 @@
 #include "tests/common/ui/WorkspaceApp.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "tests/ui/commandbars/bars/BarsRoundTripUser.h"
 #include "tests/ui/commandbars/customize/CustomizeInTheLoop.h"
 #include "tests/ui/commandbars/customize/CustomizeRoundTripProgram.h"
@@ -147,14 +148,8 @@ protected:
         } toolbars[] = {{m_standard, kStandardBarId, IDR_TEST_TOOLBAR, "Standard"},
                         {m_edit, kEditBarId, IDR_TEST_TOOLBAR_SECOND, "Edit"}};
         for (const auto& made : toolbars) {
-            if (!made.bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_GRIPPER | CBRS_TOOLTIPS,
-                                     CRect(0, 0, 10, 10), this, made.id,
-                                     ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) ||
-                !made.bar.LoadButtonsResource(made.resource))
+            if (!toolbartest::MakeProgramToolbar(made.bar, *this, made.id, made.resource, made.name, CBRS_BOTTOM))
                 return -1;
-            made.bar.SetWindowText(made.name);
-            made.bar.SetDockableSides(CBRS_ALIGN_ANY);
-            made.bar.RecalcLayoutNow();
             DockBarAtSite(&made.bar, AFX_IDW_DOCKBAR_BOTTOM, nullptr);
         }
         return 0;
@@ -802,13 +797,7 @@ TEST_F(ChangedBarButtonsLoopTest, EveryButtonLiesWhereItsBarLaysItOutAndIsClicke
             auto* pFrame = new CFixedMenuBarFrame;
             ASSERT_TRUE(pFrame->LoadFrame(IDR_ROUND_TRIP_FRAME, WS_OVERLAPPEDWINDOW)) << "the program's frame was not made";
             CFixedMenuBarFrame& frame = *pFrame;
-            const HWND hFrame = frame.GetSafeHwnd();
-            app.m_pMainWnd = pFrame;
-            frame.ShowWindow(SW_SHOW);
-            frame.UpdateWindow();
-            ::SetForegroundWindow(hFrame);
-            frame.SetFocus();
-            trovtest::PumpPending();
+            trovtest::ShowAsTheProgramStarts(app, frame);
             if (row.change == Change::kProgramChangesPage) {
                 ASSERT_TRUE(frame.MakePage()) << "the page of large buttons was not made";
             }
@@ -824,16 +813,8 @@ TEST_F(ChangedBarButtonsLoopTest, EveryButtonLiesWhereItsBarLaysItOutAndIsClicke
                     app.Check(shown == shownAtClose, "the start shows " + shown + "; the close left " + shownAtClose);
                 });
             }
-            script.Row("the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_CLOSE, 0, 0); });
-            const std::vector<std::string> failures = app.RunTable(pFrame, script.Table());
-            script.ReleaseHeld();
-            trovtest::PumpPending();
-            EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
-            EXPECT_FALSE(::IsWindow(hFrame)) << "the program's frame did not close";
-            if (::IsWindow(hFrame))
-                ::DestroyWindow(hFrame);
+            bPlayed = trovtest::RunScriptThenTheUserCloses(app, script, frame);
             trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()), saved[nStart]);
-            bPlayed = failures.empty();
         }
         if (bPlayed && row.restart) {
             const std::string difference = trovtest::SavesDifference(saved[0], saved[1]);

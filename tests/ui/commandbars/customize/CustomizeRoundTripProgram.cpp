@@ -9,6 +9,7 @@
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/RoundTripRecord.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/customize/CustomizeRoundTripResources.h"
 #include "tests/ui/foundation/ImageStripFixtures.h"
@@ -111,13 +112,8 @@ int CRoundTripFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     for (const auto& made : toolbars) {
         made.bar = std::make_unique<CZUDPToolBar>();
         CZUDPToolBar& bar = *made.bar;
-        if (!bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
-                            CRect(0, 0, 10, 10), this, made.id, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) ||
-            !bar.LoadButtonsResource(made.resource))
+        if (!toolbartest::MakeProgramToolbar(bar, *this, made.id, made.resource, made.name, CBRS_TOP))
             return -1;
-        bar.SetWindowText(made.name);
-        bar.SetDockableSides(CBRS_ALIGN_ANY);
-        bar.RecalcLayoutNow();
         DockBarAtSite(&bar, AFX_IDW_DOCKBAR_TOP, nullptr);
     }
     return 0;
