@@ -15,6 +15,7 @@
 #include "framework/Seam.h"
 #include "framework/win/CommandIds.h"
 #include "tests/common/ui/DocumentMenu.h"
+#include "tests/common/ui/PopupMenuItems.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -154,22 +155,6 @@ bool ShootWindowMenusOfMenuBar(const GalleryPhotographer& photograph, const std:
     return ok;
 }
 
-// The screen middle of the item of the open menu whose text is given;
-// (-1, -1) when it lists none.
-CPoint MenuItemCentre(CZUDPPopupMenu& menu, const char* text)
-{
-    CZUDPPopupMenuBar* pBar = menu.GetMenuBar();
-    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
-        CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
-        if (pItem == nullptr || pItem->text != text)
-            continue;
-        CRect rect = pItem->Rect();
-        pBar->ClientToScreen(&rect);
-        return rect.CenterPoint();
-    }
-    return CPoint(-1, -1);
-}
-
 // A tab group listing its documents by its tab list button.  The list is
 // opened by a click on that button; while it is open the program closes
 // Drives (listed third) and the user clicks Firmware (listed fifth, a place
@@ -222,7 +207,8 @@ bool ShootTabListChosenAfterAClose(const GalleryPhotographer& photograph, const 
         },
         {
             [&](CZUDPPopupMenu& list) {
-                listed = MenuItemCentre(list, "Drives").x >= 0 && MenuItemCentre(list, "Firmware").x >= 0;
+                listed = trovtest::PopupItemCentre(&list, "Drives").x >= 0 &&
+                         trovtest::PopupItemCentre(&list, "Firmware").x >= 0;
                 ::SendMessageA(hClosed, WM_CLOSE, 0, 0);
             },
             [&](CZUDPPopupMenu& list) {
@@ -231,7 +217,7 @@ bool ShootTabListChosenAfterAClose(const GalleryPhotographer& photograph, const 
                     photograph("mdi-tab-group-list-after-document-closed", picture->m_hWnd);
                     picture->DestroyWindow();
                 }
-                ptChosen = MenuItemCentre(list, "Firmware");
+                ptChosen = trovtest::PopupItemCentre(&list, "Firmware");
                 PostGalleryMouse(WM_MOUSEMOVE, 0, ptChosen);
                 PostGalleryMouse(WM_LBUTTONDOWN, MK_LBUTTON, ptChosen);
             },

@@ -12,6 +12,7 @@
 #include "tests/shot/GallerySheets.h"
 
 #include "res/ui/commandbars.h"
+#include "tests/common/ui/PopupMenuItems.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "res/ui/ribbon.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -66,20 +67,24 @@ bool MakeGalleryTasksPane(CZUDPFrameWnd& frame, CZUDPTasksPane& pane, CEdit& edi
 
 void Hover(CZUDPTasksPane& pane, CPoint pt) { pane.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y)); }
 
-// The screen middle of the item of the open menu whose text is given;
-// (-1, -1) when it lists none.
-CPoint PagesMenuItemCentre(CZUDPPopupMenu& menu, const char* text)
+// A docked pane of four pages (Machines, Firmware, Network, Runtime), a
+// task on each, their commands from the first given on; Machines shown.
+bool MakeFourPageTasksPane(CZUDPFrameWnd& frame, CZUDPTasksPane& pane, UINT nId, UINT nFirstTaskCommand)
 {
-    CZUDPPopupMenuBar* pBar = menu.GetMenuBar();
-    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
-        CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
-        if (pItem == nullptr || pItem->text != text)
-            continue;
-        CRect rect = pItem->Rect();
-        pBar->ClientToScreen(&rect);
-        return rect.CenterPoint();
-    }
-    return CPoint(-1, -1);
+    if (pane.CreateBarEx(0, "Machine tasks", &frame, CRect(0, 0, 230, 330), TRUE, nId,
+                         WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20,
+                         ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) == FALSE)
+        return false;
+    pane.SetWindowPos(nullptr, 0, 0, 230, 330, SWP_NOZORDER | SWP_NOACTIVATE);
+    pane.SetIconsList(IDB_ZUDP_IMAGE_EDITOR_TOOLS_HICOLOR, 16);
+    const char* pages[] = {"Machines", "Firmware", "Network", "Runtime"};
+    const char* tasks[] = {"Find machines", "Update firmware", "Change addresses", "Restart runtime"};
+    pane.SetPageCaption(0, pages[0]);
+    for (int i = 1; i < 4; ++i)
+        pane.AddPage(pages[i]);
+    for (int i = 0; i < 4; ++i)
+        pane.AddTask(pane.AddGroup(i, pages[i], FALSE), tasks[i], i, nFirstTaskCommand + UINT(i));
+    return true;
 }
 
 // A docked pane of four pages whose caption's button lists them.  The
@@ -94,20 +99,9 @@ bool ShootPagesMenuChosenAfterARemoval(const GalleryPhotographer& photograph, co
     if (!MakeGalleryDockFrame(frame, "Task pane", CRect(40, 40, 400, 420)))
         return false;
     CZUDPTasksPane pane;
-    bool ok = pane.CreateBarEx(0, "Machine tasks", &frame, CRect(0, 0, 230, 330), TRUE, 316,
-                               WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20,
-                               ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) != FALSE;
+    bool ok = MakeFourPageTasksPane(frame, pane, 316, 32830);
     CPoint ptButton(-1, -1);
     if (ok) {
-        pane.SetWindowPos(nullptr, 0, 0, 230, 330, SWP_NOZORDER | SWP_NOACTIVATE);
-        pane.SetIconsList(IDB_ZUDP_IMAGE_EDITOR_TOOLS_HICOLOR, 16);
-        const char* pages[] = {"Machines", "Firmware", "Network", "Runtime"};
-        const char* tasks[] = {"Find machines", "Update firmware", "Change addresses", "Restart runtime"};
-        pane.SetPageCaption(0, pages[0]);
-        for (int i = 1; i < 4; ++i)
-            pane.AddPage(pages[i]);
-        for (int i = 0; i < 4; ++i)
-            pane.AddTask(pane.AddGroup(i, pages[i], FALSE), tasks[i], i, 32830 + UINT(i));
         pane.SetActivePage(0);
         pane.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         pump(100);
@@ -135,7 +129,8 @@ bool ShootPagesMenuChosenAfterARemoval(const GalleryPhotographer& photograph, co
             },
             {
                 [&](CZUDPPopupMenu& menu) {
-                    listed = PagesMenuItemCentre(menu, "Firmware").x >= 0 && PagesMenuItemCentre(menu, "Network").x >= 0;
+                    listed = trovtest::PopupItemCentre(&menu, "Firmware").x >= 0 &&
+                             trovtest::PopupItemCentre(&menu, "Network").x >= 0;
                     pane.RemovePage(1);
                 },
                 [&](CZUDPPopupMenu& menu) {
@@ -144,7 +139,7 @@ bool ShootPagesMenuChosenAfterARemoval(const GalleryPhotographer& photograph, co
                         photograph("task-pane-pages-menu-after-page-removed", picture->m_hWnd);
                         picture->DestroyWindow();
                     }
-                    ptChosen = PagesMenuItemCentre(menu, "Network");
+                    ptChosen = trovtest::PopupItemCentre(&menu, "Network");
                     PostGalleryMouse(WM_MOUSEMOVE, 0, ptChosen);
                     PostGalleryMouse(WM_LBUTTONDOWN, MK_LBUTTON, ptChosen);
                 },
@@ -241,20 +236,9 @@ bool ShootTasksPaneSheets(const GalleryPhotographer& photograph, const std::func
             return false;
         CZUDPTasksPane pane;
         pane.EnableHistoryMenuButtons(TRUE);
-        ok = pane.CreateBarEx(0, "Machine tasks", &frame, CRect(0, 0, 230, 330), TRUE, 315,
-                              WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20,
-                              ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) != FALSE;
+        ok = MakeFourPageTasksPane(frame, pane, 315, 32820);
         CZUDPTasksPaneHistoryButton* pBack = nullptr;
         if (ok) {
-            pane.SetWindowPos(nullptr, 0, 0, 230, 330, SWP_NOZORDER | SWP_NOACTIVATE);
-            pane.SetIconsList(IDB_ZUDP_IMAGE_EDITOR_TOOLS_HICOLOR, 16);
-            const char* pages[] = {"Machines", "Firmware", "Network", "Runtime"};
-            const char* tasks[] = {"Find machines", "Update firmware", "Change addresses", "Restart runtime"};
-            pane.SetPageCaption(0, pages[0]);
-            for (int i = 1; i < 4; ++i)
-                pane.AddPage(pages[i]);
-            for (int i = 0; i < 4; ++i)
-                pane.AddTask(pane.AddGroup(i, pages[i], FALSE), tasks[i], i, 32820 + UINT(i));
             pane.EnableNavigationToolbar(TRUE);
             for (int i = 1; i <= 3; ++i)
                 pane.SetActivePage(i);

@@ -15,6 +15,7 @@
 #include "tests/common/ui/DockBars.h"
 #include "tests/common/ui/DocumentMenu.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/common/ui/PopupMenuItems.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -130,22 +131,7 @@ protected:
 
 // The screen middle of the open list's item with the text; (-1, -1) when
 // no list is open or it has no such item.
-CPoint ListItemCentre(const std::string& text)
-{
-    CZUDPPopupMenu* pMenu = g_activePopupMenu;
-    if (!IsLiveWindow(pMenu))
-        return CPoint(-1, -1);
-    CZUDPPopupMenuBar* pBar = pMenu->GetMenuBar();
-    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
-        CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
-        if (pItem == nullptr || std::string((LPCTSTR)pItem->text) != text)
-            continue;
-        CRect rect = pItem->Rect();
-        pBar->ClientToScreen(&rect);
-        return rect.CenterPoint();
-    }
-    return CPoint(-1, -1);
-}
+CPoint ListItemCentre(const std::string& text) { return trovtest::PopupItemCentre(g_activePopupMenu, text); }
 
 // The rows of the script for one choice, twice each kind: the list opened
 // by a click on its button, the program's timer closing a page while it is
