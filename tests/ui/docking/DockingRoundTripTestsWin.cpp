@@ -3550,11 +3550,8 @@ StartResult PlayStartOfItsOwn(const StartRequest& request)
 TEST(DockingRoundTripStart, DISABLED_OneStartOfTheProgram)
 {
     using namespace docking_round_trip;
-    std::string text;
-    ASSERT_TRUE(trovtest::ReadStartRequest(text)) << "this test plays a start that a round trip asks for ("
-                                                  << trovtest::kRoundTripStartVariable << ")";
     StartRequest request;
-    ASSERT_TRUE(ReadRequest(text, request)) << "the start's request cannot be read:\n" << text;
+    ASSERT_NO_FATAL_FAILURE(trovtest::ReadGivenStartRequest(request, ReadRequest));
     const StartSettings settings;
     const StartResult result = request.program.kind == Kind::kMDI ? PlayStartOfItsOwn<CMDIFrame>(request)
                                                                   : PlayStartOfItsOwn<CSingleFrame>(request);

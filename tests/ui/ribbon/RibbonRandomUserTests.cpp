@@ -159,13 +159,7 @@ bool NewProcessesForSeed(std::uint64_t seed) { return trovtest::WayOfSeed(seed).
 // What a start is asked to play: the first start the seed's sequence
 // (planned as it is played) or the actions of a list, the later ones
 // nothing; and what it did.
-struct StartRequest {
-    CString company;
-    int run = 0;
-    bool bSeed = false;
-    std::uint64_t seed = 0;
-    std::vector<Action> actions;
-};
+using StartRequest = trovtest::SeededStartRequest<Act>;
 struct StartResult {
     Outcome outcome;
     SeenRecord record;
@@ -178,48 +172,13 @@ struct StartResult {
 
 // A start's request and result as lines of a file, for a start in a new
 // process (tests/common/RoundTripStartWin.h).
-std::string ActionFields(const Action& a)
-{
-    return std::to_string(int(a.act)) + " " + std::to_string(a.a) + " " + std::to_string(a.b) + " " +
-           std::to_string(a.c) + " " + std::to_string(a.d);
-}
+std::string ActionFields(const Action& a) { return trovtest::SeededActionText(a); }
 bool ReadAction(const std::string& text, Action& a)
 {
-    int act = 0;
-    if (std::sscanf(text.c_str(), "%d %d %d %d %d", &act, &a.a, &a.b, &a.c, &a.d) != 5 || act < 0 ||
-        act > int(Act::kEvent))
-        return false;
-    a.act = Act(act);
-    return true;
+    return trovtest::ReadSeededAction(text, a, Act::kEvent);
 }
-std::string RequestText(const StartRequest& r)
-{
-    std::string text = "company " + trovtest::EscapedField((LPCTSTR)r.company) + "\n";
-    text += "run " + std::to_string(r.run) + "\n";
-    if (r.bSeed)
-        text += "seed " + std::to_string(r.seed) + "\n";
-    for (const Action& a : r.actions)
-        text += "action " + ActionFields(a) + "\n";
-    return text;
-}
-bool ReadRequest(const std::string& text, StartRequest& r)
-{
-    for (const auto& [tag, value] : trovtest::TaggedLines(text)) {
-        Action a;
-        if (tag == "company")
-            r.company = trovtest::UnescapedField(value).c_str();
-        else if (tag == "run")
-            r.run = std::atoi(value.c_str());
-        else if (tag == "seed") {
-            r.bSeed = true;
-            r.seed = std::strtoull(value.c_str(), nullptr, 10);
-        } else if (tag == "action" && ReadAction(value, a))
-            r.actions.push_back(a);
-        else
-            return false;
-    }
-    return r.run >= 0 && r.run < 3;
-}
+std::string RequestText(const StartRequest& r) { return trovtest::SeededStartRequestText(r); }
+bool ReadRequest(const std::string& text, StartRequest& r) { return trovtest::ReadSeededStartRequest(text, r, Act::kEvent); }
 std::string ResultText(const StartResult& r)
 {
     std::string text = std::string("closed ") + (r.bClosed ? "yes" : "no") + "\n";
@@ -234,9 +193,7 @@ std::string ResultText(const StartResult& r)
     if (!r.outcome.failure.empty())
         text += "failure " + trovtest::EscapedField(r.outcome.failure) + "\n";
     for (const SeenField& f : r.record)
-        text += "field " + trovtest::EscapedField(f.owner) + "\t" + trovtest::EscapedField(f.name) + "\t" +
-                trovtest::EscapedField(f.text) + "\t" + (f.bRect ? "1" : "0") + "\t" + std::to_string(f.left) + "\t" +
-                std::to_string(f.top) + "\t" + std::to_string(f.right) + "\t" + std::to_string(f.bottom) + "\n";
+        text += "field " + trovtest::SeenFieldText(f) + "\n";
     return text + "end\n";
 }
 bool ReadResult(const std::string& text, StartResult& r)
@@ -257,19 +214,9 @@ bool ReadResult(const std::string& text, StartResult& r)
         else if (tag == "failure")
             r.outcome.failure += trovtest::UnescapedField(value);
         else if (tag == "field") {
-            std::vector<std::string> parts;
-            size_t at = 0;
-            for (size_t tab = value.find('\t'); ; tab = value.find('\t', at)) {
-                parts.push_back(value.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-                if (tab == std::string::npos)
-                    break;
-                at = tab + 1;
-            }
-            if (parts.size() != 8)
+            SeenField f;
+            if (!trovtest::ReadSeenField(value, f))
                 return false;
-            SeenField f{trovtest::UnescapedField(parts[0]), trovtest::UnescapedField(parts[1]),
-                        trovtest::UnescapedField(parts[2]), parts[3] == "1", std::atol(parts[4].c_str()),
-                        std::atol(parts[5].c_str()), std::atol(parts[6].c_str()), std::atol(parts[7].c_str())};
             r.record.push_back(f);
         } else if (tag == "end")
             bEnd = true;
@@ -900,11 +847,8 @@ TEST_F(RibbonRandomUserTest, DISABLED_KnownOpenFaults)
 TEST(RibbonRandomUserStart, DISABLED_OneStartOfTheProgram)
 {
     using namespace ribbon_user;
-    std::string text;
-    ASSERT_TRUE(trovtest::ReadStartRequest(text)) << "this test plays a start that a round trip asks for ("
-                                                  << trovtest::kRoundTripStartVariable << ")";
     StartRequest request;
-    ASSERT_TRUE(ReadRequest(text, request)) << "the start's request cannot be read:\n" << text;
+    ASSERT_NO_FATAL_FAILURE(trovtest::ReadGivenStartRequest(request, ReadRequest));
     trovtest::InitFrameworkForTests();
     trovtest::MenuGlobalsScope menus;
     CRibbonUserApp app(request.company);

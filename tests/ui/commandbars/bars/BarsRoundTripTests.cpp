@@ -53,16 +53,8 @@ struct Outcome {
     std::string failure;              // empty when everything came back exactly
 };
 
-// What one start of the program is asked to do: in which registry key,
-// which start it is (the first plays the sequence: a seed's, planned as
-// it is played, or the actions of a list, each when the user can do it).
-struct StartRequest {
-    CString company;
-    int run = 0;
-    bool bSeed = false;
-    std::uint64_t seed = 0;
-    std::vector<Action> actions;
-};
+// What one start of the program is asked to do.
+using StartRequest = trovtest::SeededStartRequest<Act>;
 
 // What one start did and showed.
 struct StartResult {
@@ -76,51 +68,16 @@ struct StartResult {
 
 // A start's request and result as lines of a file, for a start in a new
 // process (tests/common/RoundTripStartWin.h).
-std::string ActionText(const Action& a)
-{
-    return std::to_string(int(a.act)) + " " + std::to_string(a.a) + " " + std::to_string(a.b) + " " +
-           std::to_string(a.c) + " " + std::to_string(a.d);
-}
+std::string ActionText(const Action& a) { return trovtest::SeededActionText(a); }
 bool ReadAction(const std::string& text, Action& a)
 {
-    int act = 0;
-    if (std::sscanf(text.c_str(), "%d %d %d %d %d", &act, &a.a, &a.b, &a.c, &a.d) != 5 || act < 0 ||
-        act > int(AllKinds().back()))
-        return false;
-    a.act = Act(act);
-    return true;
+    return trovtest::ReadSeededAction(text, a, AllKinds().back());
 }
 
-std::string RequestText(const StartRequest& r)
-{
-    std::string text = "company " + trovtest::EscapedField((LPCTSTR)r.company) + "\n";
-    text += "run " + std::to_string(r.run) + "\n";
-    if (r.bSeed)
-        text += "seed " + std::to_string(r.seed) + "\n";
-    for (const Action& a : r.actions)
-        text += "action " + ActionText(a) + "\n";
-    return text;
-}
+std::string RequestText(const StartRequest& r) { return trovtest::SeededStartRequestText(r); }
 bool ReadRequest(const std::string& text, StartRequest& r)
 {
-    bool bCompany = false;
-    for (const auto& [tag, value] : trovtest::TaggedLines(text)) {
-        Action a;
-        if (tag == "company") {
-            r.company = trovtest::UnescapedField(value).c_str();
-            bCompany = true;
-        } else if (tag == "run") {
-            r.run = std::atoi(value.c_str());
-        } else if (tag == "seed") {
-            r.bSeed = true;
-            r.seed = std::strtoull(value.c_str(), nullptr, 10);
-        } else if (tag == "action" && ReadAction(value, a)) {
-            r.actions.push_back(a);
-        } else {
-            return false;
-        }
-    }
-    return bCompany && r.run >= 0 && r.run < 3;
+    return trovtest::ReadSeededStartRequest(text, r, AllKinds().back());
 }
 
 std::string ResultText(const StartResult& r)
@@ -1177,11 +1134,8 @@ namespace bars_round_trip {
 // played, what showed handed back.  Run only so.
 TEST(BarsRoundTripStart, DISABLED_OneStartOfTheProgram)
 {
-    std::string text;
-    ASSERT_TRUE(trovtest::ReadStartRequest(text)) << "this test plays a start that a round trip asks for ("
-                                                  << trovtest::kRoundTripStartVariable << ")";
     StartRequest request;
-    ASSERT_TRUE(ReadRequest(text, request)) << "the start's request cannot be read:\n" << text;
+    ASSERT_NO_FATAL_FAILURE(trovtest::ReadGivenStartRequest(request, ReadRequest));
     trovtest::InitFrameworkForTests();
     trovtest::MenuGlobalsScope menus;
     LibraryAtStart library;

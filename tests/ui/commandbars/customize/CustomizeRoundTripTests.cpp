@@ -91,8 +91,7 @@ std::string RequestText(const StartRequest& r)
     text += std::string("input ") + (r.bSystemInput ? "system" : "posted") + "\n";
     text += std::string("close-with ") + (r.bFramesMenuAtClose ? "frame" : "document") + "\n";
     for (const customize_round_trip::Action& a : r.actions)
-        text += "action " + std::to_string(int(a.act)) + " " + std::to_string(a.a) + " " + std::to_string(a.b) + " " +
-                std::to_string(a.c) + " " + std::to_string(a.d) + "\n";
+        text += "action " + trovtest::SeededActionText(a) + "\n";
     return text;
 }
 std::string ResultText(const StartResult& r)
@@ -131,12 +130,9 @@ bool ReadRequest(const std::string& text, StartRequest& r)
         else if (tag == "close-with")
             r.bFramesMenuAtClose = value == "frame";
         else if (tag == "action") {
-            int act = 0;
             customize_round_trip::Action a{customize_round_trip::Act::OpenDocument};
-            if (std::sscanf(value.c_str(), "%d %d %d %d %d", &act, &a.a, &a.b, &a.c, &a.d) != 5 || act < 0 ||
-                act > int(customize_round_trip::Act::ResetContextMenu))
+            if (!trovtest::ReadSeededAction(value, a, customize_round_trip::Act::ResetContextMenu))
                 return false;
-            a.act = customize_round_trip::Act(act);
             r.actions.push_back(a);
         } else
             return false;
@@ -643,11 +639,8 @@ TEST(CustomizeRoundTripPlanTest, TheFixedListDoesEveryActionThatOpensDragsOrEdit
 // played, what showed handed back.  Run only so.
 TEST(CustomizeRoundTripStart, DISABLED_OneStartOfTheProgram)
 {
-    std::string text;
-    ASSERT_TRUE(trovtest::ReadStartRequest(text)) << "this test plays a start that a round trip asks for ("
-                                                  << trovtest::kRoundTripStartVariable << ")";
     StartRequest request;
-    ASSERT_TRUE(ReadRequest(text, request)) << "the start's request cannot be read:\n" << text;
+    ASSERT_NO_FATAL_FAILURE(trovtest::ReadGivenStartRequest(request, ReadRequest));
     trovtest::InitFrameworkForTests();
     ASSERT_TRUE(AfxOleInit());
     trovtest::MenuGlobalsScope menus;
