@@ -21,6 +21,7 @@
 #include "tests/common/ui/DockBars.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/MenuShowDelayRows.h"
+#include "tests/common/ui/TabPageClose.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -1250,10 +1251,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_CLOSE) {
-            auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, GetParent());
-            const int iTab = pTabs != nullptr ? pTabs->FindTabByWindow(m_hWnd) : -1;
-            if (iTab >= 0)
-                pTabs->RemoveTabAt(iTab);
+            trovtest::TakeTabOutOfItsTabWindow(*this);
             ShowWindow(SW_HIDE);
             return 0;
         }

@@ -16,6 +16,7 @@
 #include "tests/common/ui/DocumentMenu.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/PopupMenuItems.h"
+#include "tests/common/ui/TabPageClose.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -106,10 +107,7 @@ protected:
         if (ClosedOnTheTimer(*this, message, wParam))
             return 0;
         if (message == WM_CLOSE) {
-            auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, GetParent());
-            const int iTab = pTabs != nullptr ? pTabs->FindTabByWindow(m_hWnd) : -1;
-            if (iTab >= 0)
-                pTabs->RemoveTabAt(iTab);
+            trovtest::TakeTabOutOfItsTabWindow(*this);
             ShowWindow(SW_HIDE);
             return 0;
         }

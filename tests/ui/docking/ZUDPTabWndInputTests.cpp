@@ -7,6 +7,7 @@
 #include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/ui/TabPageClose.h"
 #include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/ui/docking/TabWndTestSupport.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
@@ -855,10 +856,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_CLOSE) {
-            auto* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, GetParent());
-            const int iTab = pTabs != nullptr ? pTabs->FindTabByWindow(m_hWnd) : -1;
-            if (iTab >= 0)
-                pTabs->RemoveTabAt(iTab);
+            trovtest::TakeTabOutOfItsTabWindow(*this);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
