@@ -48,12 +48,17 @@ ns_ctl="$tag-c"
 work=$(mktemp -d "$root/build/netns-XXXXXX") || fail "no work folder"
 sim_pid=""
 
+# The namespace's wineserver ended, and waited for (at most 30 s): the next
+# program started in the namespace must not meet a server on its way out.
+stop_wineserver() {
+    WINEPREFIX="$work/prefix" ip netns exec "$ns_prog" wineserver -k >/dev/null 2>&1
+    WINEPREFIX="$work/prefix" timeout 30 ip netns exec "$ns_prog" wineserver -w >/dev/null 2>&1
+}
+
 cleanup() {
     [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
     # The namespace's own wineserver ends with its prefix copy.
-    if [ -d "$work/prefix" ]; then
-        WINEPREFIX="$work/prefix" ip netns exec "$ns_prog" wineserver -k >/dev/null 2>&1
-    fi
+    [ -d "$work/prefix" ] && stop_wineserver
     ip netns del "$ns_prog" 2>/dev/null
     ip netns del "$ns_ctl" 2>/dev/null
     rm -rf "$work"
@@ -113,7 +118,7 @@ out="$work/probe.out"
 WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+heap,warn+heap,err+seh WINEDLLOVERRIDES="mscoree,mshtml=" \
     timeout 120 ip netns exec "$ns_prog" wine "$probe" "$prog_ip" 4 identify >"$out" 2>"$work/probe.err" </dev/null
 status=$?
-WINEPREFIX="$work/prefix" ip netns exec "$ns_prog" wineserver -k >/dev/null 2>&1
+stop_wineserver
 kill "$sim_pid" 2>/dev/null
 wait "$sim_pid" 2>/dev/null
 sim_pid=""
@@ -169,7 +174,14 @@ TROV_BURST_ADAPTER="$prog_ip" TROV_BURST_SIM_LOG="$work/burst-sim.log" TROV_BURS
     timeout 600 ip netns exec "$ns_prog" wine "$app_tests" --gtest_filter='DiscoveryBurstNamespaceTest.*' \
     >"$work/burst.out" 2>&1 </dev/null
 status=$?
-WINEPREFIX="$work/prefix" ip netns exec "$ns_prog" wineserver -k >/dev/null 2>&1
+if [ "$status" -eq 124 ]; then
+    # What the stopped test had written and which of its processes were
+    # still there, for the failure below.
+    echo "--- burst stopped: the last lines it wrote, then its Wine processes"
+    tr -d '\r' <"$work/burst.out" | tail -n 30
+    ps -eo pid,etimes,stat,args | grep -E '[w]ine|[a]pp_tests' | head -20
+fi
+stop_wineserver
 kill "$sim_pid" 2>/dev/null
 wait "$sim_pid" 2>/dev/null
 sim_pid=""
