@@ -939,6 +939,9 @@ struct LoadedLayout {
     CMap<CZUDPDockingControlBar*, CZUDPDockingControlBar*, HWND, HWND>& loadedSliders;
     // The panes that went back into the parts their groups kept for them.
     std::vector<CZUDPDockingControlBar*> returnedToKeptParts;
+    // The panes the layout floats whose docked place is a part their group
+    // kept for them (by window: the load may end a floating frame's pane).
+    std::vector<HWND> floatingFromKeptParts;
 };
 
 // 1. Auto-hidden panes leave their strips; the layout's records put
@@ -1385,10 +1388,12 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
                 BOOL bFirst = TRUE;
                 CZUDPBarContainer* pNode = pManager->FindKeptPart(nID, bFirst);
                 const int nSaved = pPane->GetRecentDockedPercent();
-                if (pNode != nullptr)
+                if (pNode != nullptr) {
                     pPane->GetRecentDockInfo().TakeSavedDockedPlace(pSlider, pNode, bFirst,
                                                                    pPane->GetRecentDockedRect(),
                                                                    nSaved >= 0 ? nSaved : pPane->GetLastPercent());
+                    layout.floatingFromKeptParts.push_back(pPane->GetSafeHwnd());
+                }
                 CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
                 if (pNode != nullptr && pTabbed != nullptr &&
                     pTabbed->GetRecentDockInfo().GetRecentContainer(TRUE) == nullptr)
@@ -1437,12 +1442,37 @@ void StoreLoadedSplits(LoadedLayout& layout)
     }
 }
 
+// The shares kept for a part of a node, given back by the close's walk
+// (SharesClosedInGroup) from the part outwards, all but the part's own:
+// those of the nodes around it that show no pane, and that of the part
+// that shows beside them.
+void GiveSharesAroundPart(CZUDPBarContainer* pNode, BOOL bFirst, const std::vector<int>& shares)
+{
+    size_t i = 1;
+    const CZUDPBarContainer* pFrom = nullptr;
+    for (; i < shares.size() && pNode->GetParentNode() != nullptr && !pNode->HasVisiblePane();
+         ++i, pFrom = pNode, pNode = pNode->GetParentNode())
+        pNode->SetPercent(shares[i]);
+    if (i + 1 != shares.size() || !pNode->HasVisiblePane())
+        return;
+    const BOOL bClosedFirst = pFrom != nullptr ? pNode->GetFirstNode() == pFrom : bFirst;
+    if (CZUDPDockingControlBar* pOther = bClosedFirst ? pNode->GetSecondPane() : pNode->GetFirstPane())
+        pOther->SetLastPercent(shares[i]);
+    else if (CZUDPBarContainer* pOtherNode = bClosedFirst ? pNode->GetSecondNode() : pNode->GetFirstNode())
+        pOtherNode->SetPercent(shares[i]);
+}
+
 // 6c. A pane closed in its group at the close, or back in the part kept
 // for it (6b), takes back the shares it kept there: its own and those of
 // the nodes around it that show no pane, which no window shows, and that
 // of the part that shows beside them, to which the splits just taken gave
 // the whole node.  Shown, unpinned or docked again, it takes the room it
-// had when it was closed or left, as in the run it did so in.
+// had when it was closed or left, as in the run it did so in.  So does
+// the part kept for a pane the layout floats (a tab of a floating tabbed
+// pane the load made anew, which the MDI state makes a document again):
+// its own share is its docked place's (6b), and the part beside it keeps
+// the share it had as the pane left, which the splits just taken made
+// the whole node.
 void GiveClosedPanesTheirShares(LoadedLayout& layout)
 {
     // The groups of the loaded sliders, and those of the tabbed panes the
@@ -1479,20 +1509,24 @@ void GiveClosedPanesTheirShares(LoadedLayout& layout)
             if (shares.empty() || pNode == nullptr)
                 continue;
             pPane->SetLastPercent(shares.front());
-            // The same walk as the close's (SharesClosedInGroup).
-            size_t i = 1;
-            const CZUDPBarContainer* pFrom = nullptr;
-            for (; i < shares.size() && pNode->GetParentNode() != nullptr && !pNode->HasVisiblePane();
-                 ++i, pFrom = pNode, pNode = pNode->GetParentNode())
-                pNode->SetPercent(shares[i]);
-            if (i + 1 != shares.size() || !pNode->HasVisiblePane())
-                continue;
-            const BOOL bClosedFirst = pFrom != nullptr ? pNode->GetFirstNode() == pFrom : bFirst;
-            if (CZUDPDockingControlBar* pOther = bClosedFirst ? pNode->GetSecondPane() : pNode->GetFirstPane())
-                pOther->SetLastPercent(shares[i]);
-            else if (CZUDPBarContainer* pOtherNode = bClosedFirst ? pNode->GetSecondNode() : pNode->GetFirstNode())
-                pOtherNode->SetPercent(shares[i]);
+            GiveSharesAroundPart(pNode, bFirst, shares);
         }
+    }
+    for (HWND hPane : layout.floatingFromKeptParts) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hPane));
+        if (!HasHandle(pPane) || pPane->GetParentMiniFrame(TRUE) == nullptr ||
+            pPane->GetSavedClosedPartShares().empty())
+            continue;
+        const CZUDPRecentDockInfo& info = pPane->GetRecentDockInfo();
+        CZUDPSlider* pSlider = info.GetRecentSlider();
+        CZUDPBarContainer* pNode = info.GetRecentContainer(TRUE);
+        // The part still kept in a loaded group's tree.
+        CZUDPBarContainerManager* pManager = pSlider != nullptr ? pSlider->GetManager() : nullptr;
+        if (pNode == nullptr || pManager == nullptr ||
+            std::find(managers.begin(), managers.end(), pManager) == managers.end() ||
+            pManager->GetRoot() == nullptr || pManager->GetRoot()->FindNode(pNode, 3) == nullptr)
+            continue;
+        GiveSharesAroundPart(pNode, info.IsRecentLeftBar(TRUE), pPane->GetSavedClosedPartShares());
     }
 }
 

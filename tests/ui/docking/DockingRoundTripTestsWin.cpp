@@ -3474,6 +3474,22 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDragToArrow, kTabDId, kRightId, 2, false},
           {Act::kDoubleClickCaption, kTabDId, 0, 0, false}},
          Way{true, false}},
+        // Seed 9265, shrunk: the tabbed pane without an id floated from its
+        // group, then a tab made a document from it.  The part it left was
+        // kept for that tab, which a start makes a document again from a
+        // floating tabbed pane the load makes anew: the part beside it
+        // took the whole node from the splits as loaded and kept it, so
+        // the document wrote that part's share as 52 at the first close
+        // and 100 at every later one ("Tab D's ClosedPercents: ..., from
+        // byte 1: 34 then 64").
+        {"The tabbed pane floated, docked and floated again by double clicks on Tab E's caption, then Tab D made a "
+         "tabbed document",
+         mdi,
+         {{Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kMakeDocument, kTabDId, 0, 0, false}},
+         Way{true, false}},
     };
     return rows;
 }
