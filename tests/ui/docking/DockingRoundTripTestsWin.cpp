@@ -3490,6 +3490,20 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
           {Act::kMakeDocument, kTabDId, 0, 0, false}},
          Way{true, false}},
+        // The same the other way round: Tab D a document first, then its
+        // tabbed pane floated from the place it docked back at, 1 px off
+        // the one Tab D left.  A start makes the floating tabbed pane anew
+        // from its tabs and took its docked place from Tab D, which the
+        // part is kept for, not from Tab E, which floated with it and
+        // recorded its place ("ZUDPControlBar--1\RectRecentDocked: ...,
+        // from byte 4: 74 01 ... then 75 01 ...").
+        {"Tab D made a tabbed document, then its tabbed pane floated, docked and floated again by double clicks on "
+         "Tab E's caption",
+         mdi,
+         {{Act::kMakeDocument, kTabDId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
     };
     return rows;
 }
