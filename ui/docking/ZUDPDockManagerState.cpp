@@ -1385,6 +1385,9 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, layout.loadedBars.GetNext(pos)))
             if (HasHandle(pSlider) && pSlider->IsDefault() && pSlider->GetManager() != nullptr)
                 sliders.push_back(pSlider);
+    // The floating tabbed panes the load made that took their docked place
+    // from a tab that floated with them.
+    std::vector<HWND> placedByTabWithIt;
     for (CZUDPSlider* pSlider : sliders) {
         CZUDPBarContainerManager* pManager = pSlider->GetManager();
         for (int nID : pManager->KeptPartIds()) {
@@ -1413,8 +1416,18 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
                     layout.floatingFromKeptParts.push_back(pPane->GetSafeHwnd());
                 }
                 CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
+                // Its tabs may have left several parts (a tabbed pane
+                // dropped onto it brought its tabs): it floated from the
+                // part of the tabs saved at its own docked place, which
+                // floated with it from there.
+                const BOOL bFloatedWithIt =
+                    pTabbed != nullptr && pPane->GetRecentDockedRect() == pTabbed->GetRecentDockedRect();
                 if (pNode != nullptr && pTabbed != nullptr &&
-                    pTabbed->GetRecentDockInfo().GetRecentContainer(TRUE) == nullptr) {
+                    (pTabbed->GetRecentDockInfo().GetRecentContainer(TRUE) == nullptr ||
+                     (bFloatedWithIt && std::find(placedByTabWithIt.begin(), placedByTabWithIt.end(),
+                                                  pTabbed->GetSafeHwnd()) == placedByTabWithIt.end()))) {
+                    if (bFloatedWithIt)
+                        placedByTabWithIt.push_back(pTabbed->GetSafeHwnd());
                     pTabbed->GetRecentDockInfo().CopySideFrom(TRUE, pPane->GetRecentDockInfo());
                     // A tab the close left elsewhere (a document, which the
                     // MDI state makes so again) left the tabbed pane's

@@ -3504,6 +3504,23 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // Seed 9525, shrunk: Right let go on Float's caption (Float is
+        // lower than the guides' centre: the caption docks it as a tab),
+        // their tabbed pane floated, then the left tabbed pane let go on
+        // its floating frame's caption, its tabs joining it.  The floating
+        // tabbed pane, which a start makes anew, took its docked place
+        // from the first tab whose group's part it found, Tab C's, not from
+        // Right's, where it floated from with Float and Right, so the
+        // layout wrote another docked rectangle for it at the first close
+        // than at every later one ("DockingCBAndSliders: ..., from byte
+        // 775: 56 02 00 00 f0 00 00 00 then 1a 00 00 00 f0 00 00 00").
+        {"Right dragged onto Float's caption, their tabbed pane by Right's caption into the middle, then the left "
+         "tabbed pane by Tab B's caption onto it",
+         Program{Kind::kSingle, false, true},
+         {{Act::kDragToTabs, kRightId, kFloatId, 0, false},
+          {Act::kDragToNowhere, kRightId, 0, 0, false},
+          {Act::kDragToNowhere, kTabBId, 0, 0, false}},
+         Way{true, true}},
     };
     return rows;
 }
