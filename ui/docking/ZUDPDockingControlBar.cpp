@@ -868,10 +868,16 @@ void CZUDPDockingControlBar::Serialize(CArchive& ar)
             pFrame->GetWindowRect(&info.m_rectRecentFloatingRect);
         else
             StoreRecentDockedRect();
-        const CRect& f = info.m_rectRecentFloatingRect;
+        // Both places as a load takes them, no larger than a window can
+        // be here: a hidden pane a layout left larger (a tabbed pane kept
+        // in its group for its closed tab as the group was pinned away
+        // whole) was written so at the first close and as it was read at
+        // every later one.
+        const CSize sizeMax = LargestLayoutWindowSize(nullptr);
+        const CRect f = BoundedLayoutRect(info.m_rectRecentFloatingRect, sizeMax);
         ar << (int)f.left << (int)f.top << (int)f.right << (int)f.bottom;
         // The record's docked rect, just refreshed for a docked pane.
-        const CRect& d = info.m_recentDockedInfo.m_rectDockedRect;
+        const CRect d = BoundedLayoutRect(info.m_recentDockedInfo.m_rectDockedRect, sizeMax);
         ar << (int)d.left << (int)d.top << (int)d.right << (int)d.bottom;
         ar << (int)(IsFloating() ? 1 : 0);
         return;

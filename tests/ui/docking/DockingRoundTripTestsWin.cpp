@@ -3521,6 +3521,21 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDragToNowhere, kRightId, 0, 0, false},
           {Act::kDragToNowhere, kTabBId, 0, 0, false}},
          Way{true, true}},
+        // Seed 9627, shrunk: the tabbed pane without an id, its tab Tab E
+        // closed, docked beside Tab B, then the left group pinned whole.
+        // The tabbed pane stays in the group, hidden, for its closed tab,
+        // laid out 1144 px high, higher than a window can be here: the
+        // layout wrote that at the first close, and the size a load takes
+        // (780 px) at every later one ("DockingCBAndSliders: ..., from byte
+        // 467: 92 04 00 00 ... then 26 03 00 00 ...").
+        {"Tab E's tab clicked, Tab E closed, its tabbed pane dragged by Tab D's caption onto the right arrow over "
+         "Tab B, then the left group pinned whole by Ctrl on Hide's pin",
+         mdi,
+         {{Act::kClickTab, kTabDId, 0, 1, false},
+          {Act::kClose, kTabEId, 0, 0, false},
+          {Act::kDragToArrow, kTabDId, kTabBId, 1, false},
+          {Act::kPin, kHideId, 0, 0, true}},
+         Way{true, true}},
     };
     return rows;
 }
