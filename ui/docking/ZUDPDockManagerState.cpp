@@ -1352,24 +1352,6 @@ bool PinnedByLayout(LoadedLayout& layout, UINT nID)
     return false;
 }
 
-// A floating tabbed pane the load made anew takes the docked rectangle and
-// share its tabs that floated with it at the close were saved with: they
-// recorded its place as it floated.
-void TakePlaceOfTabSavedFloating(CZUDPBaseTabbedBar& tabbed)
-{
-    for (int i = 0; i < tabbed.GetTabCount(); ++i) {
-        auto* pTab = DYNAMIC_DOWNCAST(CZUDPControlBar, tabbed.GetTabPane(i, FALSE));
-        if (pTab == nullptr || !pTab->IsRestoredFromRegistry() || !pTab->WasFloatingWhenSaved() ||
-            !IsDockedPlace(pTab->GetRecentDockedRect()))
-            continue;
-        CZUDPRecentContainerInfo& docked = tabbed.GetRecentDockInfo().m_recentDockedInfo;
-        docked.m_rectDockedRect = pTab->GetRecentDockedRect();
-        if (pTab->GetRecentDockedPercent() >= 0)
-            docked.m_nRecentPercent = pTab->GetRecentDockedPercent();
-        return;
-    }
-}
-
 // 6b. A pane that was away from its group as the layout was saved
 // (pinned to a strip, or shown as a tabbed document) goes back into the
 // part the group kept for it, unless the layout places it elsewhere.  It
@@ -1431,11 +1413,12 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
                     pTabbed->GetRecentDockInfo().CopySideFrom(TRUE, pPane->GetRecentDockInfo());
                     // A tab the close left elsewhere (a document, which the
                     // MDI state makes so again) left the tabbed pane's
-                    // part from where it lay then; one that floated with
-                    // the tabbed pane recorded the place the tabbed pane
-                    // floated from, which is the tabbed pane's.
-                    if (!pPane->WasFloatingWhenSaved())
-                        TakePlaceOfTabSavedFloating(*pTabbed);
+                    // part from where it lay then, not from where the
+                    // tabbed pane floated from: the tabbed pane keeps the
+                    // docked rectangle the layout saved for it.
+                    const CRect rectSaved = pTabbed->GetRecentDockedRect();
+                    if (!pPane->WasFloatingWhenSaved() && IsDockedPlace(rectSaved))
+                        pTabbed->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
                 }
                 continue;
             }

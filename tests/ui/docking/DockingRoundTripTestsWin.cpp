@@ -3494,9 +3494,9 @@ const std::vector<NamedSequence>& NamedRows()
         // tabbed pane floated from the place it docked back at, 1 px off
         // the one Tab D left.  A start makes the floating tabbed pane anew
         // from its tabs and took its docked place from Tab D, which the
-        // part is kept for, not from Tab E, which floated with it and
-        // recorded its place ("ZUDPControlBar--1\RectRecentDocked: ...,
-        // from byte 4: 74 01 ... then 75 01 ...").
+        // part is kept for, in place of the one the layout saved for it
+        // ("ZUDPControlBar--1\RectRecentDocked: ..., from byte 4: 74 01 ...
+        // then 75 01 ...").
         {"Tab D made a tabbed document, then its tabbed pane floated, docked and floated again by double clicks on "
          "Tab E's caption",
          mdi,
@@ -3504,6 +3504,22 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false},
           {Act::kDoubleClickCaption, kTabEId, 0, 0, false}}},
+        // The same with a tab of the floating tabbed pane closed as the
+        // other is made a document, in either order: the closed tab's own
+        // rectangle (within the tabbed pane) is no place for the tabbed
+        // pane to dock back at.
+        {"The tabbed pane floated by a double click on Tab E's caption, Tab D closed from the bars menu, then Tab E "
+         "made a tabbed document",
+         mdi,
+         {{Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kBarsMenuItem, kTabDId, 0, 0, false},
+          {Act::kMakeDocument, kTabEId, 0, 0, false}}},
+        {"The tabbed pane floated by a double click on Tab E's caption, Tab D made a tabbed document, then Tab E "
+         "closed from the bars menu",
+         mdi,
+         {{Act::kDoubleClickCaption, kTabEId, 0, 0, false},
+          {Act::kMakeDocument, kTabDId, 0, 0, false},
+          {Act::kBarsMenuItem, kTabEId, 0, 0, false}}},
         // Seed 9525, shrunk: Right let go on Float's caption (Float is
         // lower than the guides' centre: the caption docks it as a tab),
         // their tabbed pane floated, then the left tabbed pane let go on
