@@ -562,6 +562,9 @@ const char* ActCode(Act act)
 const int kNotPlayed = -3;  // not a drag of a pane, or not played yet
 const int kNoGuides = -2;   // the drag showed no guides
 const int kNoMarker = -1;   // no marker was lit
+// No marker was lit, the drag lying over a pane's caption or tabs, which
+// take it as a tab (the guides showed the tabbed preview).
+const int kTabbedByCaption = -4;
 
 struct Action {
     Act act;
@@ -613,6 +616,9 @@ std::string MarkerWords(int nMarker)
 std::string DragOutcomeWords(const Action& a)
 {
     const bool bNamesOne = NamedMarker(a) >= 0;
+    if (a.lit == kTabbedByCaption)
+        return NamedMarker(a) == kGuideCentre ? ", onto its caption, which lit no marker: docked as its tab"
+                                              : ", onto a caption, which lit no marker: docked as a tab there";
     if (a.lit == kNotPlayed || (bNamesOne && a.lit == NamedMarker(a)) || (!bNamesOne && a.lit < 0))
         return "";
     if (a.lit == kNoGuides)
@@ -1172,6 +1178,9 @@ public:
             add("and lets go", [this] {
                 CZUDPSmartDockingManager* pGuides = m_frame.GetDockManager()->GetSmartDockingManager();
                 m_nLitMarker = pGuides != nullptr ? pGuides->m_nMarker : kNoGuides;
+                if (m_nLitMarker == kNoMarker && pGuides->GetPlaceMarker().IsShown() &&
+                    pGuides->GetPlaceMarker().IsTabbed())
+                    m_nLitMarker = kTabbedByCaption;
                 m_input.Release(m_input.Cursor());
             });
             break;
