@@ -306,6 +306,25 @@ int CZUDPBarContainer::PartShare(CZUDPDockingControlBar* pPane, CZUDPBarContaine
     return 50;
 }
 
+int CZUDPBarContainer::ShareOfEmptiedPart(BOOL bFirst) const
+{
+    const CZUDPBarContainer* pPart = bFirst ? m_pFirstNode : m_pSecondNode;
+    if (pPart == nullptr)
+        return 0;
+    // A part laid out alone in the node, the part beside it away then,
+    // holds the whole node as its share: beside that part shown again it
+    // takes what the other's own share leaves, as a start gives a part
+    // that shows nothing beside a pane back in its kept part.
+    if (pPart->m_nPercent < 100)
+        return pPart->m_nPercent;
+    const CZUDPDockingControlBar* pOther = bFirst ? m_pSecond : m_pFirst;
+    const CZUDPBarContainer* pOtherNode = bFirst ? m_pSecondNode : m_pFirstNode;
+    const int nOther = IsPaneShown(pOther)                                        ? pOther->GetLastPercent()
+                       : pOtherNode != nullptr && pOtherNode->HasVisiblePane() ? pOtherNode->m_nPercent
+                                                                                 : 0;
+    return nOther > 0 && nOther < 100 ? 100 - nOther : pPart->m_nPercent;
+}
+
 // ---------------------------------------------------------------------------
 // Sizes
 
@@ -1233,8 +1252,8 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
         const BOOL bRoomHorz = pRoomFrom->IsHorizontal();
         const int n = Extent(rectRoom, bRoomHorz);
         if (n > 0) {
-            const int nShare = UsableShare(pPartOnWay->m_nPercent);
             const BOOL bOnFirst = pRoomFrom->m_pFirstNode == pPartOnWay;
+            const int nShare = UsableShare(pRoomFrom->ShareOfEmptiedPart(bOnFirst));
             const int nPart = bOnFirst ? n * nShare / 100 : n - n * (100 - nShare) / 100 - pRoomFrom->GetSliderWidth();
             rectPane = rectRoom;
             LONG& nNear = bRoomHorz ? rectPane.top : rectPane.left;

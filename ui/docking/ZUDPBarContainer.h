@@ -194,6 +194,9 @@ protected:
     // part counts as empty).
     CRect PartRect(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, BOOL bIncludeHidden = FALSE);
     int PartShare(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode) const;
+    // The room share of the first or second part, a sub-node that shows
+    // nothing, as a pane comes back into it while the other part shows.
+    int ShareOfEmptiedPart(BOOL bFirst) const;
     CWnd* GetDockSite() const;
     CRect PaneSiteRect(const CZUDPDockingControlBar* pPane) const;
     // One side's visible pane and visible node, each measured once: the
