@@ -1694,11 +1694,17 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
         lstTabIDs.AddTail(int(ids.GetNext(pos)));
 }
 
-CZUDPDockingControlBar* CZUDPBarContainer::PaneHoldingPart(BOOL bFirst) const
+const CZUDPBarContainer* CZUDPBarContainer::NodeOfPartNow(BOOL bFirst) const
 {
     const CZUDPBarContainer* pNode = this;
     while (CZUDPBarContainer* pSub = bFirst ? pNode->m_pFirstNode : pNode->m_pSecondNode)
         pNode = pSub;
+    return pNode;
+}
+
+CZUDPDockingControlBar* CZUDPBarContainer::PaneHoldingPart(BOOL bFirst) const
+{
+    const CZUDPBarContainer* pNode = NodeOfPartNow(bFirst);
     return bFirst ? pNode->m_pFirst : pNode->m_pSecond;
 }
 

@@ -150,6 +150,9 @@ public:
     // a pane put back at its recent place (InsertPaneAtRecentPlace) finds
     // it.
     CZUDPDockingControlBar* PaneHoldingPart(BOOL bFirst) const;
+    // The node whose part on the same side is the first or second part as
+    // it is now: this node, or the sub-node that split the part since.
+    const CZUDPBarContainer* NodeOfPartNow(BOOL bFirst) const;
     CZUDPSlider* GetSlider() const { return m_pSlider; }
     void SetSlider(CZUDPSlider* pSlider) { m_pSlider = pSlider; }
     CZUDPBarContainer* GetFirstNode() const { return m_pFirstNode; }

@@ -1835,7 +1835,7 @@ int CZUDPDockingControlBar::TabHostPaneToSave() const
     // of the tabbed pane's tabs pinned away together, or another of its
     // tabs away (every tab of it shown as a tabbed document, the tabbed
     // pane gone with the last).  This one comes back to the same part.
-    const int nKept = pNode->KeptForPaneId(bFirst);
+    const int nKept = pNode->NodeOfPartNow(bFirst)->KeptForPaneId(bFirst);
     return nKept != GetDlgCtrlID() ? nKept : 0;
 }
 

@@ -3561,6 +3561,17 @@ const std::vector<NamedSequence>& NamedRows()
           {Act::kDragToArrow, kTabDId, kTabBId, 1, false},
           {Act::kPin, kHideId, 0, 0, true}},
          Way{true, true}},
+        // Seed 9646, shrunk: Tab E, a document from a tabbed pane whose part Right split, docks back there, not at Tools.
+        {"The program's tabbed pane dragged by Tab E's caption onto the top arrow over Hide (docked as Float's tabs), "
+         "Hide and Tab E made tabbed documents, Right dragged onto the left arrow over Float, then Tab D dragged onto "
+         "the tab target over Right and into the middle",
+         Program{Kind::kMDI, false, true},
+         {{Act::kDragToArrow, kTabEId, kHideId, 2, false},
+          {Act::kMakeDocument, kHideId, 0, 0, false},
+          {Act::kMakeDocument, kTabEId, 0, 0, false},
+          {Act::kDragToArrow, kRightId, kFloatId, 0, false},
+          {Act::kDragToTabs, kTabDId, kRightId, 1, false},
+          {Act::kDragToNowhere, kTabDId, 0, 0, false}}},
     };
     return rows;
 }
