@@ -1381,13 +1381,8 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         // Every value is written; the answer says whether all were.
         bWritten = TRUE;
         bWritten &= reg.Write("ID", (DWORD)m_nControlId);
-        // Both places as the next load takes them (no larger than a window
-        // this desktop or the frame can have): a place a layout left larger
-        // would be written so at this close and as it was read at the next.
-        const CSize sizeMax = LargestLayoutWindowSize(AfxSafeHwnd(GetDockSiteFrame()));
-        bWritten &= reg.Write("RectRecentFloat", BoundedLayoutRect(m_recentDockInfo.m_rectRecentFloatingRect, sizeMax));
-        bWritten &= reg.Write("RectRecentDocked",
-                              BoundedLayoutRect(m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect, sizeMax));
+        bWritten &= reg.Write("RectRecentFloat", m_recentDockInfo.m_rectRecentFloatingRect);
+        bWritten &= reg.Write("RectRecentDocked", m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect);
         bWritten &= reg.Write("RecentFrameAlignment", (DWORD)m_recentDockInfo.m_dwRecentAlignment);
         bWritten &= reg.Write("RecentRowIndex", (DWORD)m_recentDockInfo.m_nRecentRowIndex);
         bWritten &= reg.Write("IsFloating", (DWORD)(IsFloating() ? 1 : 0));
