@@ -46,6 +46,19 @@ protected:
     {
         m_tabs->SendMessage(WM_COMMAND, MAKEWPARAM(0xFFFF, BN_CLICKED), LPARAM(button.GetSafeHwnd()));
     }
+    // The fixture's tab window made again, with the given style over the
+    // host's client area, where its memory faults once it is freed.
+    bool RemakeTabsWhereFreedMemoryFaults(int nStyle)
+    {
+        CRect rectClient;
+        m_host->GetClientRect(&rectClient);
+        m_tabs->DestroyWindow();
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            m_tabs.reset(new tabtest::CTestTabWnd);
+        }
+        return m_tabs->CreateWithStyle(nStyle, rectClient, m_host.get(), 7) != FALSE;
+    }
     BOOL Key(UINT vk, bool ctrl)
     {
         m_ctrlDown = ctrl;
@@ -706,16 +719,7 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsItsTabChangesIsNotTouchedAfter)
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(row.what) + ", run " + std::to_string(nRun));
             Create(CZUDPTabWnd::TabStyle3D);
-            // A tab window whose memory faults once it is freed, in place of
-            // the fixture's.
-            CRect rectClient;
-            m_host->GetClientRect(&rectClient);
-            m_tabs->DestroyWindow();
-            {
-                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
-                m_tabs.reset(new tabtest::CTestTabWnd);
-            }
-            ASSERT_TRUE(m_tabs->CreateWithStyle(CZUDPTabWnd::TabStyle3D, rectClient, m_host.get(), 7));
+            ASSERT_TRUE(RemakeTabsWhereFreedMemoryFaults(CZUDPTabWnd::TabStyle3D));
             AddTabs({"One", "Two", "Three"});
             m_tabs->m_bActivateOnRelease = row.way == Way::Release;
             m_tabs->m_bActivateOnRightClick = row.way == Way::RightPress;
@@ -802,14 +806,7 @@ TEST_F(TabInputTest, ATabWindowAPageEndsAsItShowsOrHidesIsNotTouchedAfter)
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(row.what) + ", run " + std::to_string(nRun));
             Create(CZUDPTabWnd::TabStyle3D);
-            CRect rectClient;
-            m_host->GetClientRect(&rectClient);
-            m_tabs->DestroyWindow();
-            {
-                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
-                m_tabs.reset(new tabtest::CTestTabWnd);
-            }
-            ASSERT_TRUE(m_tabs->CreateWithStyle(CZUDPTabWnd::TabStyle3D, rectClient, m_host.get(), 7));
+            ASSERT_TRUE(RemakeTabsWhereFreedMemoryFaults(CZUDPTabWnd::TabStyle3D));
             std::vector<std::unique_ptr<CShowWatchingPage>> pages;
             for (const char* label : {"One", "Two", "Three"}) {
                 pages.push_back(std::make_unique<CShowWatchingPage>());
@@ -874,14 +871,7 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsTheClosedTabsSuccessorShowsIsNotT
     for (int nRun = 1; nRun <= 2; ++nRun) {
         SCOPED_TRACE("run " + std::to_string(nRun));
         Create(CZUDPTabWnd::TabStyle3D);
-        CRect rectClient;
-        m_host->GetClientRect(&rectClient);
-        m_tabs->DestroyWindow();
-        {
-            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
-            m_tabs.reset(new tabtest::CTestTabWnd);
-        }
-        ASSERT_TRUE(m_tabs->CreateWithStyle(CZUDPTabWnd::TabStyle3D, rectClient, m_host.get(), 7));
+        ASSERT_TRUE(RemakeTabsWhereFreedMemoryFaults(CZUDPTabWnd::TabStyle3D));
         std::vector<std::unique_ptr<CTabRemovingPage>> pages;
         for (const char* pszLabel : {"One", "Two", "Three"}) {
             pages.push_back(std::make_unique<CTabRemovingPage>());
@@ -950,14 +940,7 @@ TEST_F(TabInputTest, ATabWindowItsOwnerClosesAsItsActiveTabMovesIsNotTouchedAfte
         for (int nRun = 1; nRun <= 2; ++nRun) {
             SCOPED_TRACE(std::string(c.what) + ", run " + std::to_string(nRun));
             Create(c.nStyle, TabLocationTop, FALSE, c.width, 100);
-            CRect rectClient;
-            m_host->GetClientRect(&rectClient);
-            m_tabs->DestroyWindow();
-            {
-                trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
-                m_tabs.reset(new tabtest::CTestTabWnd);
-            }
-            ASSERT_TRUE(m_tabs->CreateWithStyle(c.nStyle, rectClient, m_host.get(), 7));
+            ASSERT_TRUE(RemakeTabsWhereFreedMemoryFaults(c.nStyle));
             m_panes.clear();
             AddTabs({"beta", "alpha", "gamma", "delta"});
             m_tabs->EnableTabListMenu(c.bTabList);
