@@ -160,6 +160,22 @@ protected:
     void Plant(const std::vector<BYTE>& bytes) { WriteRaw("ZUDPDockManager-0", kLayoutValueName, REG_BINARY, bytes); }
     BOOL Load() { return Dock().LoadState(Profile(), 0); }
 
+    // `a` docked at the frame's left, and below it a tabbed pane without an
+    // id of its own holding `t1` and `t2`; null when a step failed.
+    CZUDPTabbedControlBar* TabbedPaneBelow(CLayoutPane* a, CLayoutPane* t1, CLayoutPane* t2)
+    {
+        if (!a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE))
+            return nullptr;
+        auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+        if (!pTabbed->CreateBar("", &site->frame, CRect(0, 0, 150, 150), TRUE, (UINT)-1,
+                                WS_CHILD | WS_VISIBLE | CBRS_LEFT)) {
+            delete pTabbed; // no window to end it
+            return nullptr;
+        }
+        const bool bDocked = pTabbed->AddPaneAsTab(t1, TRUE, FALSE, TRUE) && pTabbed->AddPaneAsTab(t2, TRUE, FALSE, TRUE) &&
+                             pTabbed->DockBesidePane(a, CBRS_ALIGN_BOTTOM);
+        return bDocked ? pTabbed : nullptr;
+    }
     // Two panes on the left, one under the other, and one on the right.
     void DockThree(CLayoutPane*& a, CLayoutPane*& b, CLayoutPane*& c, UINT nFirstID = 101)
     {
@@ -631,15 +647,10 @@ TEST_F(SavedDockLayoutTest, PanesBesideStripsKeepTheirPlacesOverManyLoads)
 TEST_F(SavedDockLayoutTest, ATabbedPaneInATreeComesBackWithItsTabs)
 {
     CLayoutPane* a = site->Pane(101);
-    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
-    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
-    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 150, 150), TRUE, (UINT)-1,
-                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT));
     CLayoutPane* t1 = site->Pane(121);
     CLayoutPane* t2 = site->Pane(122);
-    ASSERT_TRUE(pTabbed->AddPaneAsTab(t1, TRUE, FALSE, TRUE));
-    ASSERT_TRUE(pTabbed->AddPaneAsTab(t2, TRUE, FALSE, TRUE));
-    ASSERT_TRUE(pTabbed->DockBesidePane(a, CBRS_ALIGN_BOTTOM));
+    CZUDPTabbedControlBar* pTabbed = TabbedPaneBelow(a, t1, t2);
+    ASSERT_NE(nullptr, pTabbed);
     site->frame.RecalcLayout();
     ASSERT_TRUE(Save());
     const std::vector<BYTE> bytes = Stored();
@@ -678,15 +689,10 @@ TEST_F(SavedDockLayoutTest, ALoadedTabbedPaneWhoseTabsAllGoToStripsIsNotLookedAt
 {
     ASSERT_TRUE(Dock().EnableAutoHidePanes(CBRS_ALIGN_ANY));
     CLayoutPane* a = site->Pane(101);
-    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
-    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
-    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 150, 150), TRUE, (UINT)-1,
-                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT));
     CLayoutPane* t1 = site->Pane(121);
     CLayoutPane* t2 = site->Pane(122);
-    ASSERT_TRUE(pTabbed->AddPaneAsTab(t1, TRUE, FALSE, TRUE));
-    ASSERT_TRUE(pTabbed->AddPaneAsTab(t2, TRUE, FALSE, TRUE));
-    ASSERT_TRUE(pTabbed->DockBesidePane(a, CBRS_ALIGN_BOTTOM));
+    CZUDPTabbedControlBar* pTabbed = TabbedPaneBelow(a, t1, t2);
+    ASSERT_NE(nullptr, pTabbed);
     CLayoutPane* gone = site->Pane(150);
     ASSERT_TRUE(gone->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
     site->frame.RecalcLayout();
